@@ -1,0 +1,52 @@
+# Front door: `make run` and `make test` set up a fresh Debian machine, build and go.
+
+BUILD    ?= build
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang \
+            libclang-rt-14-dev libtermkey-dev libchafa-dev libglib2.0-dev libncurses-dev \
+            libpng-dev libvterm-dev
+
+.PHONY: all deps configure build run run87 run-baromix test bench format clean
+
+all: build
+
+# Installs the Debian packages that are missing (with sudo when not root);
+# elsewhere it only names them.
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -z "$$missing" ]; then exit 0; fi; \
+	if ! command -v apt-get >/dev/null 2>&1; then \
+	  echo "Please install these packages (Debian names):$$missing"; exit 1; fi; \
+	sudo=""; [ "$$(id -u)" = 0 ] || sudo="sudo"; \
+	echo "Installing:$$missing"; \
+	export DEBIAN_FRONTEND=noninteractive; \
+	$$sudo apt-get install -y --no-install-recommends $$missing || \
+	  { $$sudo apt-get update && $$sudo apt-get install -y --no-install-recommends $$missing; }
+
+configure: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/curvada
+
+run87: build
+	./$(BUILD)/curvada87
+
+run-baromix: build
+	./$(BUILD)/baromix
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)

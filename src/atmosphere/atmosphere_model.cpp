@@ -1,0 +1,1 @@
+#include "atmosphere/atmosphere_state.h"

@@ -1,0 +1,22 @@
+// Running a full-screen program on the terminal and ending it the way the design asks: the
+// end-of-run procedures after a halt, none after SIGTERM, SIGHUP or the end of input, and the
+// terminal given back in every case with the last screen's text left on the main screen.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/program_end.h"
+#include "common/terminal.h"
+#include "common/text_screen.h"
+
+// Runs `body` (which ends only by ending the program) and returns the process status.
+// `on_abnormal_end` runs first when the program ends by a signal or the end of input.
+int RunOnTerminal(Terminal& terminal, const TextScreen& screen, const std::function<void()>& body,
+                  const std::function<void()>& on_abnormal_end = {});
+
+// --help and --version: prints the text and returns 0 without touching the screen. An
+// unknown argument is reported and returns 2. nullopt: no arguments, run the program.
+std::optional<int> HandleCommandLine(int argc, char** argv, const std::string& name,
+                                     const std::string& version, const std::string& help);

@@ -1,0 +1,291 @@
+// The terminal presenter.
+#include "common/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "common/console.h"
+#include "common/program_end.h"
+#include "common/terminal_keys.h"
+
+namespace {
+
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[2 q\x1b[0m\x1b[H\x1b[2J";
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+constexpr int kEscWaitMs = 25;
+
+// What a fault handler needs to give the terminal back, prepared in advance.
+int g_restore_fd = -1;
+struct termios g_saved_termios;
+struct termios g_raw_termios;
+volatile sig_atomic_t g_have_saved = 0;
+
+volatile sig_atomic_t g_winch = 0;
+volatile sig_atomic_t g_cont = 0;
+volatile sig_atomic_t g_end_signal = 0;
+
+void WriteRaw(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void OnEndSignal(int sig) {
+  if (g_end_signal != 0) {
+    // A second request while the first is still being served: leave at once.
+    EmergencyRestoreTerminal();
+    _exit(128 + sig);
+  }
+  g_end_signal = sig;
+}
+
+void OnWinch(int) {
+  g_winch = 1;
+}
+void OnCont(int) {
+  g_cont = 1;
+}
+void OnInterrupt(int) {
+  NoteBreakRequest();
+}
+
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+void EmergencyRestoreTerminal() {
+  if (g_restore_fd < 0) return;
+  WriteRaw(g_restore_fd, kLeaveSequence, sizeof kLeaveSequence - 1);
+  if (g_have_saved) tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
+}
+
+std::string LastScreenText(const TextScreen& screen) {
+  int last = 0;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (!screen.RowText(row).empty()) last = row;
+  }
+  std::string text;
+  for (int row = 1; row <= last; ++row) text += screen.RowText(row) + "\n";
+  return text;
+}
+
+Terminal::Terminal(const TextScreen& screen) : screen_(screen) {}
+
+std::unique_ptr<Terminal> Terminal::Open(const TextScreen& screen) {
+  if (!isatty(0) || !isatty(1)) return nullptr;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0) return nullptr;
+  std::unique_ptr<Terminal> terminal(new Terminal(screen));
+  if (!terminal->Start()) return nullptr;
+  return terminal;
+}
+
+bool Terminal::Start() {
+  if (tcgetattr(in_fd_, &g_saved_termios) != 0) return false;
+  g_have_saved = 1;
+  g_restore_fd = out_fd_;
+  colours_ = TerminalColours(out_fd_);
+  renderer_.SetColour(ColourCapable());
+  tk_ = termkey_new(in_fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
+  if (tk_ == nullptr) return false;
+  termkey_set_waittime(tk_, kEscWaitMs);
+  tcgetattr(in_fd_, &g_raw_termios);
+
+  Install(SIGTERM, OnEndSignal);
+  Install(SIGHUP, OnEndSignal);
+  Install(SIGWINCH, OnWinch);
+  Install(SIGCONT, OnCont);
+  Install(SIGINT, OnInterrupt);
+  signal(SIGPIPE, SIG_IGN);
+
+  UpdateSize();
+  WriteRaw(out_fd_, kEnterSequence, sizeof kEnterSequence - 1);
+  return true;
+}
+
+Terminal::~Terminal() {
+  Close();
+}
+
+void Terminal::Close(const std::string& last_screen) {
+  if (closed_) return;
+  closed_ = true;
+  std::string out;
+  if (graphics_) out += graphics_->Clear();
+  out += kLeaveSequence;
+  Send(out);
+  if (tk_) termkey_destroy(tk_);  // gives back the terminal modes
+  tk_ = nullptr;
+  tcsetattr(in_fd_, TCSANOW, &g_saved_termios);
+  g_restore_fd = -1;
+  Send(last_screen);
+}
+
+void Terminal::Send(const std::string& bytes) {
+  WriteRaw(out_fd_, bytes.data(), bytes.size());
+}
+
+void Terminal::UpdateSize() {
+  struct winsize ws {};
+  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns_ = ws.ws_col;
+    rows_ = ws.ws_row;
+  }
+}
+
+void Terminal::HandleSignals() {
+  if (int sig = g_end_signal; sig != 0) throw ProgramEnd{EndKind::kSignal, sig};
+  if (g_cont) {
+    g_cont = 0;
+    tcsetattr(in_fd_, TCSANOW, &g_raw_termios);
+    Send(kEnterSequence);
+    renderer_.Invalidate();
+    g_winch = 1;
+  }
+  if (g_winch) {
+    g_winch = 0;
+    UpdateSize();
+    renderer_.Invalidate();
+    too_small_shown_ = false;
+    Refresh();
+  }
+}
+
+void Terminal::Refresh() {
+  if (closed_) return;
+  if (int sig = g_end_signal; sig != 0) throw ProgramEnd{EndKind::kSignal, sig};
+  std::string out;
+  if (columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows) {
+    if (!too_small_shown_) {
+      out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lPlease make this window at least 80 x 25 (now " +
+            std::to_string(columns_) + " x " + std::to_string(rows_) + ").";
+      if (graphics_) out = graphics_->Clear() + out;
+      too_small_shown_ = true;
+      renderer_.Invalidate();
+    }
+  } else {
+    const bool graphics = graphics_ && graphics_->Active();
+    if (graphics) {
+      out = graphics_->Present(!graphics_was_active_);
+      renderer_.Invalidate();
+    } else {
+      if (graphics_was_active_) out = graphics_->Clear();
+      out += renderer_.Render(screen_);
+    }
+    graphics_was_active_ = graphics;
+  }
+  // Bells ring whatever the size; the model only counts them.
+  int bells = const_cast<TextScreen&>(screen_).TakeBells();
+  out.append(static_cast<size_t>(std::min(bells, 2)), '\a');
+  if (!out.empty()) Send(out);
+}
+
+void Terminal::Pump(int timeout_ms) {
+  TermKeyKey k;
+  std::vector<int> codes;
+  for (;;) {
+    HandleSignals();
+    TermKeyResult r = termkey_getkey(tk_, &k);
+    if (r == TERMKEY_RES_KEY) {
+      AppendPcCodes(tk_, k, codes);
+      pending_.insert(pending_.end(), codes.begin(), codes.end());
+      codes.clear();
+      continue;  // take every key that is already decoded
+    }
+    if (r == TERMKEY_RES_EOF) throw ProgramEnd{EndKind::kEndOfInput, 0};
+    if (!pending_.empty()) return;
+    struct pollfd pfd {
+      in_fd_, POLLIN, 0
+    };
+    int wait = r == TERMKEY_RES_AGAIN ? kEscWaitMs : timeout_ms;
+    int n = poll(&pfd, 1, wait);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw ProgramEnd{EndKind::kEndOfInput, 0};
+    }
+    if (n == 0) {
+      if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
+        AppendPcCodes(tk_, k, codes);
+        pending_.insert(pending_.end(), codes.begin(), codes.end());
+        codes.clear();
+        continue;
+      }
+      return;  // timed out
+    }
+    if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL) && !(pfd.revents & POLLIN))
+      throw ProgramEnd{EndKind::kEndOfInput, 0};
+    TermKeyResult a = termkey_advisereadable(tk_);
+    if (a == TERMKEY_RES_EOF || a == TERMKEY_RES_ERROR) throw ProgramEnd{EndKind::kEndOfInput, 0};
+  }
+}
+
+bool Terminal::KeyAvailable() {
+  if (pending_.empty()) Pump(0);
+  return !pending_.empty();
+}
+
+void Terminal::WaitForKey() {
+  while (pending_.empty()) {
+    Pump(-1);
+    Refresh();
+  }
+}
+
+int Terminal::ReadKey() {
+  WaitForKey();
+  int code = pending_.front();
+  pending_.pop_front();
+  return code;
+}
+
+void Terminal::Sleep(int milliseconds) {
+  struct timespec left {
+    milliseconds / 1000, (milliseconds % 1000) * 1000000L
+  };
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) HandleSignals();
+  HandleSignals();
+}
+
+std::string Terminal::ReadReply(int timeout_ms, const std::string& until) {
+  std::string reply;
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (spent >= timeout_ms) break;
+    struct pollfd pfd {
+      in_fd_, POLLIN, 0
+    };
+    int n = poll(&pfd, 1, static_cast<int>(timeout_ms - spent));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    char buffer[256];
+    ssize_t got = read(in_fd_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    reply.append(buffer, static_cast<size_t>(got));
+    if (!until.empty() && reply.find(until) != std::string::npos) break;
+  }
+  return reply;
+}

@@ -1,0 +1,3 @@
+#include "dataset/data_editor.h"
+
+void EditPoints(Console&, DataSet&) {}

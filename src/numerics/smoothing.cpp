@@ -1,0 +1,3 @@
+#include "numerics/smoothing.h"
+
+void MovingAverageSmooth(Console&, int, PointArray&) {}

@@ -1,0 +1,3 @@
+#include "plot/plot_command.h"
+
+void PlotCommand(Console&, Graphics&, const DataSet&, PlotSettings&, bool) {}

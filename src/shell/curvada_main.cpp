@@ -1,0 +1,76 @@
+// curvada and curvada87: the least-squares curve fitter.
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "common/console.h"
+#include "common/fault_handler.h"
+#include "common/program_run.h"
+#include "common/terminal.h"
+#include "dataset/fitter_formats.h"
+#include "shell/commands.h"
+#include "shell/exit_report.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: %s [--help | --version]\n"
+    "\n"
+    "An interactive least-squares polynomial curve fitter for an 80 x 25 terminal.\n"
+    "Type or read up to 300 points (X, F(X)), fit a polynomial of order 1 to 14,\n"
+    "review coefficients, error estimates and residuals, plot points and curve,\n"
+    "smooth, interpolate, save and print. Every command is one key; Enter shows\n"
+    "the command menu, H the help file (CURVADA.HLP), Q ends the program.\n"
+    "Printed reports are appended to LPT1.TXT in the starting directory.\n";
+
+// The records of the run: static, as the design keeps them.
+DataSet g_data;
+ShellState g_shell;
+
+// curvada87 computes with hardware floating point; every machine it runs on must have it.
+bool HasFloatingPointUnit() {
+  volatile double a = 1.0, b = 3.0;
+  return DBL_MANT_DIG == 53 && a / b * b == 1.0;
+}
+
+std::string StartDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char help[sizeof kHelp + 64];
+  std::snprintf(help, sizeof help, kHelp, kProgramName);
+  if (auto status = HandleCommandLine(argc, argv, kProgramName, "2.17", help)) return *status;
+#ifdef CURVADA87
+  if (!HasFloatingPointUnit()) {
+    std::puts("Numeric co-processor required");
+    return 255;
+  }
+#else
+  (void)HasFloatingPointUnit;
+#endif
+  Printer printer(StartDirectory() + "/LPT1.TXT");
+  Graphics graphics;
+  std::string message;
+  if (!RegisterDrivers(graphics, message)) {
+    std::printf("%s\n\nProgram Terminating!\n", message.c_str());
+    return 0;
+  }
+
+  TextScreen screen;
+  std::unique_ptr<Terminal> terminal = Terminal::Open(screen);
+  if (!terminal) {
+    std::puts("Graphics Initialization Error: Graphics hardware not detected");
+    return 0;
+  }
+  Console console(screen, *terminal, *terminal, terminal.get());
+  CurveFitter fitter{console, g_data, g_shell, printer, graphics};
+  InstallFaultHandler(FaultReportMiddle(), FaultReportClosing());
+  return RunOnTerminal(*terminal, screen, [&] { CommandLoop(fitter, terminal->ColourCapable()); });
+}

@@ -1,0 +1,4 @@
+// The Dir command.
+#include "shell/commands.h"
+
+void DirCommand(CurveFitter&) {}

@@ -1,0 +1,4 @@
+// The Help command.
+#include "shell/commands.h"
+
+void HelpViewer(CurveFitter&) {}

@@ -1,0 +1,33 @@
+// The curve fitter's shell state and its records, alive for the whole run.
+#pragma once
+
+#include <string>
+
+#include "common/console.h"
+#include "common/printer.h"
+#include "dataset/data_set.h"
+#include "plot/graphics.h"
+#include "plot/plot_settings.h"
+
+inline constexpr char kHelpFileName[] = "CURVADA.HLP";
+inline constexpr char kHelpFileReset[] = "Curvada.HLP";
+inline constexpr Real kCurvadaVersion = 2.17;
+
+struct ShellState {
+  bool ColorDisplay = true;
+  PlotSettings Plot;
+  std::string HelpFileName = kHelpFileName;
+  // A print that failed, shown on the menu line of the next menu screen.
+  std::string PendingMenuMessage;
+  // The rescue file written when the program ends other than by Quit, for the report.
+  std::string RescueFileName;
+};
+
+// The records and devices every command of the curve fitter works with.
+struct CurveFitter {
+  Console& console;
+  DataSet& data;
+  ShellState& shell;
+  Printer& printer;
+  Graphics& graphics;
+};
