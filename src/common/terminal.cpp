@@ -34,6 +34,7 @@ volatile sig_atomic_t g_have_saved = 0;
 volatile sig_atomic_t g_winch = 0;
 volatile sig_atomic_t g_cont = 0;
 volatile sig_atomic_t g_end_signal = 0;
+volatile sig_atomic_t g_interrupt = 0;
 
 void WriteRaw(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -62,6 +63,7 @@ void OnCont(int) {
 }
 void OnInterrupt(int) {
   NoteBreakRequest();
+  g_interrupt = 1;
 }
 
 void Install(int sig, void (*handler)(int)) {
@@ -155,6 +157,11 @@ void Terminal::UpdateSize() {
 
 void Terminal::HandleSignals() {
   if (int sig = g_end_signal; sig != 0) throw ProgramEnd{EndKind::kSignal, sig};
+  if (g_interrupt) {
+    // SIGINT is Ctrl-Break: it must also wake a wait for a key.
+    g_interrupt = 0;
+    pending_.push_back(key::kCtrlBreak);
+  }
   if (g_cont) {
     g_cont = 0;
     tcsetattr(in_fd_, TCSANOW, &g_raw_termios);

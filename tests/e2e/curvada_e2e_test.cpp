@@ -1,0 +1,113 @@
+// The curve fitter as a user meets it: started in a pseudo-terminal, read through a terminal
+// emulator.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "e2e/pty_session.h"
+
+namespace {
+
+const std::string kCurvada = std::string(BUILD_DIR) + "/curvada";
+
+PtyOptions InScratchFolder() {
+  PtyOptions options;
+  options.cwd = std::filesystem::temp_directory_path();
+  return options;
+}
+
+class CurvadaSession : public ::testing::Test {
+ protected:
+  PtySession session{kCurvada, InScratchFolder()};
+  void SetUp() override { ASSERT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU")); }
+};
+
+TEST_F(CurvadaSession, NoticeThenMenuScreen) {
+  EXPECT_TRUE(session.AltScreen());
+  std::string bar;
+  for (int i = 0; i < 80; ++i) bar += "\u2588";
+  EXPECT_EQ(session.Row(1), bar);
+  EXPECT_EQ(session.Row(23), bar);
+  EXPECT_EQ(session.Row(25), "HIT RETURN FOR COMMAND MENU");
+
+  session.Type("{Enter}");
+  EXPECT_EQ(session.Row(1),
+            "KbdInput FileInput Edit LsqFit Graph Zap Save Interpolate Print Help Dir Quit");
+  EXPECT_EQ(session.Row(10).rfind(std::string(21, ' ') + "Curvada Ver:2.17 Free Memory = ", 0), 0u)
+      << session.Row(10);
+  // White on blue on the menu line (terminal colours 15 and 4).
+  EXPECT_EQ(session.Foreground(1, 1), 15);
+  EXPECT_EQ(session.Background(1, 1), 4);
+}
+
+TEST_F(CurvadaSession, PgDnActsAsQuitAndTheTerminalComesBack) {
+  session.Type("{PgDn}");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.CursorVisible());
+  EXPECT_TRUE(session.CanonicalEcho());
+  EXPECT_TRUE(session.ScreenContains("Thank YOU for using Curvada!")) << session.ScreenText();
+  EXPECT_FALSE(session.ScreenContains("KbdInput"));
+}
+
+TEST_F(CurvadaSession, CtrlCEndsWithTheBreakReport) {
+  session.Type("{Enter}{CtrlC}");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.CanonicalEcho());
+  std::string screen = session.ScreenText();
+  EXPECT_NE(screen.find("TERMINATING DUE TO USER CTRL-BREAK\n\nThank YOU for using Curvada!"),
+            std::string::npos)
+      << screen;
+}
+
+TEST_F(CurvadaSession, SignalsFromOutsideRestoreTheTerminal) {
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.CanonicalEcho());
+}
+
+TEST_F(CurvadaSession, SigintFromOutsideIsCtrlBreak) {
+  session.Signal(SIGINT);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(session.ScreenContains("TERMINATING DUE TO USER CTRL-BREAK"));
+}
+
+TEST_F(CurvadaSession, AClosedTerminalEndsTheProgram) {
+  session.Hangup();
+  EXPECT_GT(session.WaitExit(), 128);
+}
+
+TEST_F(CurvadaSession, ATooSmallWindowAsksForRoomThenComesBack) {
+  session.Resize(20, 70);
+  EXPECT_TRUE(session.WaitForText("at least 80 x 25"));
+  session.Resize(25, 80);
+  EXPECT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
+}
+
+TEST(CurvadaCommandLine, HelpAndVersionLeaveTheScreenAlone) {
+  PtyOptions options = InScratchFolder();
+  options.args = {"--version"};
+  PtySession version(kCurvada, options);
+  EXPECT_EQ(version.WaitExit(), 0);
+  EXPECT_FALSE(version.AltScreen());
+  EXPECT_EQ(version.Row(1), "curvada 2.17");
+
+  options.args = {"--help"};
+  PtySession help(kCurvada, options);
+  EXPECT_EQ(help.WaitExit(), 0);
+  EXPECT_TRUE(help.ScreenContains("Usage: curvada"));
+}
+
+TEST(CurvadaWithoutGraphics, ADumbTerminalIsNoGraphicsHardware) {
+  PtyOptions options = InScratchFolder();
+  options.term = "dumb";
+  PtySession session(kCurvada, options);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(
+      session.ScreenContains("Graphics Initialization Error: Graphics hardware not detected"));
+}
+
+}  // namespace
