@@ -1,0 +1,87 @@
+// The terminal's two pure parts: key decoding and the screen renderer.
+#include <gtest/gtest.h>
+
+#include "common/keyboard.h"
+#include "common/screen_renderer.h"
+#include "common/terminal_keys.h"
+
+namespace {
+
+std::vector<int> Decode(const std::string& bytes) {
+  TermKey* tk = termkey_new_abstract("xterm-256color", TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
+  termkey_push_bytes(tk, bytes.data(), bytes.size());
+  std::vector<int> codes;
+  TermKeyKey k;
+  TermKeyResult r;
+  while ((r = termkey_getkey(tk, &k)) == TERMKEY_RES_KEY || r == TERMKEY_RES_AGAIN) {
+    if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk, &k) != TERMKEY_RES_KEY) break;
+    AppendPcCodes(tk, k, codes);
+  }
+  termkey_destroy(tk);
+  return codes;
+}
+
+TEST(TerminalKeys, PcCodesOfWhatTerminalsSend) {
+  const std::pair<std::string, std::vector<int>> cases[] = {
+      {"a", {'a'}},
+      {"\r", {13}},
+      {"\x7f", {8}},
+      {"\x08", {8}},
+      {"\x03", {key::kCtrlBreak}},
+      {"\x1b", {27}},
+      {"\x1b[A", {0, 72}},
+      {"\x1b[6~", {0, 81}},
+      {"\x1b[1;5C", {0, 116}},
+      {"\x1b[1;5D", {0, 115}},
+      {"\x1b[1~", {0, 71}},
+      {"\x1b[4~", {0, 79}},
+      {"\x1bOP", {0, 59}},
+      {"\x1b[21~", {0, 68}},
+      {"\x1b[3~", {0, 83}},
+      {"\xc3\xa9", {130}},  // e acute is code page 437's 130
+  };
+  for (const auto& [bytes, codes] : cases) EXPECT_EQ(Decode(bytes), codes) << bytes;
+}
+
+TEST(ScreenRenderer, PcColoursMapByName) {
+  EXPECT_EQ(TerminalColour(1), 4);    // blue
+  EXPECT_EQ(TerminalColour(4), 1);    // red
+  EXPECT_EQ(TerminalColour(6), 3);    // brown
+  EXPECT_EQ(TerminalColour(9), 12);   // light blue
+  EXPECT_EQ(TerminalColour(12), 9);   // light red
+  EXPECT_EQ(TerminalColour(14), 11);  // yellow
+  EXPECT_EQ(TerminalColour(15), 15);
+}
+
+TEST(ScreenRenderer, SendsOnlyWhatChanged) {
+  TextScreen screen;
+  ScreenRenderer renderer;
+  screen.TextColor(14);
+  screen.TextBackground(1);
+  screen.Write("Hi");
+  std::string first = renderer.Render(screen);
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(first.find("\x1b[0;93;44mHi"), std::string::npos) << first;
+
+  EXPECT_EQ(renderer.Render(screen), "");  // nothing changed, cursor unmoved
+
+  screen.GotoXY(1, 1);
+  screen.Write("Ho");
+  std::string second = renderer.Render(screen);
+  EXPECT_EQ(second, "\x1b[?25l\x1b[1;2H\x1b[0;93;44mo\x1b[0m\x1b[1;3H\x1b[?25h");
+}
+
+TEST(ScreenRenderer, MonochromeShowsDefaultColours) {
+  TextScreen screen;
+  ScreenRenderer renderer(false);
+  screen.TextColor(12);
+  screen.Write("E");
+  std::string out = renderer.Render(screen);
+  EXPECT_EQ(out.find("91"), std::string::npos);
+  EXPECT_NE(out.find("H"
+                     "E"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
