@@ -1,9 +1,45 @@
-// The standard atmosphere calculator's quantities.
+// The standard atmosphere calculator's quantities, alive for the whole run.
+//
+// Internal units: feet, ft/sec, lb/ft**2, kelvin, slug/ft**3. Only the five inputs survive a
+// command; Recompute derives everything else from them.
 #pragma once
 
 #include "common/real.h"
 
 struct AtmosphereState {
-  Real Hc = 0, Vc = 0, Dtemp = 0, TRF = 1;
-  bool StdAtmosphere = true;
+  // Inputs.
+  Real Hc = 0;                // pressure altitude, ft
+  Real Vc = 0;                // calibrated airspeed, ft/sec
+  Real Dtemp = 0;             // static temperature minus the standard one, deg C
+  bool StdAtmosphere = true;  // standard day: Dtemp is not applied
+  Real TRF = 1;               // ram-air temperature recovery factor
+
+  // Derived.
+  Real Hd = 0;            // density altitude, ft
+  Real theta = 1;         // Ta / Tasl
+  Real delta = 1;         // Pa / Pasl
+  Real sigma = 1;         // rho / rhosl
+  Real Pa = 0;            // static pressure, lb/ft**2
+  Real rho = 0;           // air density, slug/ft**3
+  Real TAS = 0;           // static temperature, K
+  Real KinViscosity = 0;  // ft**2/sec
+  Real QcPasl = 0;        // impact pressure over sea-level pressure
+  Real QcPa = 0;          // impact pressure over static pressure
+  Real Qc = 0;            // impact pressure, lb/ft**2
+  Real Mach = 0;
+  Real At = 0;  // local speed of sound, ft/sec
+  Real Vt = 0;  // true airspeed, ft/sec
+  Real Ve = 0;  // equivalent airspeed, ft/sec
+  Real Q = 0;   // dynamic pressure, lb/ft**2
+  Real ReynoldsPerFoot = 0;
+  Real TAT = 0;  // total temperature, K
 };
+
+// The start-up inputs again (derived values follow at the next Recompute).
+inline void Reinitialise(AtmosphereState& s) {
+  s.Hc = 0;
+  s.Vc = 0;
+  s.Dtemp = 0;
+  s.StdAtmosphere = true;
+  s.TRF = 1;
+}

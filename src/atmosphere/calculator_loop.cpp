@@ -1,0 +1,77 @@
+// Start-up and the command loop.
+#include "atmosphere/calculator_loop.h"
+
+#include "atmosphere/atmosphere_model.h"
+#include "atmosphere/calculator_screen.h"
+#include "common/program_end.h"
+
+namespace {
+
+bool IsCommandKey(int key) {
+  return (key >= 'A' && key <= 'S') || key == 'Z' || key == key::kEnter || key == key::kEsc;
+}
+
+bool EndsProgram(int key) {
+  return key == 'Q' || key == key::kEnter || key == key::kEsc;
+}
+
+}  // namespace
+
+void ClearPromptRow(Calculator& calc) {
+  calc.console.GotoXY(1, calc.PromptRow);
+  calc.console.ClrEol();
+}
+
+int ReadAnswerKey(Console& c) {
+  const int code = c.ReadKey();
+  if (code == key::kExtended) {
+    c.ReadKey();
+    return key::kExtended;
+  }
+  return code >= 'a' && code <= 'z' ? code - 32 : code;
+}
+
+void StartCalculator(Calculator& calc) {
+  Console& c = calc.console;
+  AtmosphereState& s = calc.state;
+  c.SetCheckBreak(true);
+  ShowNotice(c);
+  ReadAnswerKey(c);
+  s.TRF = 1;
+  c.ClrScr();
+  s.Hc = 0;
+  s.Vc = 0;
+  s.StdAtmosphere = true;
+  s.Dtemp = 0;
+  c.ClrScr();
+  calc.TopRow = c.WhereY();
+  Recompute(s);
+  ShowScreen(c, s);
+  c.WriteLn();
+  calc.PromptRow = c.WhereY();
+  CalculatorLoop(calc);
+}
+
+void CalculatorLoop(Calculator& calc) {
+  Console& c = calc.console;
+  for (;;) {
+    c.Write("Enter Variable to Change [A..S] : ");
+    const int key = ReadAnswerKey(c);
+    if (!IsCommandKey(key)) {
+      c.Beep();
+      ClearPromptRow(calc);
+      continue;
+    }
+    c.WriteLn();
+    c.GotoXY(1, calc.PromptRow);
+    RunCalculatorCommand(calc, key);
+    Recompute(calc.state);
+    c.GotoXY(1, calc.TopRow);
+    ShowScreen(c, calc.state);
+    ClearPromptRow(calc);
+    if (EndsProgram(key)) {
+      ClearPromptRow(calc);
+      Halt(0);
+    }
+  }
+}

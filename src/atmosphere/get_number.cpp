@@ -1,0 +1,48 @@
+// Number entry.
+#include "atmosphere/get_number.h"
+
+#include <optional>
+#include <string>
+
+#include "common/number_reading.h"
+
+namespace {
+
+bool IsNumberChar(int code) {
+  return (code >= '0' && code <= '9') || code == '+' || code == '-' || code == '.' || code == 'E' ||
+         code == 'e';
+}
+
+}  // namespace
+
+Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
+  c.GotoXY(column, row);
+  c.Write(prompt);
+  const int answer_column = column + static_cast<int>(prompt.size());
+  for (;;) {
+    std::string text;
+    for (;;) {
+      const int code = c.ReadKey();
+      if (IsNumberChar(code)) {
+        text.push_back(static_cast<char>(code));
+        c.Write(std::string_view(&text.back(), 1));
+        if (text.size() >= kMaxNumberLength) break;
+      } else if (code == key::kBackspace) {
+        c.GotoXY(answer_column, row);
+        if (!text.empty()) text.pop_back();
+        c.ClrEol();
+        c.Write(text);
+      } else if (code == key::kEnter || code == key::kEsc) {
+        break;
+      } else {
+        // An extended key is one key: its scan code must not be taken for a character.
+        if (code == key::kExtended) c.ReadKey();
+        c.Write("\a");
+      }
+    }
+    if (std::optional<Real> value = ParseReal(text, kSixByteRange)) return *value;
+    c.GotoXY(answer_column, row);
+    c.Write("\a");
+    c.ClrEol();
+  }
+}

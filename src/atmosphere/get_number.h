@@ -1,0 +1,16 @@
+// The calculator's number entry: a prompt, then a decimal number typed key by key.
+#pragma once
+
+#include <string_view>
+
+#include "common/console.h"
+#include "common/real.h"
+
+inline constexpr int kMaxNumberLength = 25;
+
+// Writes `prompt` at (column, row) and collects a number behind it: digits, signs, the point
+// and the exponent letters are echoed, any other key rings the bell, Backspace takes back the
+// last character, and Enter, Esc or the 25th character end the typing. A text that is no
+// number in the six-byte range is erased with a bell and typed again: the only way out is a
+// valid number. The cursor stays behind the typed text.
+Real GetNumber(Console& console, int column, int row, std::string_view prompt);
