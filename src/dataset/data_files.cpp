@@ -1,4 +1,9 @@
+// What Save and FileInput share.
 #include "dataset/data_files.h"
 
-void WriteDataFile(Console&, const DataSet&) {}
-void ReadDataFile(Console&, DataSet&) {}
+std::string DataFileName;
+
+std::string WithDataExtension(std::string name) {
+  if (name.find('.') == std::string::npos) name += ".dat";
+  return name;
+}

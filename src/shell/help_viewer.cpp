@@ -1,4 +1,132 @@
-// The Help command.
+// The Help command: the help file, 24 lines a page.
+#include "shell/help_viewer.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <climits>
+#include <optional>
+
+#include "common/file_exists.h"
+#include "common/number_reading.h"
+#include "common/text_files.h"
 #include "shell/commands.h"
 
-void HelpViewer(CurveFitter&) {}
+#ifndef CURVADA_DATA_DIR
+#define CURVADA_DATA_DIR "/usr/local/share/curvada"
+#endif
+
+namespace {
+
+constexpr int kPageLines = 24;
+constexpr size_t kLineLength = 80;
+
+std::optional<std::vector<std::string>> g_folders;
+
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string exe(path, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+// The lines of a text file as the viewer reads them: LF or CR LF ends a line, character 26
+// ends the file.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfFileChar))) {}
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  std::string_view Next() {
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// Asks until the file is found; false when the user gave up. A supplied name is looked up in
+// the help folders, and the path found replaces it.
+bool FindOrAsk(CurveFitter& fitter, std::string& text) {
+  Console& c = fitter.console;
+  std::string& name = fitter.shell.HelpFileName;
+  for (;;) {
+    std::string problem = "HELP  file not found!";
+    if (IsProgramHelpName(name)) {
+      if (std::string found = FindHelpFile(name, HelpFolders()); !found.empty()) name = found;
+    }
+    if (FileExists(HostFileName(name))) {
+      std::string error;
+      if (ReadTextFile(HostFileName(name), text, error)) return true;
+      problem = "HELP  file cannot be read: " + error;
+    }
+    c.Beep();
+    c.Write(problem);
+    c.WriteLn();
+    c.Write("Enter new path d:\\path\\CURVADA.HLP : ");
+    name = c.ReadLine(255);
+    if (name.empty()) {
+      name = kHelpFileReset;
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool IsProgramHelpName(std::string_view name) {
+  return strcasecmp(std::string(name).c_str(), kHelpFileName) == 0;
+}
+
+std::vector<std::string> HelpFolders() {
+  if (g_folders) return *g_folders;
+  return {"", ProgramFolder(), CURVADA_DATA_DIR};
+}
+
+void SetHelpFolders(std::vector<std::string> folders) {
+  if (folders.empty()) {
+    g_folders.reset();
+  } else {
+    g_folders = std::move(folders);
+  }
+}
+
+std::string FindHelpFile(std::string_view name, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (std::string path = FindFileIgnoringCase(folder, name); !path.empty()) return path;
+  }
+  return {};
+}
+
+void HelpViewer(CurveFitter& fitter) {
+  Console& c = fitter.console;
+  std::string text;
+  if (!FindOrAsk(fitter, text)) return;
+  LineReader file(text);
+  int counter = 0;
+  for (;;) {
+    std::u32string line = ScreenTextOf(file.Next().substr(0, 4 * kLineLength));
+    if (line.size() > kLineLength) line.resize(kLineLength);
+    c.WriteLn(line);
+    ++counter;
+    if (!file.AtEnd() && counter != kPageLines) continue;
+    const int row = c.WhereY();
+    c.Write("- more? -");
+    int key = c.ReadKey();
+    // An extended key is one key: left unread, its scan code would become a command (PgDn
+    // is "Q", which would end the program).
+    if (key == 0) c.ReadKey();
+    c.GotoXY(1, row);
+    c.DelLine();
+    if (UpperKey(key) == 'N' || key == 27) return;
+    counter = 0;
+    if (file.AtEnd()) return;
+  }
+}

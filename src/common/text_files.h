@@ -1,0 +1,37 @@
+// Whole text files read and written without losing what is there, and file text made fit
+// for the screen.
+//
+// Every function reports a failure as false and a short reason in `error` ("No such file or
+// directory", "No space left on device", ...), never by ending the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// More than this is never read: a data or help file is far smaller, and a device that never
+// ends must not hold the program.
+inline constexpr size_t kMaxTextFileBytes = 16 << 20;
+
+// Reads a regular file (at most `max_bytes` of it). Directories, devices and pipes are
+// refused, so that reading can neither hang nor take the keyboard's terminal.
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
+                  size_t max_bytes = kMaxTextFileBytes);
+
+enum class SaveMode {
+  kCreate,     // a new file; fails when the name is taken
+  kOverWrite,  // replaces the contents
+  kAppend,     // after the old contents, cut first at a character 26 in their last 128 bytes
+};
+
+// Writes `content` to `path`. A regular file is never left half written: OverWrite writes a
+// new file beside the old one and renames it over the old one only when it is whole (keeping
+// the old file's permissions), a failed Append takes the file back to what it was, and a
+// failed Create removes what it made. Anything else (a device, a pipe) is written in place and
+// never replaced; a terminal is refused.
+bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mode,
+                  std::string& error);
+
+// File text for the screen: decoded as UTF-8 where valid and code page 437 where not, and
+// every control code shown as its PC glyph, so nothing in a file can move the cursor, ring
+// the bell or reach the terminal as a control sequence.
+std::u32string ScreenTextOf(std::string_view bytes);
