@@ -3,6 +3,22 @@
 
 #include "common/cp437.h"
 
+namespace {
+
+// True when the cells from `col` to the row's end are blanks of one look, more than a few.
+bool BlankToRowEnd(const TextScreen& screen, int col, int row) {
+  if (TextScreen::kColumns - col < 4) return false;
+  const Cell& first = screen.At(col, row);
+  if (first.ch != U' ' || first.blink) return false;
+  for (int c = col + 1; c <= TextScreen::kColumns; ++c) {
+    const Cell& cell = screen.At(c, row);
+    if (cell.ch != U' ' || cell.bg != first.bg || cell.blink) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int TerminalColour(int pc) {
   return (pc & 0b1010) | ((pc & 1) << 2) | ((pc >> 2) & 1);
 }
@@ -51,6 +67,14 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
       if (sgr != current_sgr) {
         out += sgr;
         current_sgr = sgr;
+      }
+      if (BlankToRowEnd(screen, col, row)) {
+        // One erase (in the current background) instead of a run of blanks.
+        out += "\x1b[K";
+        for (int c = col; c <= TextScreen::kColumns; ++c)
+          shown_[(row - 1) * TextScreen::kColumns + c - 1] = screen.At(c, row);
+        at_row = -1;
+        break;
       }
       out += ToUtf8(cell.ch);
       shown = cell;
