@@ -75,6 +75,24 @@ TEST_F(CurvadaSession, SigintFromOutsideIsCtrlBreak) {
   EXPECT_TRUE(session.ScreenContains("TERMINATING DUE TO USER CTRL-BREAK"));
 }
 
+TEST_F(CurvadaSession, AMemoryFaultIsReportedAndTheTerminalRestored) {
+  session.Signal(SIGSEGV);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.CanonicalEcho());
+  const std::string screen = session.ScreenText();
+  EXPECT_TRUE(session.ScreenContains("Critical ERROR Code: 216\nat program location: ")) << screen;
+  EXPECT_TRUE(session.ScreenContains("GREMLIN")) << screen;
+  EXPECT_TRUE(session.ScreenContains("Thank YOU for using Curvada!")) << screen;
+  // The location is two groups of four hexadecimal digits.
+  size_t at = screen.find("at program location: ");
+  ASSERT_NE(at, std::string::npos);
+  std::string location = screen.substr(at + 21, 9);
+  EXPECT_EQ(location.size(), 9u);
+  EXPECT_EQ(location[4], ':');
+  EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
+}
+
 TEST_F(CurvadaSession, AClosedTerminalEndsTheProgram) {
   session.Hangup();
   EXPECT_GT(session.WaitExit(), 128);
