@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libclang-rt-14-dev libtermkey-dev libchafa-dev libglib2.0-dev libncurses-dev \
             libpng-dev libvterm-dev
 
-.PHONY: all deps configure build run run87 run-baromix test bench format clean
+.PHONY: all deps configure build run run87 run-baromix test bench install format clean
 
 all: build
 
@@ -44,6 +44,10 @@ test: build
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
+# make install [PREFIX=/some/prefix]: programs, help file and manual pages.
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
