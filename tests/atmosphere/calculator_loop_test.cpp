@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "atmosphere/calculator_screen.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -341,5 +342,34 @@ INSTANTIATE_TEST_SUITE_P(
         // A figure so wide that its row would not fit the screen.
         Refusal{"a-1E10{Enter}", "Enter Hc (ft) :"}, Refusal{"ek1E20{Enter}", "Enter At (kts) :"},
         Refusal{"k1E30{Enter}", "Enter delta (Pa/Pasl) :"}));
+
+// Whatever is typed, every figure on the screen stays a number that fits its row: extreme
+// values for every command, from a few different starting points.
+TEST(CalculatorLoop, NoEntryBreaksTheScreen) {
+  const char* kStarts[] = {"", "a60000{Enter}bf2000{Enter}",
+                           "a-5000{Enter}sc-50{Enter}p0.01{Enter}"};
+  const char* kValues[] = {"0",   "1E-30", "1E-6", "0.5",    "1",     "7",   "1000",
+                           "1E5", "1E10",  "1E30", "1.7E38", "-1E10", "-0.5"};
+  // Each command with the answers to its questions around the typed value.
+  const std::pair<const char*, const char*> kCommands[] = {
+      {"a", ""},  {"bf", ""}, {"cf", ""},  {"df", ""},  {"ef", ""}, {"ff", ""},
+      {"gf", ""}, {"hf", ""}, {"ic", "n"}, {"if", "s"}, {"jc", ""}, {"k", ""},
+      {"l", ""},  {"m", ""},  {"n", ""},   {"o", ""},   {"p", ""},  {"rf", "0.5{Enter}"},
+      {"rf", ""}, {"sc", ""}};
+  for (const char* start : kStarts) {
+    for (const auto& [command, after] : kCommands) {
+      for (const char* value : kValues) {
+        const std::string keys = std::string(start) + command + value + "{Enter}" + after;
+        CalculatorRun run(keys);
+        ASSERT_TRUE(run.end) << keys;
+        EXPECT_EQ(run.end->kind, EndKind::kEndOfInput) << keys;
+        EXPECT_TRUE(ScreenCanShow(run.state)) << keys;
+        for (int row = 3; row <= 22; ++row) {
+          EXPECT_EQ(run.h.Row(row).find("***"), std::string::npos) << keys << run.h.Dump();
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
