@@ -174,7 +174,9 @@ void Terminal::HandleSignals() {
     UpdateSize();
     renderer_.Invalidate();
     too_small_shown_ = false;
+    graphics_was_active_ = false;  // a resized terminal may have dropped the picture
     Refresh();
+    PresentGraphics();
   }
 }
 
@@ -187,23 +189,34 @@ void Terminal::Refresh() {
       out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lPlease make this window at least 80 x 25 (now " +
             std::to_string(columns_) + " x " + std::to_string(rows_) + ").";
       if (graphics_) out = graphics_->Clear() + out;
+      graphics_was_active_ = false;
       too_small_shown_ = true;
       renderer_.Invalidate();
     }
   } else {
-    const bool graphics = graphics_ && graphics_->Active();
-    if (graphics) {
-      out = graphics_->Present(!graphics_was_active_);
+    if (graphics_ && graphics_->Active()) {
+      // The picture itself is sent by PresentGraphics where it stays a while.
       renderer_.Invalidate();
     } else {
       if (graphics_was_active_) out = graphics_->Clear();
+      graphics_was_active_ = false;
       out += renderer_.Render(screen_);
     }
-    graphics_was_active_ = graphics;
   }
   // Bells ring whatever the size; the model only counts them.
   int bells = const_cast<TextScreen&>(screen_).TakeBells();
   out.append(static_cast<size_t>(std::min(bells, 2)), '\a');
+  if (!out.empty()) Send(out);
+}
+
+// The graphics screen is sent only before a sleep or a wait for a key, where the picture stays
+// a while, never at a mere check for a key, which may catch a passing state such as the dark
+// phase of a flashing cursor.
+void Terminal::PresentGraphics() {
+  if (closed_ || !graphics_ || !graphics_->Active()) return;
+  if (columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows) return;
+  const std::string out = graphics_->Present(!graphics_was_active_);
+  graphics_was_active_ = true;
   if (!out.empty()) Send(out);
 }
 
@@ -253,7 +266,8 @@ bool Terminal::KeyAvailable() {
 
 void Terminal::WaitForKey() {
   while (pending_.empty()) {
-    Pump(-1);
+    PresentGraphics();
+    Pump(graphics_ && graphics_->Active() ? graphics_->HeldBackMs() : -1);
     Refresh();
   }
 }
@@ -266,6 +280,17 @@ int Terminal::ReadKey() {
 }
 
 void Terminal::Sleep(int milliseconds) {
+  PresentGraphics();
+  const int held = graphics_ && graphics_->Active() ? graphics_->HeldBackMs() : -1;
+  if (held >= 0 && held < milliseconds) {
+    SleepFor(held);
+    PresentGraphics();
+    milliseconds -= held;
+  }
+  SleepFor(milliseconds);
+}
+
+void Terminal::SleepFor(int milliseconds) {
   struct timespec left {
     milliseconds / 1000, (milliseconds % 1000) * 1000000L
   };

@@ -27,6 +27,8 @@ class GraphicsPresenter {
   // Bytes that remove any image from the terminal (sent when graphics mode ends or the
   // program ends).
   virtual std::string Clear() = 0;
+  // Milliseconds until a frame held back by a rate limit may be sent (-1: none is held).
+  virtual int HeldBackMs() const { return -1; }
 };
 
 class Terminal : public Keyboard, public Display, public Clock {
@@ -66,6 +68,8 @@ class Terminal : public Keyboard, public Display, public Clock {
   void Pump(int timeout_ms);
   void HandleSignals();
   void UpdateSize();
+  void PresentGraphics();
+  void SleepFor(int milliseconds);
 
   const TextScreen& screen_;
   TermKey* tk_ = nullptr;

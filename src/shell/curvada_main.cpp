@@ -8,6 +8,7 @@
 
 #include "common/console.h"
 #include "common/fault_handler.h"
+#include "common/graphics_display.h"
 #include "common/program_run.h"
 #include "common/terminal.h"
 #include "dataset/fitter_formats.h"
@@ -64,11 +65,18 @@ int main(int argc, char** argv) {
   }
 
   TextScreen screen;
+  std::unique_ptr<GraphicsDisplay> display;  // outlives the terminal that presents it
   std::unique_ptr<Terminal> terminal = Terminal::Open(screen);
   if (!terminal) {
-    std::puts("Graphics Initialization Error: Graphics hardware not detected");
+    // Nothing can show a plot: initialisation fails before the console is taken.
+    graphics.HardwarePresent = false;
+    InitGraphics(graphics, message);
+    std::printf("Graphics Initialization Error: %s\n", message.c_str());
     return 0;
   }
+  display = std::make_unique<GraphicsDisplay>(graphics.Screen,
+                                              DetectGraphicsDisplay(*terminal, environ));
+  terminal->SetGraphicsPresenter(display.get());
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
   InstallFaultHandler(FaultReportMiddle(), FaultReportClosing());

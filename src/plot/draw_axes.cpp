@@ -1,0 +1,91 @@
+// DrawAxes.
+#include "plot/draw_axes.h"
+
+#include <cmath>
+
+#include "dataset/fitter_formats.h"
+
+namespace {
+
+constexpr int kLabelWidth = 11;
+constexpr int kXTicksAcross = 40;
+constexpr int kYTicksAcross = 30;
+constexpr int kTickLength = 4;   // X ticks rise this far above the axis
+constexpr int kYTickLength = 6;  // Y ticks reach this far right of the axis
+constexpr int kSparseGridEvery = 4;
+
+std::string Label(Real value) {
+  return RealField(value, kLabelWidth, kFitterSci);
+}
+
+void WriteAt(Console& c, int column, int row, const std::string& text) {
+  c.GotoXY(column, row);
+  c.Write(text);
+}
+
+// Calls `tick(position, counter)` at origin, origin + step, ... while the position has not
+// passed `last`; the counter runs 1, 2, 3, 4, 1, ... from the origin.
+template <class Tick>
+void TickPass(int origin, int step, int last, Tick tick) {
+  int counter = 1;
+  for (int p = origin; step > 0 ? p <= last : p >= last; p += step) {
+    tick(p, counter);
+    counter = counter % kSparseGridEvery + 1;
+    if (step == 0) break;
+  }
+}
+
+}  // namespace
+
+AxisPositions AxisPlace(const PlotFrame& f, const PlotScales& s) {
+  AxisPositions a;
+  const Real x_share = std::fabs(s.ScaleMinX / (s.ScaleMaxX - s.ScaleMinX));
+  const Real y_share = std::fabs(s.ScaleMinY / (s.ScaleMaxY - s.ScaleMinY));
+  a.x0 = PixelPosition(f.FrameLeft + std::trunc(x_share * (f.FrameRight - f.FrameLeft)));
+  a.y0 = PixelPosition(f.FrameBottom - std::trunc(y_share * (f.FrameBottom - f.FrameTop)));
+  if (s.ScaleMinY > 0 || a.y0 > f.FrameBottom) a.y0 = f.FrameBottom;
+  if (a.y0 < f.FrameTop) a.y0 = f.FrameTop;
+  if (s.ScaleMinX > 0 || a.x0 < f.FrameLeft) a.x0 = f.FrameLeft;
+  if (a.x0 > f.FrameRight) a.x0 = f.FrameRight;
+  return a;
+}
+
+void DrawAxes(Console& c, Framebuffer& screen, const PlotFrame& f, const PlotSettings& settings,
+              int axis_colour) {
+  const PlotScales& s = settings.Scales;
+  const AxisPositions a = AxisPlace(f, s);
+  const int dx = (f.FrameRight - f.FrameLeft) / kXTicksAcross;
+  const int dy = (f.FrameBottom - f.FrameTop) / kYTicksAcross;
+
+  auto x_tick = [&](int px, int counter) {
+    screen.Line(px, a.y0 - kTickLength, px, a.y0);
+    if (settings.VertGrid && (settings.DenseGrid || counter == 1))
+      screen.Line(px, f.FrameTop, px, f.FrameBottom);
+  };
+  TickPass(a.x0, dx, f.FrameRight, x_tick);
+  TickPass(a.x0, -dx, f.FrameLeft, x_tick);
+
+  auto y_tick = [&](int py, int counter) {
+    screen.Line(a.x0 + kYTickLength, py, a.x0, py);
+    if (settings.HorzGrid && (settings.DenseGrid || counter == 1))
+      screen.Line(f.FrameLeft, py, f.FrameRight, py);
+  };
+  TickPass(a.y0, dy, f.FrameBottom, y_tick);
+  TickPass(a.y0, -dy, f.FrameTop, y_tick);
+
+  const int colour = screen.Colour();
+  screen.SetColour(axis_colour);
+  screen.SetLineThickness(3);
+  screen.Line(f.FrameLeft, a.y0, f.FrameRight, a.y0);
+  screen.Line(a.x0, f.FrameTop, a.x0, f.FrameBottom);
+  screen.SetLineThickness(1);
+  screen.SetColour(colour);
+
+  WriteAt(c, 1, 1, Label(s.ScaleMaxY));
+  WriteAt(c, 1, 25, Label(s.ScaleMinY));
+  WriteAt(c, 13, 25, Label(s.ScaleMinX));
+  WriteAt(c, 28, 25, "dx = " + Label(std::fabs(dx * f.XPerPixel)));
+  WriteAt(c, 50, 25, "dy = " + Label(std::fabs(dy * f.YPerPixel)));
+  WriteAt(c, 69, 25, Label(s.ScaleMaxX));
+  c.GotoXY(1, 1);
+}
