@@ -5,6 +5,7 @@
 #include "common/number_reading.h"
 #include "common/text_files.h"
 #include "dataset/data_files.h"
+#include "dataset/dialog_answers.h"
 #include "dataset/fitter_formats.h"
 
 namespace {
@@ -106,9 +107,7 @@ bool AskExistingName(Console& c) {
 // Y or not; an extended key is read whole so that its scan code does not become a command.
 bool AskListing(Console& c) {
   c.Write("List contents (Y/N)?");
-  int key = c.ReadKey();
-  if (key == 0) c.ReadKey();
-  if (key >= 'a' && key <= 'z') key -= 32;
+  const int key = UpperAnswer(ReadAnswerKey(c));
   c.WriteLn(std::string(1, static_cast<char>(key)));
   return key == 'Y';
 }

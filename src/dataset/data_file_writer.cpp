@@ -3,6 +3,7 @@
 #include "common/number_format.h"
 #include "common/text_files.h"
 #include "dataset/data_files.h"
+#include "dataset/dialog_answers.h"
 #include "dataset/fitter_formats.h"
 
 namespace {
@@ -15,24 +16,14 @@ void Line(std::string& text, std::string_view line) {
   text += "\r\n";
 }
 
-int UpperCase(int key) {
-  return key >= 'a' && key <= 'z' ? key - 32 : key;
-}
-
 // The overwrite question's answer: 'O', 'A', or 0 for Enter and Esc (leave the file alone).
 int AskOverWrite(Console& c, const std::string& name) {
   c.Beep();
   c.Write("File = " + name + " already exists: OverWrite, Append, C/R?");
   for (;;) {
-    int key = c.ReadKey();
-    if (key == 0) {
-      // An extended key is one key: its scan code (End is 79, "O") must not answer.
-      c.ReadKey();
-      c.Beep();
-      continue;
-    }
-    if (key == 13 || key == 27) return 0;
-    key = UpperCase(key);
+    // An extended key is read whole: its scan code (End is 79, "O") must not answer.
+    const int key = UpperAnswer(ReadAnswerKey(c));
+    if (key == key::kEnter || key == key::kEsc) return 0;
     if (key == 'O' || key == 'A') {
       c.WriteLn(std::string(1, static_cast<char>(key)));
       return key;

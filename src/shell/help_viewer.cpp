@@ -10,6 +10,7 @@
 #include "common/file_exists.h"
 #include "common/number_reading.h"
 #include "common/text_files.h"
+#include "dataset/dialog_answers.h"
 #include "shell/commands.h"
 
 #ifndef CURVADA_DATA_DIR
@@ -119,13 +120,12 @@ void HelpViewer(CurveFitter& fitter) {
     if (!file.AtEnd() && counter != kPageLines) continue;
     const int row = c.WhereY();
     c.Write("- more? -");
-    int key = c.ReadKey();
-    // An extended key is one key: left unread, its scan code would become a command (PgDn
+    // An extended key is read whole: left unread, its scan code would become a command (PgDn
     // is "Q", which would end the program).
-    if (key == 0) c.ReadKey();
+    const int key = ReadAnswerKey(c);
     c.GotoXY(1, row);
     c.DelLine();
-    if (UpperKey(key) == 'N' || key == 27) return;
+    if (UpperKey(key) == 'N' || key == key::kEsc) return;
     counter = 0;
     if (file.AtEnd()) return;
   }
