@@ -80,11 +80,7 @@ void ShowFitReport(Console& c, const DataSet& data) {
     }
     c.WriteLn();
   }
-  // The last line ends with the command prompt's line end, so that the block of a fit of
-  // order 14 (24 lines) fits the screen above the prompt.
-  const std::vector<std::string> block = CoefficientBlock(data);
-  for (size_t i = 0; i + 1 < block.size(); ++i) c.WriteLn(block[i]);
-  c.Write(block.back());
+  for (const std::string& line : CoefficientBlock(data)) c.WriteLn(line);
 }
 
 std::string FitReportJob(const DataSet& data) {
