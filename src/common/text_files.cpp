@@ -19,13 +19,37 @@ namespace {
 
 constexpr size_t kEndOfFileWindow = 128;
 
-std::string Reason(int err) {
-  return std::strerror(err);
+bool Fail(std::string& error, int err) {
+  error = std::strerror(err);
+  return false;
 }
 
-bool Fail(std::string& error, int err) {
-  error = Reason(err);
-  return false;
+// A file descriptor closed on every way out.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Open() const { return fd_ >= 0; }
+  int operator*() const { return fd_; }
+  // Closing reports what the system could not write back before.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// `done` as it is; when it is false, `err` takes errno.
+bool Noted(bool done, int& err) {
+  if (!done) err = errno;
+  return done;
 }
 
 // Writes all of `data` at `offset` (or at the file position when offset < 0).
@@ -33,13 +57,9 @@ bool WriteAll(int fd, std::string_view data, off_t offset, int& err) {
   while (!data.empty()) {
     ssize_t n = offset < 0 ? write(fd, data.data(), data.size())
                            : pwrite(fd, data.data(), data.size(), offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    if (n == 0) {
-      err = ENOSPC;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
       return false;
     }
     data.remove_prefix(static_cast<size_t>(n));
@@ -69,39 +89,30 @@ std::string FolderOf(const std::string& path) {
 // holding the program at open.
 bool WriteInPlace(const std::string& path, std::string_view content, SaveMode mode,
                   std::string& error) {
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (mode == SaveMode::kAppend) flags |= O_APPEND;
-  int fd = open(path.c_str(), flags);
-  if (fd < 0) {
-    if (errno == ENXIO) {
-      error = "no program reads from it";
-      return false;
-    }
-    return Fail(error, errno);
+  const int flags =
+      O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == SaveMode::kAppend ? O_APPEND : 0);
+  Fd fd(open(path.c_str(), flags));
+  if (!fd.Open()) {
+    if (errno != ENXIO) return Fail(error, errno);
+    error = "no program reads from it";
+    return false;
   }
-  if (isatty(fd)) {
-    close(fd);
+  if (isatty(*fd)) {
     error = "it is a terminal";
     return false;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
   int err = 0;
-  bool ok = WriteAll(fd, content, -1, err);
-  if (close(fd) != 0 && ok) ok = false, err = errno;
-  return ok || Fail(error, err);
+  return (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) || Fail(error, err);
 }
 
 bool CreateNew(const std::string& path, std::string_view content, std::string& error) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(error, errno);
+  Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!fd.Open()) return Fail(error, errno);
   int err = 0;
-  bool ok = WriteAll(fd, content, -1, err);
-  if (close(fd) != 0 && ok) ok = false, err = errno;
-  if (!ok) {
-    unlink(path.c_str());
-    return Fail(error, err);
-  }
-  return true;
+  if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return true;
+  unlink(path.c_str());
+  return Fail(error, err);
 }
 
 bool ReplaceRegular(const std::string& path, const struct stat& old, std::string_view content,
@@ -115,57 +126,43 @@ bool ReplaceRegular(const std::string& path, const struct stat& old, std::string
     target = resolved;
   }
   std::string temp = FolderOf(target) + "/.curvada-save-XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, errno);
+  Fd fd(mkostemp(temp.data(), O_CLOEXEC));
+  if (!fd.Open()) return Fail(error, errno);
   int err = 0;
-  bool ok = fchmod(fd, old.st_mode & 07777) == 0 || (err = errno, false);
-  ok = ok && WriteAll(fd, content, -1, err);
-  ok = ok && (fsync(fd) == 0 || (err = errno, false));
-  if (close(fd) != 0 && ok) ok = false, err = errno;
-  ok = ok && (rename(temp.c_str(), target.c_str()) == 0 || (err = errno, false));
-  if (!ok) {
-    unlink(temp.c_str());
-    return Fail(error, err);
-  }
-  return true;
+  if (Noted(fchmod(*fd, old.st_mode & 07777) == 0, err) && WriteAll(*fd, content, -1, err) &&
+      Noted(fsync(*fd) == 0, err) && Noted(fd.Close(), err) &&
+      Noted(rename(temp.c_str(), target.c_str()) == 0, err))
+    return true;
+  unlink(temp.c_str());
+  return Fail(error, err);
 }
 
 bool AppendRegular(const std::string& path, std::string_view content, std::string& error) {
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, errno);
+  Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
-    close(fd);
-    return Fail(error, err);
-  }
+  if (!fd.Open() || fstat(*fd, &st) != 0) return Fail(error, errno);
   const off_t size = st.st_size;
   // The old end, kept so that a failed append can be undone.
-  const off_t tail_start =
-      size > static_cast<off_t>(kEndOfFileWindow) ? size - static_cast<off_t>(kEndOfFileWindow) : 0;
+  const off_t tail_start = std::max<off_t>(0, size - static_cast<off_t>(kEndOfFileWindow));
   std::string tail(static_cast<size_t>(size - tail_start), '\0');
-  ssize_t got = tail.empty() ? 0 : pread(fd, tail.data(), tail.size(), tail_start);
-  if (got < 0 || static_cast<size_t>(got) != tail.size()) {
-    int err = got < 0 ? errno : EIO;
-    close(fd);
-    return Fail(error, err);
-  }
+  ssize_t got = tail.empty() ? 0 : pread(*fd, tail.data(), tail.size(), tail_start);
+  if (got < 0) return Fail(error, errno);
+  if (static_cast<size_t>(got) != tail.size()) return Fail(error, EIO);
   size_t eof = tail.find(kEndOfFileChar);
   const off_t cut = eof == std::string::npos ? size : tail_start + static_cast<off_t>(eof);
 
   int err = 0;
-  bool ok = WriteAll(fd, content, cut, err);
   const off_t end = cut + static_cast<off_t>(content.size());
-  if (ok && end < size) ok = ftruncate(fd, end) == 0 || (err = errno, false);
-  if (!ok) {
+  if (WriteAll(*fd, content, cut, err) && (end >= size || Noted(ftruncate(*fd, end) == 0, err)) &&
+      Noted(fd.Close(), err))
+    return true;
+  if (fd.Open() && ftruncate(*fd, size) == 0) {
     // Back to the old contents, the end-of-file character included.
-    std::string_view old_tail =
-        std::string_view(tail).substr(static_cast<size_t>(cut - tail_start));
     int ignored = 0;
-    if (ftruncate(fd, size) == 0) WriteAll(fd, old_tail, cut, ignored);
+    WriteAll(*fd, std::string_view(tail).substr(static_cast<size_t>(cut - tail_start)), cut,
+             ignored);
   }
-  if (close(fd) != 0 && ok) ok = false, err = errno;
-  return ok || Fail(error, err);
+  return Fail(error, err);
 }
 
 }  // namespace
@@ -173,33 +170,22 @@ bool AppendRegular(const std::string& path, std::string_view content, std::strin
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
                   size_t max_bytes) {
   text.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, errno);
+  Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
-    close(fd);
-    return Fail(error, err);
-  }
+  if (!fd.Open() || fstat(*fd, &st) != 0) return Fail(error, errno);
+  if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
   if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
     error = "it is not a regular file";
     return false;
   }
   char buffer[65536];
   while (text.size() < max_bytes) {
-    ssize_t n = read(fd, buffer, std::min(sizeof buffer, max_bytes - text.size()));
+    ssize_t n = read(*fd, buffer, std::min(sizeof buffer, max_bytes - text.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      close(fd);
-      return Fail(error, err);
-    }
+    if (n < 0) return Fail(error, errno);
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
-  close(fd);
   return true;
 }
 
