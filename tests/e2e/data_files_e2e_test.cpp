@@ -65,6 +65,18 @@ TEST_P(DataFilesSession, SavedPointsComeBackAfterARestart) {
   EXPECT_EQ(session->WaitExit(), 0);
 }
 
+// A fresh build finds its help file beside the program, from any folder.
+TEST_P(DataFilesSession, HelpIsFoundBesideTheProgram) {
+  auto session = Start();
+  session->Type("H");
+  ASSERT_TRUE(session->WaitForText("- more? -")) << session->ScreenText();
+  EXPECT_EQ(session->Row(1), "                      CURVADA  -  least-squares curve fitting");
+  session->Type("{Esc}");
+  EXPECT_TRUE(session->WaitForText("KbdInput FileInput Edit")) << session->ScreenText();
+  session->Type("Q");
+  EXPECT_EQ(session->WaitExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BothBuilds, DataFilesSession,
     ::testing::Values(Build{"curvada", " 2.0000000000E+00", " 4.5000000000E+00"},
