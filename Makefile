@@ -1,12 +1,13 @@
 # Front door: `make run` and `make test` set up a fresh Debian machine, build and go.
 
 BUILD    ?= build
+ASAN     ?= $(BUILD)-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang \
             libclang-rt-14-dev libtermkey-dev libchafa-dev libglib2.0-dev libncurses-dev \
             libpng-dev libvterm-dev
 
-.PHONY: all deps configure build run run87 run-baromix test bench install format clean
+.PHONY: all deps configure build build-asan run run87 run-baromix test bench install format clean
 
 all: build
 
@@ -39,8 +40,16 @@ run87: build
 run-baromix: build
 	./$(BUILD)/baromix
 
-test: build
+# The whole suite, in the normal build and again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+build-asan: deps
+	@[ -f $(ASAN)/CMakeCache.txt ] || \
+	  cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVADA_SANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -53,4 +62,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN)

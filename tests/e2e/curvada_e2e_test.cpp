@@ -76,6 +76,9 @@ TEST_F(CurvadaSession, SigintFromOutsideIsCtrlBreak) {
 }
 
 TEST_F(CurvadaSession, AMemoryFaultIsReportedAndTheTerminalRestored) {
+#ifdef CURVADA_SANITIZED
+  GTEST_SKIP() << "the sanitizer takes the fault signal first";
+#endif
   session.Signal(SIGSEGV);
   EXPECT_EQ(session.WaitExit(), 0);
   EXPECT_FALSE(session.AltScreen());
