@@ -59,6 +59,7 @@ bool Console::KeyPressed() {
 int Console::NextKey() {
   for (;;) {
     CheckBreakPending();
+    if (wait_hook_) wait_hook_();
     if (display_) display_->Refresh();
     int code = keyboard_.ReadKey();
     if (code != key::kCtrlBreak) return code;
@@ -73,6 +74,7 @@ int Console::ReadKey() {
 
 void Console::WaitForKey() {
   CheckBreakPending();
+  if (wait_hook_) wait_hook_();
   if (display_) display_->Refresh();
   keyboard_.WaitForKey();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ class Console {
   // (further ones are ignored); extended and other control keys are ignored. Code page 437.
   std::string ReadLine(size_t max_length = 126);
 
+  // Runs whenever the program is about to wait for a key (the curve fitter keeps its rescue
+  // copy current there).
+  void SetWaitHook(std::function<void()> hook) { wait_hook_ = std::move(hook); }
+
   // While set, written characters are also drawn into the graphics screen.
   void SetGraphicsText(GraphicsText* sink) { graphics_ = sink; }
   GraphicsText* GraphicsTextSink() const { return graphics_; }
@@ -80,6 +85,7 @@ class Console {
   Clock& clock_;
   Display* display_;
   GraphicsText* graphics_ = nullptr;
+  std::function<void()> wait_hook_;
   bool check_break_ = false;
 };
 

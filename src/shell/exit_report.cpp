@@ -3,6 +3,7 @@
 
 #include "common/number_format.h"
 #include "common/program_end.h"
+#include "shell/rescue_file.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void ExitReport(CurveFitter& fitter) {
   Console& c = fitter.console;
   RunState& run = Run();
   c.SetCheckBreak(false);
+  // Ctrl-Break and faults must not take the user's points with them.
+  if ((run.exit_code != 0 || run.error_addr) && !fitter.shell.StartDirectory.empty())
+    fitter.shell.RescueFileName = WriteRescueFile(fitter.data, fitter.shell.StartDirectory);
   CloseGraph(fitter.graphics, c);
   c.SetTextMode(c.LastMode());
   if (run.exit_code == 255 && !run.error_addr) {

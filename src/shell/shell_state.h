@@ -19,6 +19,8 @@ struct ShellState {
   std::string HelpFileName = kHelpFileName;
   // A print that failed, shown on the menu line of the next menu screen.
   std::string PendingMenuMessage;
+  // Where the program started: the printer's and the rescue file's folder.
+  std::string StartDirectory;
   // The rescue file written when the program ends other than by Quit, for the report.
   std::string RescueFileName;
 };

@@ -1,0 +1,165 @@
+// The rescue file. Its name is found by creating files exclusively, so an existing file is
+// never touched; the same routine serves the fault handler, so it uses only open, write and
+// close on buffers prepared in advance.
+#include "shell/rescue_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "dataset/data_files.h"
+
+namespace {
+
+constexpr int kMaxRescueNames = 999;
+constexpr size_t kPathCapacity = 4200;
+
+char g_directory[kPathCapacity] = "";
+// The fault handler's copy of the data file, and whether one is held.
+char* g_copy = nullptr;
+size_t g_copy_size = 0;
+size_t g_copy_capacity = 0;
+unsigned long long g_copy_hash = 0;
+char g_report_line[kPathCapacity + 64];
+
+void Append(char*& p, const char* end, const char* text) {
+  while (*text && p < end) *p++ = *text++;
+}
+
+// Builds `directory`/CURVADA-RESCUE[-n].dat into `path` (NUL-terminated).
+void RescueName(char* path, const char* directory, int n) {
+  char* p = path;
+  const char* end = path + kPathCapacity - 1;
+  Append(p, end, directory);
+  if (p > path && p[-1] != '/') Append(p, end, "/");
+  Append(p, end, "CURVADA-RESCUE");
+  if (n > 1) {
+    char digits[8];
+    int k = 0;
+    for (; n > 0; n /= 10) digits[k++] = static_cast<char>('0' + n % 10);
+    Append(p, end, "-");
+    while (k > 0 && p < end) *p++ = digits[--k];
+  }
+  Append(p, end, ".dat");
+  *p = 0;
+}
+
+// Creates the first free rescue name and writes `content` whole into it. Async-signal-safe.
+bool WriteNewRescue(const char* directory, const char* content, size_t size, char* path) {
+  for (int n = 1; n <= kMaxRescueNames; ++n) {
+    RescueName(path, directory, n);
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    size_t done = 0;
+    while (done < size) {
+      ssize_t w = write(fd, content + done, size - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    const bool whole = done == size && close(fd) == 0;
+    if (!whole) unlink(path);  // half a rescue is worse than the report's silence
+    return whole;
+  }
+  return false;
+}
+
+unsigned long long HashOf(const DataSet& data) {
+  // FNV-1a over what the rescue file shows.
+  unsigned long long h = 1469598103934665603ull;
+  auto mix = [&h](const void* bytes, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&data.PointCount, sizeof data.PointCount);
+  mix(&data.HasData, sizeof data.HasData);
+  mix(&data.HasFit, sizeof data.HasFit);
+  for (int i = 1; i <= data.PointCount && i <= MaxPoints; ++i) {
+    mix(&data.XValues[i], sizeof(Real));
+    mix(&data.FValues[i], sizeof(Real));
+  }
+  if (data.HasFit) {
+    mix(&data.CoefficientCount, sizeof data.CoefficientCount);
+    mix(&data.Coefficients, sizeof data.Coefficients);
+    mix(&data.CoefficientErrors, sizeof data.CoefficientErrors);
+    mix(&data.CalculatedValues, sizeof data.CalculatedValues);
+    mix(&data.Residuals, sizeof data.Residuals);
+    mix(&data.Xavg, sizeof(Real) * 1);
+    mix(&data.Favg, sizeof(Real) * 1);
+    mix(&data.CorrelationCoefficient, sizeof(Real));
+  }
+  return h;
+}
+
+// The data set as the rescue file holds it: the points counted so far, even mid-entry.
+std::string RescueContent(const DataSet& data) {
+  DataSet held = data;
+  held.PointCount =
+      static_cast<int16_t>(std::min<int>(std::max<int>(data.PointCount, 0), MaxPoints));
+  return FormatDataFile(held);
+}
+
+}  // namespace
+
+bool HoldsPoints(const DataSet& data) {
+  if (data.PointCount <= 0) return false;
+  if (data.HasData) return true;
+  // Keyboard entry sets HasData only at its end; points typed so far count.
+  for (int i = 1; i <= data.PointCount && i <= MaxPoints; ++i) {
+    if (data.XValues[i] != 0 || data.FValues[i] != 0) return true;
+  }
+  return false;
+}
+
+std::string WriteRescueFile(const DataSet& data, const std::string& start_directory) {
+  if (!HoldsPoints(data)) return "";
+  const std::string content = RescueContent(data);
+  char path[kPathCapacity];
+  if (!WriteNewRescue(start_directory.c_str(), content.data(), content.size(), path)) return "";
+  return path;
+}
+
+void PrepareFaultRescue(const std::string& start_directory) {
+  std::strncpy(g_directory, start_directory.c_str(), sizeof g_directory - 1);
+}
+
+void KeepFaultRescueCopy(const DataSet& data) {
+  if (!HoldsPoints(data)) {
+    g_copy_size = 0;
+    g_copy_hash = 0;
+    return;
+  }
+  const unsigned long long hash = HashOf(data);
+  if (hash == g_copy_hash && g_copy_size > 0) return;
+  const std::string content = RescueContent(data);
+  if (content.size() > g_copy_capacity) {
+    // The handler only reads g_copy: set the size to 0 while the buffer is replaced.
+    g_copy_size = 0;
+    delete[] g_copy;
+    g_copy_capacity = content.size() * 2;
+    g_copy = new char[g_copy_capacity];
+  }
+  g_copy_size = 0;
+  std::memcpy(g_copy, content.data(), content.size());
+  g_copy_size = content.size();
+  g_copy_hash = hash;
+}
+
+const char* RescueFromFault() {
+  if (g_copy_size == 0 || g_directory[0] == 0) return nullptr;
+  char path[kPathCapacity];
+  if (!WriteNewRescue(g_directory, g_copy, g_copy_size, path)) return nullptr;
+  char* p = g_report_line;
+  const char* end = g_report_line + sizeof g_report_line - 2;
+  Append(p, end, "Your data were saved in: ");
+  Append(p, end, path);
+  *p++ = '\n';
+  *p = 0;
+  return g_report_line;
+}

@@ -1,0 +1,24 @@
+// The rescue file: when the curve fitter ends any other way than Quit while it holds points,
+// they (and the fit, if any) are written in the data file format to a new file in the start-up
+// directory, CURVADA-RESCUE.dat or CURVADA-RESCUE-2.dat and so on, never over another file.
+#pragma once
+
+#include <string>
+
+#include "dataset/data_set.h"
+
+// True when there are points worth keeping: a data set, or points typed so far.
+bool HoldsPoints(const DataSet& data);
+
+// Writes the rescue file now; returns its path, or "" when nothing was held or nothing could
+// be written.
+std::string WriteRescueFile(const DataSet& data, const std::string& start_directory);
+
+// The fault handler cannot format numbers: it writes a copy of the data file kept up to date
+// here (call it whenever the program waits for a key; it does the work only when the data set
+// has changed).
+void PrepareFaultRescue(const std::string& start_directory);
+void KeepFaultRescueCopy(const DataSet& data);
+// The fault handler's hook: async-signal-safe. Returns the report line naming the file, or
+// nullptr.
+const char* RescueFromFault();
