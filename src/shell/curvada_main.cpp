@@ -14,6 +14,7 @@
 #include "dataset/fitter_formats.h"
 #include "shell/commands.h"
 #include "shell/exit_report.h"
+#include "shell/rescue_file.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ int main(int argc, char** argv) {
   terminal->SetGraphicsPresenter(display.get());
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
+  g_shell.StartDirectory = StartDirectory();
+  PrepareFaultRescue(g_shell.StartDirectory);
+  console.SetWaitHook([] { KeepFaultRescueCopy(g_data); });
+  SetFaultRescueHook(RescueFromFault);
   InstallFaultHandler(FaultReportMiddle(), FaultReportClosing());
-  return RunOnTerminal(*terminal, screen, [&] { CommandLoop(fitter, terminal->ColourCapable()); });
+  return RunOnTerminal(
+      *terminal, screen, [&] { CommandLoop(fitter, terminal->ColourCapable()); },
+      [] { WriteRescueFile(g_data, g_shell.StartDirectory); });
 }
