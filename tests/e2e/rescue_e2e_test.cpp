@@ -1,0 +1,95 @@
+// Ending the curve fitter any other way than Quit keeps the points in a rescue file.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "dataset/scratch_folder.h"
+#include "e2e/pty_session.h"
+
+namespace {
+
+const std::string kCurvada = std::string(BUILD_DIR) + "/curvada";
+
+class RescueSession : public ::testing::Test {
+ protected:
+  ScratchFolder folder;
+  std::unique_ptr<PtySession> session;
+
+  // Starts the program in the scratch folder and types two points (automatic entry).
+  void StartWithPoints() {
+    PtyOptions options;
+    options.cwd = folder.Path();
+    session = std::make_unique<PtySession>(kCurvada, options);
+    ASSERT_TRUE(session->WaitForText("HIT RETURN FOR COMMAND MENU"));
+    session->Type("ka1{Enter}2{Enter}y2{Enter}4.5{Enter}n");
+    ASSERT_TRUE(session->WaitForText("Total points entered = 2"));
+  }
+  std::string Rescued(const char* name = "CURVADA-RESCUE.dat") {
+    return ReadBytes(folder.Path() / name);
+  }
+};
+
+constexpr char kTwoPoints[] =
+    "  2 = Total number of data points\r\n"
+    "  I         X                F(X)              F(X) CALC             RESID\r\n"
+    "  1  1.0000000000E+00  2.0000000000E+00\r\n"
+    "  2  2.0000000000E+00  4.5000000000E+00\r\n";
+
+TEST_F(RescueSession, CtrlCSavesThePointsAndSaysWhere) {
+  StartWithPoints();
+  session->Type("{CtrlC}");
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_EQ(Rescued(), kTwoPoints);
+  const std::string expected = "TERMINATING DUE TO USER CTRL-BREAK\nYour data were saved in: " +
+                               (folder.Path() / "CURVADA-RESCUE.dat").string();
+  EXPECT_TRUE(session->ScreenContains(expected)) << session->ScreenText();
+}
+
+TEST_F(RescueSession, SigtermAndSighupSaveWithoutAReport) {
+  StartWithPoints();
+  session->Signal(SIGTERM);
+  EXPECT_EQ(session->WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(Rescued(), kTwoPoints);
+
+  StartWithPoints();
+  session->Signal(SIGHUP);
+  EXPECT_EQ(session->WaitExit(), 128 + SIGHUP);
+  EXPECT_EQ(Rescued("CURVADA-RESCUE-2.dat"), kTwoPoints);  // the first file is kept
+}
+
+TEST_F(RescueSession, AFaultSavesThePointsBeforeItsReport) {
+#ifdef CURVADA_SANITIZED
+  GTEST_SKIP() << "the sanitizer takes the fault signal first";
+#endif
+  StartWithPoints();
+  session->Signal(SIGSEGV);
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_EQ(Rescued(), kTwoPoints);
+  const std::string screen = session->ScreenText();
+  EXPECT_NE(screen.find("in: Curvada.hlp\nYour data were saved in: "), std::string::npos) << screen;
+}
+
+TEST_F(RescueSession, PointsTypedSoFarAreKeptMidEntry) {
+  PtyOptions options;
+  options.cwd = folder.Path();
+  session = std::make_unique<PtySession>(kCurvada, options);
+  ASSERT_TRUE(session->WaitForText("HIT RETURN FOR COMMAND MENU"));
+  session->Type("ka1{Enter}2{Enter}y3{Enter}");
+  session->Signal(SIGTERM);
+  EXPECT_EQ(session->WaitExit(), 128 + SIGTERM);
+  EXPECT_NE(Rescued().find("  1  1.0000000000E+00  2.0000000000E+00\r\n"), std::string::npos);
+}
+
+TEST_F(RescueSession, QuitAndNoPointsLeaveNoFile) {
+  StartWithPoints();
+  session->Type("q");
+  EXPECT_EQ(session->WaitExit(), 0);
+  PtyOptions options;
+  options.cwd = folder.Path();
+  PtySession empty(kCurvada, options);
+  ASSERT_TRUE(empty.WaitForText("HIT RETURN FOR COMMAND MENU"));
+  empty.Type("{CtrlC}");
+  EXPECT_EQ(empty.WaitExit(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "CURVADA-RESCUE.dat"));
+}
+
+}  // namespace
