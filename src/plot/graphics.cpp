@@ -17,12 +17,9 @@ int RegisterLinkedDriver(const LinkedDriver&) {
   return 0;
 }
 
-void LeaveGraphicsMode(Graphics& graphics, Console& console) {
-  const bool was_shown = graphics.Screen.Shown();
-  graphics.Screen.SetShown(false);
-  console.SetGraphicsText(nullptr);
-  if (!was_shown) return;
-  // Setting the text mode again blanks the text screen; the window and colours stay.
+// A mode change blanks the display's memory: the text screen holds nothing of what was on it
+// before. The window and colours stay.
+void BlankTextScreen(Console& console) {
   TextScreen& screen = console.Screen();
   const int left = screen.WindowLeft(), top = screen.WindowTop();
   const int right = screen.WindowRight(), bottom = screen.WindowBottom();
@@ -30,6 +27,13 @@ void LeaveGraphicsMode(Graphics& graphics, Console& console) {
   console.ClrScr();
   console.Window(left, top, right, bottom);
   console.GotoXY(1, 1);
+}
+
+void LeaveGraphicsMode(Graphics& graphics, Console& console) {
+  const bool was_shown = graphics.Screen.Shown();
+  graphics.Screen.SetShown(false);
+  console.SetGraphicsText(nullptr);
+  if (was_shown) BlankTextScreen(console);
 }
 
 }  // namespace
@@ -103,6 +107,7 @@ bool InitGraphics(Graphics& graphics, std::string& message) {
 }
 
 void SetGraphMode(Graphics& graphics, Console& console) {
+  BlankTextScreen(console);
   graphics.Screen.Reset();
   graphics.Screen.SetShown(true);
   console.SetGraphicsText(&graphics.Screen);
