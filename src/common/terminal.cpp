@@ -118,7 +118,9 @@ bool Terminal::Start() {
   Install(SIGWINCH, OnWinch);
   Install(SIGCONT, OnCont);
   Install(SIGINT, OnInterrupt);
+  // A write past a file-size limit or to a closed pipe is an error to report, not an end.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 
   UpdateSize();
   WriteRaw(out_fd_, kEnterSequence, sizeof kEnterSequence - 1);

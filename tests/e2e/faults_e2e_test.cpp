@@ -1,0 +1,44 @@
+// Ordinary faults from outside the program: a full device, a terminal that goes away.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "dataset/scratch_folder.h"
+#include "e2e/pty_session.h"
+
+namespace {
+
+const std::string kCurvada = std::string(BUILD_DIR) + "/curvada";
+
+TEST(Faults, ASaveToAFullDeviceIsReportedAndTheProgramGoesOn) {
+  ScratchFolder folder;
+  PtyOptions options;
+  options.cwd = folder.Path();
+  PtySession session(kCurvada, options);
+  ASSERT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
+  session.Type("ka1{Enter}2{Enter}n");
+  // The name holds a ".", so no ".dat" is added; the device exists, so Save asks first.
+  session.Type("s/dev/./full{Enter}");
+  ASSERT_TRUE(session.WaitForText("already exists: OverWrite, Append, C/R?"))
+      << session.ScreenText();
+  session.Type("a");
+  ASSERT_TRUE(session.WaitForText("ERROR: Data NOT saved in file: /dev/./full"))
+      << session.ScreenText();
+  // The points are still there: Save them somewhere that works.
+  session.Type("sKEPT{Enter}");
+  ASSERT_TRUE(session.WaitForText("Data saved in file: KEPT.dat")) << session.ScreenText();
+  EXPECT_NE(ReadBytes(folder.Path() / "KEPT.dat").find("  1  1.0000000000E+00"), std::string::npos);
+  session.Type("q");
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+TEST(Faults, AClosedTerminalNeverLeavesTheProgramSpinning) {
+  for (const char* program : {"curvada", "baromix"}) {
+    PtySession session(std::string(BUILD_DIR) + "/" + program);
+    ASSERT_TRUE(session.WaitForText("HIT ")) << program;
+    session.Hangup();
+    const int status = session.WaitExit(3000);
+    EXPECT_GT(status, 128) << program;  // ended, not spinning (-1 would be a timeout)
+  }
+}
+
+}  // namespace
