@@ -73,8 +73,13 @@ DisplayFacts FactsFromEnvironment(char** envp) {
       facts.protocol = GraphicsProtocol::kSixel;
     chafa_term_info_unref(info);
   }
-  // The Linux console's fonts have half blocks but no quadrants; VTE draws sextants itself.
+  // Inside tmux or screen the outer terminal's variables may linger, but the multiplexer
+  // decides what passes: only its own answers count.
   const char* term = EnvValue(envp, "TERM");
+  if (EnvValue(envp, "TMUX") || EnvValue(envp, "STY") ||
+      (term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0)))
+    facts.protocol = GraphicsProtocol::kMosaic;
+  // The Linux console's fonts have half blocks but no quadrants; VTE draws sextants itself.
   const char* vte = EnvValue(envp, "VTE_VERSION");
   if (term && std::strncmp(term, "linux", 5) == 0)
     facts.symbols = MosaicSymbols::kHalfBlocks;
