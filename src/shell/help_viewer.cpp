@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "common/file_exists.h"
-#include "common/number_reading.h"
 #include "common/text_files.h"
 #include "dataset/dialog_answers.h"
 #include "shell/commands.h"
+#include "shell/help_lines.h"
 
 #ifndef CURVADA_DATA_DIR
 #define CURVADA_DATA_DIR "/usr/local/share/curvada"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kPageLines = 24;
-constexpr size_t kLineLength = 80;
 
 std::optional<std::vector<std::string>> g_folders;
 
@@ -32,26 +31,6 @@ std::string ProgramFolder() {
   size_t slash = exe.rfind('/');
   return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
 }
-
-// The lines of a text file as the viewer reads them: LF or CR LF ends a line, character 26
-// ends the file.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfFileChar))) {}
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  std::string_view Next() {
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-  }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-};
 
 // Asks until the file is found; false when the user gave up. A supplied name is looked up in
 // the help folders, and the path found replaces it.
@@ -110,12 +89,10 @@ void HelpViewer(CurveFitter& fitter) {
   Console& c = fitter.console;
   std::string text;
   if (!FindOrAsk(fitter, text)) return;
-  LineReader file(text);
+  HelpLineReader file(text);
   int counter = 0;
   for (;;) {
-    std::u32string line = ScreenTextOf(file.Next().substr(0, 4 * kLineLength));
-    if (line.size() > kLineLength) line.resize(kLineLength);
-    c.WriteLn(line);
+    c.WriteLn(HelpScreenLine(file.Next()));
     ++counter;
     if (!file.AtEnd() && counter != kPageLines) continue;
     const int row = c.WhereY();
