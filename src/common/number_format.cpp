@@ -49,6 +49,15 @@ void RoundHalfUp(Decimal& d, int keep) {
   }
 }
 
+// True when the figure d stands for lies beyond the range's end: rounded up from a value at
+// the very top of the range, it would read back as out of range.
+bool BeyondRange(const Decimal& d, const RealRange& range) {
+  if (d.exponent < static_cast<int>(std::log10(range.max_magnitude))) return false;
+  const std::string figure =
+      d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
+  return std::strtod(figure.c_str(), nullptr) > range.max_magnitude;
+}
+
 std::string PadLeft(std::string s, int width) {
   if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
   return s;
@@ -68,7 +77,15 @@ std::string RealField(Real value, int width, const SciStyle& style) {
     mantissa = "0." + std::string(decimals, '0');
   } else {
     Decimal d = ExactDecimal(value);
-    RoundHalfUp(d, decimals + 1);
+    Decimal rounded = d;
+    RoundHalfUp(rounded, decimals + 1);
+    // A value inside the range is written inside it, so that what is saved reads back: at
+    // the very top the digits are cut instead of rounded up.
+    if (BeyondRange(rounded, style.range)) {
+      d.digits.resize(decimals + 1);
+    } else {
+      d = rounded;
+    }
     mantissa = d.digits.substr(0, 1) + "." + d.digits.substr(1);
     exponent = d.exponent;
   }

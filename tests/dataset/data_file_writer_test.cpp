@@ -146,6 +146,27 @@ TEST(DataFileFormat, ValuesOutOfRangeFillTheirFieldWithStars) {
   }
 }
 
+TEST(DataFileFormat, TheLargestValuesOfTheRangeReadBack) {
+  // Rounded up, DBL_MAX's last digit would be written beyond the double's range, and the
+  // saved file could not be read again.
+  DataSet d = TwoPoints();
+  d.XValues[1] = kFitterRange.max_magnitude;
+  d.FValues[1] = -kFitterRange.max_magnitude;
+  d.XValues[2] = std::nextafter(kFitterRange.max_magnitude, 0.0);
+  const std::string file = FormatDataFile(d);
+#ifdef CURVADA87
+  EXPECT_EQ(Lines(file)[2], "  1  1.79769313486231E+0308 -1.79769313486231E+0308");
+#else
+  EXPECT_EQ(Lines(file)[2], "  1  1.7014118346E+38 -1.7014118346E+38");
+#endif
+  const DataFileContents back = ParseDataFile(file);
+  ASSERT_EQ(back.error, "");
+  ASSERT_EQ(back.lines.size(), 2u);
+  EXPECT_EQ(Sci(back.lines[0].x), Sci(d.XValues[1]));
+  EXPECT_EQ(Sci(back.lines[0].f), Sci(d.FValues[1]));
+  EXPECT_EQ(Sci(back.lines[1].x), Sci(d.XValues[2]));
+}
+
 // The Save dialog on a screen, in a scratch folder.
 class SaveDialog : public ::testing::Test {
  protected:
@@ -253,7 +274,8 @@ TEST_F(SaveDialog, FailuresAreOneLineAndLoseNothing) {
        "ERROR: Data NOT saved in file: nofolder/RESULTS.dat (No such file or directory)"},
       {"*{Enter}",
        "ERROR: Data NOT saved in file: *.dat (a file name must not hold \"*\" or \"?\")"},
-      {"/dev/./full{Enter}O", "ERROR: Data NOT saved in file: /dev/./full (No space left on device)"},
+      {"/dev/./full{Enter}O",
+       "ERROR: Data NOT saved in file: /dev/./full (No space left on device)"},
   };
   for (const auto& c : cases) {
     Save(c.keys);
