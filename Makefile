@@ -2,12 +2,14 @@
 
 BUILD    ?= build
 ASAN     ?= $(BUILD)-asan
+FUZZ     ?= $(BUILD)-fuzz
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang \
             libclang-rt-14-dev libtermkey-dev libchafa-dev libglib2.0-dev libncurses-dev \
             libpng-dev libvterm-dev
 
-.PHONY: all deps configure build build-asan run run87 run-baromix test bench install format clean
+.PHONY: all deps configure build build-asan build-fuzz fuzz run run87 run-baromix test bench install \
+        format clean
 
 all: build
 
@@ -41,15 +43,27 @@ run-baromix: build
 	./$(BUILD)/baromix
 
 # The whole suite, in the normal build and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: build build-asan
+# UndefinedBehaviorSanitizer, then a bounded run of every fuzz target.
+test: build build-asan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS)
 
 build-asan: deps
 	@[ -f $(ASAN)/CMakeCache.txt ] || \
 	  cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVADA_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
+
+# The fuzz targets: clang and libFuzzer, in a build of their own.
+build-fuzz: deps
+	@[ -f $(FUZZ)/CMakeCache.txt ] || \
+	  CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVADA_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS)
+
+# make fuzz [FUZZ_SECONDS=n]: every fuzz target in turn for n seconds (300 by default), on a
+# corpus that grows from run to run ($(FUZZ)/fuzz/corpus); failing inputs in fuzz/artifacts.
+fuzz: build-fuzz
+	$(if $(FUZZ_SECONDS),FUZZ_SECONDS=$(FUZZ_SECONDS)) cmake --build $(FUZZ) --target fuzz_long
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -62,4 +76,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)
