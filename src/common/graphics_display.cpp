@@ -16,6 +16,9 @@ constexpr int kCells = Framebuffer::kTextColumns * Framebuffer::kTextRows;
 constexpr int kReplyTimeoutMs = 1000;
 constexpr size_t kKittyChunk = 4096;
 constexpr int kPngLevel = 6;
+// Clears the screen to black (where a picture leaves a margin it is the picture's black) and
+// hides the text cursor.
+constexpr char kBlackScreen[] = "\x1b[?25l\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
 
 // Kitty answers this query (image id 31) with "OK" before it answers the device attributes.
 constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
@@ -211,21 +214,33 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
-// Sixels through libchafa: the picture is scaled to the terminal's cells by whole pixels
-// (nearest neighbour, so thin lines stay sharp) before chafa encodes it.
+// Sixels through libchafa. The picture is scaled here, by whole pixels (nearest neighbour, so
+// thin lines stay sharp and colours pure), to exactly the size chafa sends, whole bands of six
+// rows: chafa then has nothing to scale, which would blur it. xterm leaves the last band of an
+// image that reaches into the screen's bottom pixel rows undrawn, so where the cells are larger
+// than the picture's own the picture is fitted into all but the last ten rows; where they are
+// not, it keeps its scale and loses at most five blank rows under the bottom labels.
 struct GraphicsDisplay::Sixel {
   ChafaCanvasConfig* config = nullptr;
   ChafaCanvas* canvas = nullptr;
   ChafaTermInfo* term_info = nullptr;
-  int width = 0, height = 0;
+  int width = 0, height = 0, scaled_height = 0;
   std::vector<uint8_t> rgba;
 
   Sixel(int cell_width, int cell_height) {
     width = Framebuffer::kTextColumns * cell_width;
-    height = Framebuffer::kTextRows * cell_height;
+    const int screen_height = Framebuffer::kTextRows * cell_height;
+    const int fitted = (screen_height - 10) / 6 * 6;
+    if (fitted >= kScreenHeight) {
+      height = scaled_height = fitted;
+    } else {
+      height = screen_height / 6 * 6;
+      scaled_height = screen_height;
+    }
     config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, Framebuffer::kTextColumns, Framebuffer::kTextRows);
-    chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+    // Cells of one sixel band: the canvas is then exactly the picture's size.
+    chafa_canvas_config_set_geometry(config, Framebuffer::kTextColumns, height / 6);
+    chafa_canvas_config_set_cell_geometry(config, cell_width, 6);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     canvas = chafa_canvas_new(config);
@@ -240,7 +255,7 @@ struct GraphicsDisplay::Sixel {
 
   std::string Encode(const Framebuffer& screen) {
     for (int y = 0; y < height; ++y) {
-      const int sy = y * kScreenHeight / height;
+      const int sy = y * kScreenHeight / scaled_height;
       for (int x = 0; x < width; ++x) {
         const uint32_t c = kPcPalette[screen.At(x * kScreenWidth / width, sy)];
         uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -379,7 +394,7 @@ std::string GraphicsDisplay::KittyPlace(const CellRect& r) {
 std::string GraphicsDisplay::KittyFrame(bool full) {
   std::string out;
   if (full) {
-    out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b_Ga=d,d=A,q=2\x1b\\";
+    out = std::string(kBlackScreen) + "\x1b_Ga=d,d=A,q=2\x1b\\";
     owner_.fill(0);
     owned_cells_.clear();
     out += KittyPlace(CellRect{1, 1, Framebuffer::kTextColumns, Framebuffer::kTextRows});
@@ -393,7 +408,7 @@ std::string GraphicsDisplay::Iterm2Frame(bool full) {
   std::string out;
   std::vector<CellRect> rects;
   if (full) {
-    out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    out = kBlackScreen;
     rects.push_back(CellRect{1, 1, Framebuffer::kTextColumns, Framebuffer::kTextRows});
   } else {
     rects = ChangedCells(screen_.Pixels(), sent_.data());
@@ -413,7 +428,7 @@ std::string GraphicsDisplay::Iterm2Frame(bool full) {
 
 std::string GraphicsDisplay::SixelFrame(bool full) {
   if (!sixel_) sixel_ = std::make_unique<Sixel>(facts_.cell_width, facts_.cell_height);
-  std::string out = full ? "\x1b[?25l\x1b[0m\x1b[H\x1b[2J" : "\x1b[H";
+  std::string out = full ? std::string(kBlackScreen) + "\x1b[H" : "\x1b[H";
   // Sixel scrolling off: a picture as tall as the screen must not scroll it.
   out += "\x1b[?80h";
   out += sixel_->Encode(screen_);

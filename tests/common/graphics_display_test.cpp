@@ -180,7 +180,8 @@ TEST_F(DisplayTest, ACursorStepCostsAFewCellsExceptInSixel) {
 TEST_F(DisplayTest, KittyPlacesPngsOverChangedCellsAndDeletesImagesItHides) {
   auto display = Make(GraphicsProtocol::kKitty);
   const std::string full = display->Present(true);
-  EXPECT_EQ(full.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b_Ga=d,d=A,q=2\x1b\\\x1b[1;1H", 0), 0u);
+  EXPECT_EQ(
+      full.rfind("\x1b[?25l\x1b[0;40m\x1b[H\x1b[2J\x1b[0m\x1b_Ga=d,d=A,q=2\x1b\\\x1b[1;1H", 0), 0u);
   EXPECT_NE(full.find("\x1b_Ga=T,f=100,q=2,C=1,i=1,c=80,r=25,m=0;iVBORw0KGgo"), std::string::npos);
 
   fb.PutPixel(300, 200, 12);  // cell (38, 15)
@@ -237,6 +238,15 @@ TEST_F(DisplayTest, SixelSendsTheWholeFrameWithScrollingOff) {
   EXPECT_NE(full.find("\x1b\\\x1b[?80l", begin), std::string::npos);
   EXPECT_NE(full.find('#', begin), std::string::npos);  // colour registers
   EXPECT_LT(full.size(), 60000u);
+
+  // Drawn to the terminal's cells (8 x 16 here) and cut to whole bands of six rows by the
+  // display itself, so that chafa has nothing to scale (scaling blurs thin lines).
+  DisplayFacts facts;
+  facts.protocol = GraphicsProtocol::kSixel;
+  facts.cell_width = 8;
+  facts.cell_height = 16;
+  GraphicsDisplay tall(fb, facts, [this] { return now; });
+  EXPECT_NE(tall.Present(true).find("\"1;1;640;390#"), std::string::npos);
 }
 
 TEST_F(DisplayTest, ClearingForgetsThePictureSoTheNextOneIsWhole) {
