@@ -72,6 +72,18 @@ TEST_F(PlotSession, GraphShowsTheLabelsAsTextOverAMosaicAndAKeyReturnsToText) {
   EXPECT_TRUE(session.WaitForText("KbdInput FileInput"));
 }
 
+TEST_F(PlotSession, APlotComesBackWholeAfterTheWindowWasTooSmall) {
+  session.Type("g{Enter}nn");
+  ASSERT_TRUE(session.WaitForText("dx ="));
+  session.Resize(20, 70);
+  ASSERT_TRUE(session.WaitForText("at least 80 x 25"));
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitForText("dx =")) << session.ScreenText();
+  EXPECT_EQ(session.Row(1), " 5.0000E+00");
+  EXPECT_GE(MosaicCells(2), 78);
+  EXPECT_FALSE(session.ScreenContains("at least 80 x 25"));
+}
+
 TEST_F(PlotSession, TheInterpolationCursorReadsValuesOffTheCurve) {
   session.Type("l1{Enter}");
   ASSERT_TRUE(session.WaitForText("Display original and calculated data?"));
