@@ -65,10 +65,23 @@ std::string StepKeys() {
 }  // namespace
 
 int main() {
-  std::printf("%-8s %12s %14s %14s %16s\n", "mode", "plot bytes", "step bytes avg",
+  struct Mode {
+    const char* name;
+    GraphicsProtocol protocol;
+    int cell_width, cell_height;
+    MosaicSymbols symbols;
+  };
+  const Mode modes[] = {
+      {"kitty", GraphicsProtocol::kKitty, 8, 14, MosaicSymbols::kQuadrants},
+      {"iterm2", GraphicsProtocol::kIterm2, 8, 14, MosaicSymbols::kQuadrants},
+      {"sixel 8x14", GraphicsProtocol::kSixel, 8, 14, MosaicSymbols::kQuadrants},
+      {"sixel 10x20", GraphicsProtocol::kSixel, 10, 20, MosaicSymbols::kQuadrants},
+      {"quadrants", GraphicsProtocol::kMosaic, 8, 14, MosaicSymbols::kQuadrants},
+      {"sextants", GraphicsProtocol::kMosaic, 8, 14, MosaicSymbols::kSextants},
+  };
+  std::printf("%-12s %12s %14s %14s %16s\n", "mode", "plot bytes", "step bytes avg",
               "step bytes max", "encode ms/frame");
-  for (GraphicsProtocol protocol : {GraphicsProtocol::kKitty, GraphicsProtocol::kIterm2,
-                                    GraphicsProtocol::kSixel, GraphicsProtocol::kMosaic}) {
+  for (const Mode& mode : modes) {
     TextScreen screen;
     ScriptedKeyboard keyboard(StepKeys());
     Graphics graphics;
@@ -79,9 +92,10 @@ int main() {
     settings.InterpolateOnPlot = true;
     int64_t now = 0;
     DisplayFacts facts;
-    facts.protocol = protocol;
-    facts.cell_width = 8;
-    facts.cell_height = 14;
+    facts.protocol = mode.protocol;
+    facts.cell_width = mode.cell_width;
+    facts.cell_height = mode.cell_height;
+    facts.symbols = mode.symbols;
     GraphicsDisplay display(graphics.Screen, facts, [&] { return now; });
     PresentingClock clock(display, now);
     Console console(screen, keyboard, clock);
@@ -107,7 +121,7 @@ int main() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count() /
         kFrames;
-    std::printf("%-8s %12zu %14zu %14zu %16.2f\n", ProtocolName(protocol), clock.frames[0],
+    std::printf("%-12s %12zu %14zu %14zu %16.2f\n", mode.name, clock.frames[0],
                 steps ? sum / steps : 0, max, ms);
   }
   return 0;
