@@ -130,8 +130,16 @@ DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp) {
     facts.cell_width = ws.ws_xpixel / ws.ws_col;
     facts.cell_height = ws.ws_ypixel / ws.ws_row;
   }
+  // Every terminal answers the device attributes last; read until that answer is whole (an
+  // error text of the kitty query may hold a "c" too).
   terminal.Send(kDisplayQueries);
-  const std::string replies = terminal.ReadReply(kReplyTimeoutMs, "c");
+  std::string replies;
+  const int64_t deadline = SteadyMs() + kReplyTimeoutMs;
+  for (int64_t left = kReplyTimeoutMs; left > 0; left = deadline - SteadyMs()) {
+    replies += terminal.ReadReply(static_cast<int>(left), "c");
+    const size_t da = replies.find("\x1b[?");
+    if (da != std::string::npos && replies.find('c', da) != std::string::npos) break;
+  }
   const bool from_environment = facts.protocol != GraphicsProtocol::kMosaic;
   DisplayFacts answered = facts;
   answered.protocol = GraphicsProtocol::kMosaic;
