@@ -89,6 +89,8 @@ class CalculatorStorm : public ::testing::Test {
     keyboard.prompt = [&] { return CalculatorPrompt(screen, may_quit); };
     keyboard.check = [&]() -> std::string {
       if (std::string row = NonNumberRow(screen); !row.empty()) return "non-number on " + row;
+      if (std::string cell = ControlCellRow(screen); !cell.empty())
+        return "control code on " + cell;
       if (Holds(CursorRowText(screen), kCommandPrompt)) return CommandPromptProblem(screen, calc);
       return {};
     };

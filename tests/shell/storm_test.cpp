@@ -102,6 +102,7 @@ std::string DataSetProblem(const DataSet& d, bool between_commands) {
 // What is checked whenever the program waits.
 std::string FitterProblem(const TextScreen& screen, const DataSet& data, bool between_commands) {
   if (std::string row = NonNumberRow(screen); !row.empty()) return "non-number on " + row;
+  if (std::string cell = ControlCellRow(screen); !cell.empty()) return "control code on " + cell;
   if (std::string problem = DataSetProblem(data, between_commands); !problem.empty())
     return problem;
   if (between_commands && data.HasData) {
@@ -137,6 +138,16 @@ class FitterStorm : public ::testing::Test {
     fs::copy_file(strd / "Filip.dat", folder.Path() / "filip.dat");
     WriteBytes(folder.Path() / "broken.txt", "3\r\ntitle\r\n1 1 1\r\n2 x 2\r\n");
     fs::create_directory(folder.Path() / "sub");
+    // Names and help text that hold control codes, escape sequences and characters of every
+    // width: the listing and the viewer show them, and nothing of them reaches the terminal.
+    fs::copy_file(strd / "Wampler1.dat", folder.Path() / "\x1b[2J\x07\tescape.dat");
+    fs::copy_file(strd / "Wampler2.dat", folder.Path() / "sub" / "\xe4\xb8\xad\xcc\x81\xff.dat");
+    WriteBytes(folder.Path() / "CURVADA.HLP",
+               ReadBytes(SOURCE_DIR "/data/CURVADA.HLP") +
+                   "\x1b[31mred\x1b[0m \x9b"
+                   "2J \xc2\x9b"
+                   "2J\tTAB\x08\x07\r\n" +
+                   std::string(300, 'w') + "\r\n\xe4\xb8\xad\xe6\x96\x87 wide\r\n\x1a after");
   }
   ~FitterStorm() override {
     SetHelpFolders({});

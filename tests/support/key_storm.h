@@ -466,6 +466,21 @@ inline std::string NonNumberRow(const TextScreen& screen) {
   return {};
 }
 
+// The first screen row with a cell that holds a control character (C0, DEL or C1), which the
+// terminal would obey instead of showing, or "".
+inline std::string ControlCellRow(const TextScreen& screen) {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      const char32_t ch = screen.At(column, row).ch;
+      if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+        return "row " + std::to_string(row) + " column " + std::to_string(column) + ": code " +
+               std::to_string(static_cast<unsigned>(ch));
+      }
+    }
+  }
+  return {};
+}
+
 // Ends the test program with a message when a storm runs longer than `limit`: a program that
 // hangs without waiting for a key never reaches the end of its script.
 class StormWatchdog {
