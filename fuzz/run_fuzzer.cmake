@@ -2,7 +2,7 @@
 #   FUZZER  the target      NAME     its name         SECONDS  how long (FUZZ_SECONDS in the
 #   SEEDS   seed files and folders, "|"-separated     environment overrides it)
 #   WORK    the corpus folder: the seeds are copied into it; emptied first unless KEEP
-#   DICT    dictionary      ARTIFACTS where a failing input is kept
+#   DICT    dictionary      ARTIFACTS where a failing input is kept   MAX_LEN  longest input
 #   STATS   folder for the figures of the run (NAME.txt: executions, seconds, corpus units)
 if(DEFINED ENV{FUZZ_SECONDS})
   set(SECONDS $ENV{FUZZ_SECONDS})
@@ -31,7 +31,7 @@ foreach(seed IN LISTS seeds)
 endforeach()
 
 execute_process(
-  COMMAND "${FUZZER}" -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+  COMMAND "${FUZZER}" -max_total_time=${SECONDS} -max_len=${MAX_LEN} -timeout=10 -rss_limit_mb=2048
           -print_final_stats=1 -dict=${DICT} -artifact_prefix=${ARTIFACTS}/${NAME}- "${WORK}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE out
