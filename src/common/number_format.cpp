@@ -3,6 +3,8 @@
 // one shown decides the rounding, with no double rounding on the way.
 #include "common/number_format.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,9 +17,9 @@ struct Decimal {
   int exponent = 0;
 };
 
-Decimal ExactDecimal(Real v) {
+Decimal Print(Real v, int significant) {
   char buffer[1200];
-  std::snprintf(buffer, sizeof buffer, "%.1100e", std::fabs(v));
+  std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::fabs(v));
   Decimal d;
   const char* p = buffer;
   for (; *p != 'e'; ++p) {
@@ -25,6 +27,37 @@ Decimal ExactDecimal(Real v) {
   }
   d.exponent = std::atoi(p + 1);
   return d;
+}
+
+// True when |v|'s whole decimal expansion has at most `significant` digits, so that printing
+// that many digits rounded nothing. A double is m 2^k: it has -k fraction digits when k < 0.
+bool PrintIsExact(Real v, int decimal_exponent, int significant) {
+  int e2 = 0;
+  const Real fraction = std::frexp(std::fabs(v), &e2);
+  uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  int shift = e2 - 53;
+  while (mantissa != 0 && (mantissa & 1) == 0) {
+    mantissa >>= 1;
+    ++shift;
+  }
+  const int fraction_digits = shift < 0 ? -shift : 0;
+  return decimal_exponent + fraction_digits + 1 <= significant;
+}
+
+// The decimal expansion of |v| (v finite, non-zero), exact in at least its first `needed`
+// digits (`needed` counts from the decimal exponent when `from_point` is set, as fixed
+// notation needs). 40 digits serve almost always; they are trusted when nothing was rounded,
+// or when a digit after the needed ones is not 0 (a carry from the rounding would have left
+// only zeros); otherwise the full expansion (at most 767 digits) is printed.
+Decimal ExactDecimal(Real v, int needed, bool from_point = false) {
+  constexpr int kShort = 40;
+  Decimal d = Print(v, kShort);
+  if (from_point) needed += d.exponent;
+  if (needed < kShort - 1) {
+    if (PrintIsExact(v, d.exponent, kShort)) return d;
+    if (d.digits.find_first_not_of('0', std::max(needed, 0)) != std::string::npos) return d;
+  }
+  return Print(v, 1101);
 }
 
 // Keeps `keep` digits of d (keep >= 0), rounding half up; a carry out of the first digit
@@ -76,7 +109,7 @@ std::string RealField(Real value, int width, const SciStyle& style) {
   if (value == 0) {
     mantissa = "0." + std::string(decimals, '0');
   } else {
-    Decimal d = ExactDecimal(value);
+    Decimal d = ExactDecimal(value, decimals + 2);
     Decimal rounded = d;
     RoundHalfUp(rounded, decimals + 1);
     // A value inside the range is written inside it, so that what is saved reads back: at
@@ -109,7 +142,7 @@ std::string FixedField(Real value, int width, int decimals, const RealRange& ran
   std::string frac_part(decimals, '0');
   bool negative = false;
   if (value != 0) {
-    Decimal d = ExactDecimal(value);
+    Decimal d = ExactDecimal(value, decimals + 2, true);
     // Digits before the point: exponent + 1 of them (none when the value is below 1).
     RoundHalfUp(d, d.exponent + 1 + decimals);
     std::string all = d.digits;

@@ -22,7 +22,9 @@ void ResetState(CurveFitter& fitter) {
   fitter.shell.HelpFileName = kHelpFileName;
 }
 
-// After K, F and E the points are new: any fit is gone and the scales must follow them.
+// K, F and E make the points new: any fit is gone and the scales must follow them. Marked
+// before the command runs, so that a rescue file written in mid-command never pairs new
+// points with the old fit.
 void PointsReplaced(CurveFitter& fitter) {
   fitter.data.HasFit = false;
   fitter.shell.Plot.RescaleNeeded = true;
@@ -65,23 +67,23 @@ void RunCommand(CurveFitter& fitter, int key) {
       break;
     case 'K':
       CommandScreen(fitter);
+      PointsReplaced(fitter);
       data.ClearPoints();
       EnterPoints(c, data);
-      PointsReplaced(fitter);
       ShowMenuPrompt(fitter);
       break;
     case 'F':
       CommandScreen(fitter);
+      PointsReplaced(fitter);
       data.ClearPoints();
       ReadDataFile(c, data);
-      PointsReplaced(fitter);
       ShowMenuPrompt(fitter);
       break;
     case 'E':
       if (!NeedsData(fitter)) break;
       CommandScreen(fitter);
-      EditPoints(c, data);
       PointsReplaced(fitter);
+      EditPoints(c, data);
       ShowMenu(fitter);
       break;
     case 'L':

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -80,6 +83,58 @@ TEST(HexWord, FourUpperCaseDigits) {
   EXPECT_EQ(HexWord(0), "0000");
   EXPECT_EQ(HexWord(0xFFFF), "FFFF");
   EXPECT_EQ(HexWord(0x1A2F), "1A2F");
+}
+
+}  // namespace
+
+namespace {
+
+// A slow, obvious reference: the full exact expansion, rounded half up at `decimals`.
+std::string SlowSci(Real v, int decimals) {
+  char buffer[1200];
+  std::snprintf(buffer, sizeof buffer, "%.1100e", std::fabs(v));
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits.push_back(*p);
+  int exponent = std::atoi(p + 1);
+  bool up = digits[decimals + 1] >= '5';
+  digits.resize(decimals + 1);
+  for (int i = decimals; up && i >= 0; --i) {
+    up = digits[i] == '9';
+    digits[i] = up ? '0' : digits[i] + 1;
+  }
+  if (up) {
+    digits.insert(0, "1");
+    digits.pop_back();
+    ++exponent;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%c%c.%sE%c%04d", v < 0 ? '-' : ' ', digits[0],
+                digits.substr(1).c_str(), exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text;
+}
+
+TEST(RealField, AgreesWithTheFullExpansionEverywhere) {
+  std::mt19937_64 random(12345);
+  std::vector<Real> values = {
+      0.5, 4.5, 1.03125, 0.1, 1e22, 1e23, 5e-324, 2.2250738585072014e-308, 123456789012345678.0,
+      0.3};
+  for (int i = 0; i < 4000; ++i) {
+    uint64_t bits = random();
+    Real v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v) && v != 0) values.push_back(v);
+    values.push_back(static_cast<Real>(random() % 2000001) / 1000.0);  // short decimals
+    values.push_back(static_cast<Real>(random() % 1024) / 1024.0);     // exact binary ties
+  }
+  for (Real v : values) {
+    if (v == 0 || std::fabs(v) >= DBL_MAX / 2) continue;
+    for (int width : {11, 14, 17, 23, 26}) {
+      const int decimals = std::min(17, width - 9);
+      EXPECT_EQ(RealField(v, width, kDoubleSci), SlowSci(v, decimals)) << v << " " << width;
+    }
+  }
 }
 
 }  // namespace
