@@ -67,7 +67,9 @@ bool IsProgramHelpName(std::string_view name) {
 
 std::vector<std::string> HelpFolders() {
   if (g_folders) return *g_folders;
-  return {"", ProgramFolder(), CURVADA_DATA_DIR};
+  // An installed program finds its data folder beside its bin folder, whatever the prefix.
+  const std::string program = ProgramFolder();
+  return {"", program, program.empty() ? "" : program + "../share/curvada/", CURVADA_DATA_DIR};
 }
 
 void SetHelpFolders(std::vector<std::string> folders) {
