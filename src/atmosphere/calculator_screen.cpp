@@ -3,6 +3,7 @@
 
 #include "atmosphere/atmosphere_model.h"
 #include "atmosphere/exit_report.h"
+#include "common/notice_frame.h"
 #include "common/number_format.h"
 
 using namespace atmo;
@@ -49,15 +50,7 @@ std::string Celsius(Real kelvin) {
 void ShowNotice(Console& c) {
   InstallExitReport(c);
   c.ClrScr();
-  const std::string bar(80, static_cast<char>(219));
-  c.Write(bar);
-  int row = 3;
-  for (const char* line : kNotice) {
-    c.GotoXY(1, row++);
-    c.Write(line);
-  }
-  c.GotoXY(1, 23);
-  c.Write(bar);
+  WriteNoticeFrame(c, kNotice);
   c.GotoXY(1, 24);
   c.WriteLn("HIT ANY KEY TO CONTINUE");
   c.WaitForKey();

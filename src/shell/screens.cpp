@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/notice_frame.h"
 #include "common/number_format.h"
 #include "shell/exit_report.h"
 
@@ -137,15 +138,7 @@ void NoticeScreen(CurveFitter& fitter) {
   Console& c = fitter.console;
   InstallExitReport(fitter);
   CommandScreen(fitter);
-  const std::string bar(80, static_cast<char>(219));
-  c.Write(bar);
-  int row = 3;
-  for (const char* line : kNotice) {
-    c.GotoXY(1, row++);
-    c.Write(line);
-  }
-  c.GotoXY(1, 23);
-  c.Write(bar);
+  WriteNoticeFrame(c, kNotice);
   ShowMenuPrompt(fitter);
   c.WaitForKey();
 }
