@@ -23,7 +23,7 @@ int AskUnit(Calculator& calc, std::string_view question, std::string_view answer
   for (;;) {
     ClearPromptRow(calc);
     calc.console.Write(question);
-    const int key = ReadAnswerKey(calc.console);
+    const int key = UpperKey(ReadAnswerKey(calc.console));
     if (key > 0 && answers.find(static_cast<char>(key)) != std::string_view::npos) {
       ClearPromptRow(calc);
       return key;

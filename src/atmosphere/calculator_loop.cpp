@@ -22,15 +22,6 @@ void ClearPromptRow(Calculator& calc) {
   calc.console.ClrEol();
 }
 
-int ReadAnswerKey(Console& c) {
-  const int code = c.ReadKey();
-  if (code == key::kExtended) {
-    c.ReadKey();
-    return key::kExtended;
-  }
-  return code >= 'a' && code <= 'z' ? code - 32 : code;
-}
-
 void StartCalculator(Calculator& calc) {
   Console& c = calc.console;
   AtmosphereState& s = calc.state;
@@ -56,7 +47,7 @@ void CalculatorLoop(Calculator& calc) {
   Console& c = calc.console;
   for (;;) {
     c.Write("Enter Variable to Change [A..S] : ");
-    const int key = ReadAnswerKey(c);
+    const int key = UpperKey(ReadAnswerKey(c));
     if (!IsCommandKey(key)) {
       c.Beep();
       ClearPromptRow(calc);

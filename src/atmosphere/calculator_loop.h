@@ -4,6 +4,7 @@
 #include <string>
 
 #include "atmosphere/atmosphere_state.h"
+#include "common/answer_keys.h"
 #include "common/console.h"
 
 // The console, the quantities and the screen bookkeeping of one run.
@@ -26,7 +27,3 @@ void RunCalculatorCommand(Calculator& calc, int key);
 
 // Column 1 of the prompt row, cleared to its end.
 void ClearPromptRow(Calculator& calc);
-
-// One key without echo, ASCII letters upper-cased. An extended key is read whole (its scan
-// code is no answer) and gives key::kExtended.
-int ReadAnswerKey(Console& console);

@@ -24,7 +24,7 @@ int AskEditCommand(Console& c, const DataSet& data) {
     c.Write("[V]iew, [I]nsert, [D]elete, [M]odify, or [C/R] ?");
     c.ClrEol();
     int key = ReadAnswerKey(c);
-    key = key == key::kEnter || key == key::kEsc ? 'Q' : UpperAnswer(key);
+    key = key == key::kEnter || key == key::kEsc ? 'Q' : UpperKey(key);
     if (key == 'V' || key == 'I' || key == 'D' || key == 'M' || key == 'Q') return key;
     c.Beep();
     c.GotoXY(1, row);

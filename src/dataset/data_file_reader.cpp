@@ -107,7 +107,7 @@ bool AskExistingName(Console& c) {
 // Y or not; an extended key is read whole so that its scan code does not become a command.
 bool AskListing(Console& c) {
   c.Write("List contents (Y/N)?");
-  const int key = UpperAnswer(ReadAnswerKey(c));
+  const int key = UpperKey(ReadAnswerKey(c));
   c.WriteLn(std::string(1, static_cast<char>(key)));
   return key == 'Y';
 }

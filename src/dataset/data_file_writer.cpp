@@ -22,7 +22,7 @@ int AskOverWrite(Console& c, const std::string& name) {
   c.Write("File = " + name + " already exists: OverWrite, Append, C/R?");
   for (;;) {
     // An extended key is read whole: its scan code (End is 79, "O") must not answer.
-    const int key = UpperAnswer(ReadAnswerKey(c));
+    const int key = UpperKey(ReadAnswerKey(c));
     if (key == key::kEnter || key == key::kEsc) return 0;
     if (key == 'O' || key == 'A') {
       c.WriteLn(std::string(1, static_cast<char>(key)));

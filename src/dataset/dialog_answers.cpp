@@ -21,12 +21,6 @@ T AskUntilValid(Console& c, std::string_view question, Read read, Valid valid) {
 
 }  // namespace
 
-int ReadAnswerKey(Console& console) {
-  const int code = console.ReadKey();
-  if (code == key::kExtended) console.ReadKey();
-  return code;
-}
-
 int16_t AskInteger(Console& c, std::string_view question,
                    const std::function<bool(int16_t)>& valid) {
   return AskUntilValid<int16_t>(

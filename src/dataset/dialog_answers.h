@@ -5,19 +5,10 @@
 #include <functional>
 #include <string_view>
 
+#include "common/answer_keys.h"
 #include "common/console.h"
 #include "common/keyboard.h"
 #include "common/real.h"
-
-// Reads one key. An extended key is read whole (its scan code too) and answers as
-// key::kExtended, so an arrow or a function key never leaves a stray scan code behind for the
-// next question or command to take as a letter.
-int ReadAnswerKey(Console& console);
-
-// A key upper-cased as the answers are (ASCII letters only).
-inline int UpperAnswer(int code) {
-  return code >= 'a' && code <= 'z' ? code - 32 : code;
-}
 
 // Ask until valid: the question is written where the cursor stands, the rest of the line is
 // cleared and one number is read from a typed line (the rest of the line is discarded). An

@@ -66,7 +66,7 @@ void ShowFitReport(Console& c, const DataSet& data) {
   c.WriteLn();
   c.WriteLn(bar);
   c.Write("Display original and calculated data? (Y/N=CR)");
-  const int answer = UpperAnswer(ReadAnswerKey(c));
+  const int answer = UpperKey(ReadAnswerKey(c));
   c.ClrScr();
   if (answer == 'Y') {
     c.WriteLn(FitTableHeading());

@@ -23,7 +23,7 @@ int AskMode(Console& c) {
     c.Write("[A]utomatic=C/R, [M]anual point sequence, or [Q]uit! ");
     int key = ReadAnswerKey(c);
     if (key == key::kEsc) return 0;
-    key = key == key::kEnter ? 'A' : UpperAnswer(key);
+    key = key == key::kEnter ? 'A' : UpperKey(key);
     if (key == 'A' || key == 'M' || key == 'Q') {
       c.WriteLn(std::string(1, static_cast<char>(key)));
       return key;
@@ -60,8 +60,8 @@ bool AskMore(Console& c) {
     const int key = ReadAnswerKey(c);
     if (key == key::kEnter) return true;
     if (key == key::kEsc) return false;
-    if (UpperAnswer(key) == 'Y') return true;
-    if (UpperAnswer(key) == 'N') return false;
+    if (UpperKey(key) == 'Y') return true;
+    if (UpperKey(key) == 'N') return false;
     c.GotoXY(1, row);
   }
 }

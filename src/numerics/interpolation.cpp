@@ -37,6 +37,6 @@ void ManualInterpolation(Console& c, const DataSet& data) {
     const int key = ReadAnswerKey(c);
     c.WriteLn();
     c.WriteLn();
-    if (key == key::kEsc || UpperAnswer(key) == 'N') return;
+    if (key == key::kEsc || UpperKey(key) == 'N') return;
   }
 }

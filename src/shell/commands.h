@@ -1,6 +1,7 @@
 // The curve fitter's commands and the dialogs the command loop owns.
 #pragma once
 
+#include "common/answer_keys.h"
 #include "shell/shell_state.h"
 
 // Start-up from the console on (graphics, break checking, display, notice, flags), then the
@@ -15,8 +16,3 @@ void InterpolationChoice(CurveFitter& fitter);
 void ZapDialog(CurveFitter& fitter);
 void HelpViewer(CurveFitter& fitter);
 void DirCommand(CurveFitter& fitter);
-
-// A key code upper-cased as the command keys are (ASCII letters only).
-inline int UpperKey(int code) {
-  return code >= 'a' && code <= 'z' ? code - 32 : code;
-}
