@@ -9,6 +9,7 @@
 
 #include "dataset/fitter_formats.h"
 #include "numerics/interpolation.h"
+#include "support/fitter_test.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -18,15 +19,8 @@ struct Fit : ScreenHarness {
   bool singular = false;
 
   Fit(std::initializer_list<std::pair<Real, Real>> points, int order) {
-    int i = 0;
-    for (auto [x, f] : points) {
-      ++i;
-      data.XValues[i] = x;
-      data.FValues[i] = f;
-    }
-    data.PointCount = static_cast<int16_t>(i);
+    FillPoints(data, points);
     data.CoefficientCount = static_cast<int16_t>(order + 1);
-    data.HasData = true;
   }
   void Run() {
     Play([&] { LsqFit(console, data, singular); });

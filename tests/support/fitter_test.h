@@ -8,6 +8,19 @@
 #include "shell/shell_state.h"
 #include "support/screen_test.h"
 
+// Puts points (x, f) into `data` as if typed: the other slots cleared, HasData set.
+inline void FillPoints(DataSet& data, std::initializer_list<std::pair<Real, Real>> points) {
+  data.ClearPoints();
+  int i = 0;
+  for (auto [x, f] : points) {
+    ++i;
+    data.XValues[i] = x;
+    data.FValues[i] = f;
+  }
+  data.PointCount = static_cast<int16_t>(i);
+  data.HasData = true;
+}
+
 class FitterHarness : public ScreenHarness {
  public:
   FitterHarness()
@@ -28,15 +41,5 @@ class FitterHarness : public ScreenHarness {
     return Play([&] { RunCommand(fitter, key); });
   }
   // Points (x, f) as if typed, HasData set.
-  void SetPoints(std::initializer_list<std::pair<Real, Real>> points) {
-    data.ClearPoints();
-    int i = 0;
-    for (auto [x, f] : points) {
-      ++i;
-      data.XValues[i] = x;
-      data.FValues[i] = f;
-    }
-    data.PointCount = static_cast<int16_t>(i);
-    data.HasData = true;
-  }
+  void SetPoints(std::initializer_list<std::pair<Real, Real>> points) { FillPoints(data, points); }
 };
