@@ -39,11 +39,11 @@ void ExitReport(CurveFitter& fitter) {
   const RunState& run = Run();
   c.SetCheckBreak(false);
   // Ctrl-Break and faults must not take the user's points with them.
+  std::string rescued;
   if ((run.exit_code != 0 || run.error_addr) && !fitter.shell.StartDirectory.empty())
-    fitter.shell.RescueFileName = WriteRescueFile(fitter.data, fitter.shell.StartDirectory);
+    rescued = WriteRescueFile(fitter.data, fitter.shell.StartDirectory);
   CloseGraph(fitter.graphics, c);
   c.SetTextMode(c.LastMode());
-  const std::string& rescued = fitter.shell.RescueFileName;
   WriteEndOfRunReport(c, kTexts, rescued.empty() ? "" : "Your data were saved in: " + rescued);
 }
 

@@ -21,8 +21,6 @@ struct ShellState {
   std::string PendingMenuMessage;
   // Where the program started: the printer's and the rescue file's folder.
   std::string StartDirectory;
-  // The rescue file written when the program ends other than by Quit, for the report.
-  std::string RescueFileName;
 };
 
 // The records and devices every command of the curve fitter works with.
