@@ -19,7 +19,9 @@ bool Digits(std::string_view s, size_t& i) {
   return i > start;
 }
 
-bool RealSyntax(std::string_view s) {
+}  // namespace
+
+bool HasRealSyntax(std::string_view s) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   if (!Digits(s, i)) return false;
@@ -34,8 +36,6 @@ bool RealSyntax(std::string_view s) {
   }
   return i == s.size();
 }
-
-}  // namespace
 
 std::optional<int16_t> ParseInteger(std::string_view s) {
   if (s.empty()) return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<int16_t> ParseInteger(std::string_view s) {
 }
 
 std::optional<Real> ParseReal(std::string_view s, const RealRange& range) {
-  if (!RealSyntax(s)) return std::nullopt;
+  if (!HasRealSyntax(s)) return std::nullopt;
   if (s[0] == '+') s.remove_prefix(1);
   Real value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -96,7 +96,7 @@ TextScanner::TextScanner(std::string_view text) : text_(text) {
 
 std::string_view TextScanner::NextToken() {
   while (pos_ < text_.size() && IsNumberSeparator(text_[pos_])) {
-    if (text_[pos_] == '\n') ++line_;
+    if (text_[pos_] == '\n' && pos_ + 1 < text_.size()) ++line_;  // the last line end starts none
     ++pos_;
   }
   size_t start = pos_;
@@ -123,9 +123,7 @@ std::string TextScanner::ReadLine() {
   std::string_view line = text_.substr(pos_, end - pos_);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   pos_ = end;
-  if (pos_ < text_.size()) {
-    ++pos_;
-    ++line_;
-  }
+  if (pos_ < text_.size()) ++pos_;
+  if (pos_ < text_.size()) ++line_;  // the last line end starts no line
   return std::string(line);
 }

@@ -18,6 +18,8 @@ inline constexpr char kEndOfFileChar = 26;
 
 std::optional<int16_t> ParseInteger(std::string_view token);
 std::optional<Real> ParseReal(std::string_view token, const RealRange& range);
+// True when the token is written as a real, whatever its magnitude.
+bool HasRealSyntax(std::string_view token);
 
 // True for the characters that separate numbers: blank, tab, CR, LF.
 inline bool IsNumberSeparator(char c) {

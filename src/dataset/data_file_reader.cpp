@@ -82,7 +82,10 @@ class Reader {
       return std::nullopt;
     }
     if (!value) {
-      Fail(out, AtLine(scan_.LineNumber(), Quoted(scan_.LastToken()) + " is not a number"));
+      const std::string_view token = scan_.LastToken();
+      Fail(out,
+           AtLine(scan_.LineNumber(), Quoted(token) + (HasRealSyntax(token) ? " is out of range"
+                                                                            : " is not a number")));
     }
     return value;
   }
@@ -118,9 +121,9 @@ std::u32string ListedHeader(const std::string& header) {
   return text;
 }
 
-void Refuse(Console& c, DataSet& data, const std::string& message) {
+void Refuse(Console& c, DataSet& data, std::u32string_view message) {
   c.Beep();
-  c.WriteLn("ERROR" + message + "; no points read");
+  c.WriteLn(U"ERROR" + std::u32string(message) + U"; no points read");
   data.ClearPoints();
   data.PointCount = 0;
   data.HasData = false;
@@ -151,7 +154,7 @@ void ReadDataFile(Console& c, DataSet& data) {
   std::string text, error;
   if (!ReadTextFile(HostFileName(DataFileName), text, error)) {
     c.WriteLn();
-    Refuse(c, data, ": " + DataFileName + " cannot be read (" + error + ")");
+    Refuse(c, data, Cp437Text(": " + DataFileName + " cannot be read (" + error + ")"));
     return;
   }
   DataFileContents contents = ParseDataFile(text);
@@ -166,7 +169,7 @@ void ReadDataFile(Console& c, DataSet& data) {
       c.WriteLn(IntField(line.number, 3) + Sci(line.x) + Sci(line.f));
   }
   if (!contents.error.empty()) {
-    Refuse(c, data, " in " + contents.error);
+    Refuse(c, data, DecodeFileText(" in " + contents.error));  // the error is UTF-8
     return;
   }
   StoreDataFile(contents, data);

@@ -36,7 +36,7 @@ struct DataFileContents {
   int16_t PointCount = 0;
   std::string HeaderLine;           // the first 60 characters of the title line, UTF-8
   std::vector<DataFileLine> lines;  // in file order
-  std::string error;
+  std::string error;                // one line, UTF-8, "" when the file was read whole
 };
 
 // Reads the text of a data file. Stops after the line numbered PointCount.

@@ -109,11 +109,11 @@ TEST(DataFileReading, FilesThatBreakTheFormat) {
       {"2\r\nt\r\n  1 1 .5\r\n", "line 3: \".5\" is not a number", 0},
       {"2\r\nt\r\n  1 1 1\r\n  2 2 760.\r\n", "line 4: \"760.\" is not a number", 1},
       {"2\r\nt\r\n  1 1 1\r\n  2 nan 1\r\n", "line 4: \"nan\" is not a number", 1},
-      {"3\r\nt\r\n  1 1 1\r\n  2 2 2\r\n", "line 5: the file ends before point 3", 2},
+      {"3\r\nt\r\n  1 1 1\r\n  2 2 2\r\n", "line 4: the file ends before point 3", 2},
       {"3\r\nt\r\n  1 1 1\r\n  2 2", "line 4: the file ends before point 3", 1},
-      {"3\r\nt\r\n  1 1 1\r\n\x1a  3 3 3\r\n", "line 4: the file ends before point 3", 1},
+      {"3\r\nt\r\n  1 1 1\r\n\x1a  3 3 3\r\n", "line 3: the file ends before point 3", 1},
       {"3\r\nt\r\n  1 1 1\r\n  3 3 3" + std::string(400, '0') + "\r\n",
-       "line 4: \"300000000...\" is not a number", 1},
+       "line 4: \"300000000...\" is out of range", 1},
       {std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0",
                    10) +
@@ -138,7 +138,7 @@ TEST(DataFileReading, ValuesBeyondTheBuildsRange) {
   EXPECT_EQ(contents.lines[0].x, 1e39);
   EXPECT_EQ(contents.lines[0].f, -1e-40);
 #else
-  EXPECT_EQ(contents.error, "line 3: \"1E39\" is not a number");
+  EXPECT_EQ(contents.error, "line 3: \"1E39\" is out of range");
   EXPECT_EQ(ParseDataFile("1\r\nt\r\n  1 1 -1E-40\r\n").lines.at(0).f, 0);  // too small: 0
 #endif
 }
@@ -278,6 +278,24 @@ TEST_F(FileInputDialog, TheTitleLineIsShownAsText) {
             "\xe2\x86\x90[2J\xe2\x80\xa2\xe2\x97\x98"
             "end");
   EXPECT_EQ(h.Bells(), 0);
+}
+
+// The message quotes the token as the file writes it, on one row, whatever its bytes.
+TEST_F(FileInputDialog, AMessageQuotesTheFilesCharacters) {
+  WriteBytes("DEG.dat",
+             "1\r\nt\r\n  1 20\xc2\xb0"
+             "C 2\r\n");
+  WriteBytes("BIN.dat", std::string("\x7f"
+                                    "ELF\x02\x01\x01\0\0\0\x1b[2J",
+                                    14));
+  Input("DEG{Enter}N");
+  EXPECT_ROWS(h, 5,
+              "ERROR in line 3: \"20\xc2\xb0"
+              "C\" is not a number; no points read");
+  Input("BIN{Enter}N");
+  EXPECT_ROWS(h, 5,
+              "ERROR in line 1: number of points \"\xe2\x8c\x82"
+              "ELF\xe2\x98\xbb\xe2\x98\xba\xe2\x98\xba  ...\" is not 0 to 300; no points read");
 }
 
 }  // namespace
