@@ -25,8 +25,12 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[2 q\x1b[0m\x1b[H\x1b[
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
 constexpr int kEscWaitMs = 25;
 
-// What a fault handler needs to give the terminal back, prepared in advance.
+// What a fault handler needs to give the terminal back, prepared in advance: the leave
+// sequence and the end of the keypad mode the key reader turned on (an arrow key would
+// otherwise reach the next program in application form, ESC O A).
 int g_restore_fd = -1;
+char g_emergency_leave[128];
+size_t g_emergency_leave_size = 0;
 struct termios g_saved_termios;
 struct termios g_raw_termios;
 volatile sig_atomic_t g_have_saved = 0;
@@ -73,11 +77,17 @@ void Install(int sig, void (*handler)(int)) {
   sigaction(sig, &sa, nullptr);
 }
 
+void PrepareEmergencyLeave(const std::string& keypad_off) {
+  const std::string leave = kLeaveSequence + keypad_off;
+  g_emergency_leave_size = std::min(leave.size(), sizeof g_emergency_leave);
+  std::memcpy(g_emergency_leave, leave.data(), g_emergency_leave_size);
+}
+
 }  // namespace
 
 void EmergencyRestoreTerminal() {
   if (g_restore_fd < 0) return;
-  WriteRaw(g_restore_fd, kLeaveSequence, sizeof kLeaveSequence - 1);
+  WriteRaw(g_restore_fd, g_emergency_leave, g_emergency_leave_size);
   if (g_have_saved) tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
 }
 
@@ -106,7 +116,9 @@ bool Terminal::Start() {
   if (tcgetattr(in_fd_, &g_saved_termios) != 0) return false;
   g_have_saved = 1;
   g_restore_fd = out_fd_;
-  colours_ = TerminalColours(out_fd_);
+  const TerminalInfo info = ReadTerminalInfo(out_fd_);
+  colours_ = info.colours;
+  PrepareEmergencyLeave(info.keypad_off);
   renderer_.SetColour(ColourCapable());
   tk_ = termkey_new(in_fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
   if (tk_ == nullptr) return false;

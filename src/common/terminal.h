@@ -88,8 +88,12 @@ class Terminal : public Keyboard, public Display, public Clock {
 // what stays on the main screen when a program ends.
 std::string LastScreenText(const TextScreen& screen);
 
-// The number of colours terminfo gives for the terminal on `fd` (0 when unknown).
-int TerminalColours(int fd);
+// What terminfo gives for the terminal on `fd`.
+struct TerminalInfo {
+  int colours = 0;         // 0 when unknown
+  std::string keypad_off;  // ends the keypad mode the key reader turns on; "" when none
+};
+TerminalInfo ReadTerminalInfo(int fd);
 
 // Async-signal-safe: gives the terminal back (modes and main screen) from a fault handler.
 void EmergencyRestoreTerminal();

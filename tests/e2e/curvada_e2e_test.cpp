@@ -46,6 +46,7 @@ TEST_F(CurvadaSession, PgDnActsAsQuitAndTheTerminalComesBack) {
   EXPECT_EQ(session.WaitExit(), 0);
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(session.CursorVisible());
+  EXPECT_FALSE(session.ApplicationCursorKeys());
   EXPECT_TRUE(session.CanonicalEcho());
   EXPECT_TRUE(session.ScreenContains("Thank YOU for using Curvada!")) << session.ScreenText();
   EXPECT_FALSE(session.ScreenContains("KbdInput"));
@@ -66,6 +67,7 @@ TEST_F(CurvadaSession, SignalsFromOutsideRestoreTheTerminal) {
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
   EXPECT_FALSE(session.AltScreen());
+  EXPECT_FALSE(session.ApplicationCursorKeys());
   EXPECT_TRUE(session.CanonicalEcho());
 }
 
@@ -82,6 +84,7 @@ TEST_F(CurvadaSession, AMemoryFaultIsReportedAndTheTerminalRestored) {
   session.Signal(SIGSEGV);
   EXPECT_EQ(session.WaitExit(), 0);
   EXPECT_FALSE(session.AltScreen());
+  EXPECT_FALSE(session.ApplicationCursorKeys());
   EXPECT_TRUE(session.CanonicalEcho());
   const std::string screen = session.ScreenText();
   EXPECT_TRUE(session.ScreenContains("Critical ERROR Code: 216\nat program location: ")) << screen;

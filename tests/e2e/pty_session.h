@@ -51,6 +51,12 @@ class PtySession {
 
   bool AltScreen() const { return alt_screen_; }
   bool CursorVisible() const { return cursor_visible_; }
+  // True while the cursor keys are in application mode (xterm's DECCKM, which the key reader
+  // turns on): then an arrow key sends ESC O A, which a shell's programs do not expect.
+  bool ApplicationCursorKeys() const {
+    const size_t on = output_.rfind("\x1b[?1h"), off = output_.rfind("\x1b[?1l");
+    return on != std::string::npos && (off == std::string::npos || off < on);
+  }
   // The pseudo-terminal's modes as the program left them.
   bool CanonicalEcho() const;
   // Every byte the program sent, for byte counts.
