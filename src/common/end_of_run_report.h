@@ -16,7 +16,7 @@ struct EndOfRunTexts {
 
 // Writes the report for the run time's exit code and fault location at the cursor (the caller
 // has reset the screen). `rescue_line`, when not empty, follows the Ctrl-Break line or the
-// GREMLIN lines.
+// GREMLIN lines; it names a host path, so it is UTF-8.
 void WriteEndOfRunReport(Console& console, const EndOfRunTexts& texts,
                          const std::string& rescue_line = {});
 

@@ -7,6 +7,7 @@
 
 #include "common/notice_frame.h"
 #include "common/number_format.h"
+#include "common/text_files.h"
 #include "shell/exit_report.h"
 
 namespace {
@@ -69,7 +70,8 @@ void ShowMenu(CurveFitter& fitter) {
   c.GotoXY(1, 1);
   if (!fitter.shell.PendingMenuMessage.empty()) {
     c.ClrEol();
-    c.Write(fitter.shell.PendingMenuMessage.substr(0, 79));
+    // A printer message names a host path: UTF-8.
+    c.Write(ScreenTextOf(fitter.shell.PendingMenuMessage).substr(0, 79));
     fitter.shell.PendingMenuMessage.clear();
   }
 }

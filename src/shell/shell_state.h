@@ -17,7 +17,7 @@ struct ShellState {
   bool ColorDisplay = true;
   PlotSettings Plot;
   std::string HelpFileName = kHelpFileName;
-  // A print that failed, shown on the menu line of the next menu screen.
+  // A print that failed, shown on the menu line of the next menu screen (UTF-8).
   std::string PendingMenuMessage;
   // Where the program started: the printer's and the rescue file's folder.
   std::string StartDirectory;

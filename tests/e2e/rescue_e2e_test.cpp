@@ -13,19 +13,21 @@ class RescueSession : public ::testing::Test {
  protected:
   ScratchFolder folder;
   std::unique_ptr<PtySession> session;
+  std::filesystem::path start;  // where the program starts
 
-  // Starts the program in the scratch folder and types two points (automatic entry).
-  void StartWithPoints() {
+  // Starts the program in the scratch folder (or a folder in it) and types two points
+  // (automatic entry).
+  void StartWithPoints(const std::string& subfolder = "") {
+    start = folder.Path() / subfolder;
+    std::filesystem::create_directories(start);
     PtyOptions options;
-    options.cwd = folder.Path();
+    options.cwd = start;
     session = std::make_unique<PtySession>(kCurvada, options);
     ASSERT_TRUE(session->WaitForText("HIT RETURN FOR COMMAND MENU"));
     session->Type("ka1{Enter}2{Enter}y2{Enter}4.5{Enter}n");
     ASSERT_TRUE(session->WaitForText("Total points entered = 2"));
   }
-  std::string Rescued(const char* name = "CURVADA-RESCUE.dat") {
-    return ReadBytes(folder.Path() / name);
-  }
+  std::string Rescued(const char* name = "CURVADA-RESCUE.dat") { return ReadBytes(start / name); }
 };
 
 constexpr char kTwoPoints[] =
@@ -35,12 +37,12 @@ constexpr char kTwoPoints[] =
     "  2  2.0000000000E+00  4.5000000000E+00\r\n";
 
 TEST_F(RescueSession, CtrlCSavesThePointsAndSaysWhere) {
-  StartWithPoints();
+  StartWithPoints("M\u00fcller");  // the host's names are UTF-8
   session->Type("{CtrlC}");
   EXPECT_EQ(session->WaitExit(), 0);
   EXPECT_EQ(Rescued(), kTwoPoints);
   const std::string expected = "TERMINATING DUE TO USER CTRL-BREAK\nYour data were saved in: " +
-                               (folder.Path() / "CURVADA-RESCUE.dat").string();
+                               (start / "CURVADA-RESCUE.dat").string();
   EXPECT_TRUE(session->ScreenContains(expected)) << session->ScreenText();
 }
 

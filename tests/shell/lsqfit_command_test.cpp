@@ -108,9 +108,11 @@ TEST(FitCommands, PrintAppendsTheReportAndAFailureIsShownOnTheMenuLine) {
             "KbdInput FileInput Edit LsqFit Graph Zap Save Interpolate Print Help Dir Quit");
   EXPECT_EQ(ReadFile(dir / "LPT1.TXT"), FitReportJob(h.data));
 
-  h.printer = Printer((dir / "gone" / "LPT1.TXT").string());
+  const std::string gone =
+      (dir / "gone-M\u00fcller" / "LPT1.TXT").string();  // UTF-8, as hosts name
+  h.printer = Printer(gone);
   h.PlayCommand('P');
-  EXPECT_TRUE(h.Row(1).starts_with("Printer error: ")) << h.Row(1);
+  EXPECT_TRUE(h.Row(1).starts_with("Printer error: " + gone)) << h.Row(1);
   h.Type("0{Enter}");
   EXPECT_FALSE(h.PlayCommand('L').has_value()) << "the program goes on";
   std::filesystem::remove_all(dir);
