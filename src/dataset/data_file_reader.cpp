@@ -98,7 +98,7 @@ bool AskExistingName(Console& c) {
   for (;;) {
     c.Write("Enter filename (d:\\path\\xxxxxxxx.xxx) :");
     c.ClrEol();
-    std::string typed = c.ReadLine(255);
+    std::string typed = c.ReadLine();
     if (typed.empty()) return false;
     DataFileName = WithDataExtension(typed);
     if (FileExists(HostFileName(DataFileName))) return true;

@@ -68,7 +68,7 @@ std::string FormatDataFile(const DataSet& d) {
 void WriteDataFile(Console& c, const DataSet& data) {
   c.ClrScr();
   c.Write("Enter filename (d:xxxxxxxx.xxx) ");
-  std::string typed = c.ReadLine(255);
+  std::string typed = c.ReadLine();
   if (typed.empty()) return;
   DataFileName = WithDataExtension(typed);
   const std::string& name = DataFileName;

@@ -100,7 +100,7 @@ std::u32string DirEntryLine(const DirEntry& entry) {
 void DirCommand(CurveFitter& fitter) {
   Console& c = fitter.console;
   c.Write("Enter path name :");
-  const std::string typed = c.ReadLine(255);
+  const std::string typed = c.ReadLine();
   if (typed.empty()) return;
   const std::string path = HostFileName(typed);
   for (const DirEntry& entry : FindEntries(path)) c.WriteLn(DirEntryLine(entry));

@@ -51,7 +51,7 @@ bool FindOrAsk(CurveFitter& fitter, std::string& text) {
     c.Write(problem);
     c.WriteLn();
     c.Write("Enter new path d:\\path\\CURVADA.HLP : ");
-    name = c.ReadLine(255);
+    name = c.ReadLine();
     if (name.empty()) {
       name = kHelpFileReset;
       return false;

@@ -199,6 +199,12 @@ TEST_F(SaveDialog, NewFileAndTheDatRule) {
             (std::vector<std::string>{"RESULTS.", "RESULTS.TXT", "RESULTS.dat"}));
 }
 
+TEST_F(SaveDialog, ANameIsOneTypedLineOfAtMost126Characters) {
+  Save(std::string(130, 'N') + "{Enter}");
+  EXPECT_EQ(DataFileName, std::string(126, 'N') + ".dat");
+  EXPECT_EQ(File(DataFileName), FormatDataFile(data));
+}
+
 TEST_F(SaveDialog, EmptyNameWritesNothing) {
   Save("{Enter}");
   EXPECT_TRUE(FolderNames(folder.Path()).empty());
