@@ -39,6 +39,20 @@ TEST(TerminalKeys, PcCodesOfWhatTerminalsSend) {
       {"\x1b[21~", {0, 68}},
       {"\x1b[3~", {0, 83}},
       {"\xc3\xa9", {130}},  // e acute is code page 437's 130
+      // Alt arrives as an Esc before the key; the PC gives 0 and a scan code, or nothing.
+      {"\x1b"
+       "a",
+       {0, 30}},
+      {"\x1bQ", {0, 16}},
+      {"\x1bm", {0, 50}},
+      {"\x1b"
+       "1",
+       {0, 120}},
+      {"\x1b"
+       "0",
+       {0, 129}},
+      {"\x1b=", {0, 131}},
+      {"\x1b.", {}},
   };
   for (const auto& [bytes, codes] : cases) EXPECT_EQ(Decode(bytes), codes) << bytes;
 }
