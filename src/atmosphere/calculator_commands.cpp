@@ -218,7 +218,10 @@ void RunCalculatorCommand(Calculator& calc, int key) {
     case 'J': {
       const bool celsius = AskCelsius(calc, "Enter total temp in degrees C or F? : ");
       Entry(calc, celsius ? "Enter TAT (deg C) : " : "Enter TAT (deg F) : ", [&](Real v) {
-        const Real tat = Kelvin(v, celsius);
+        // The conversion to kelvin rounds: the static temperature typed back as the screen
+        // shows it is the aircraft at rest, not a temperature just below it.
+        Real tat = Kelvin(v, celsius);
+        if (std::fabs(tat / calc.state.TAS - 1) < 1e-12) tat = calc.state.TAS;
         return tat / calc.state.TAS - 1 >= 0 && ApplyIfShowable(calc, [tat](AtmosphereState& s) {
                  s.TAT = tat;
                  s.Mach = std::sqrt((s.TAT / s.TAS - 1) / (g1 * s.TRF));

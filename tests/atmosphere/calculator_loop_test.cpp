@@ -189,6 +189,20 @@ TEST(CalculatorLoop, StaticTemperatureAsksTwoQuestions) {
   EXPECT_EQ(cold.h.Row(13), "I: Static Temperature (TAS) =  -56.492 deg C     216.658 deg K");
 }
 
+TEST(CalculatorLoop, TotalTemperatureNotBelowTheStaticOne) {
+  // At rest TAT is the 15.010 deg C (59.018 deg F) the screen shows; as typed, both convert to
+  // a hair below 288.16 K.
+  for (const char* keys : {"jc15.01{Enter}", "jf59.018{Enter}"}) {
+    CalculatorRun run(keys);
+    EXPECT_EQ(run.bells, 0) << keys;
+    EXPECT_EQ(run.h.Row(14), "J: Total  Temperature (TAT) =   15.010 deg C     288.160 deg K");
+    EXPECT_EQ(run.h.Row(18), "N: Mach Number (M)          =  0.00000");
+  }
+  CalculatorRun below("jc15.009{Enter}");
+  EXPECT_EQ(below.bells, 2);
+  EXPECT_EQ(below.h.Row(24), "Enter TAT (deg C) :");
+}
+
 TEST(CalculatorLoop, AltitudeFromEquivalentAirspeedAndMach) {
   CalculatorRun mach("rf500{Enter}");
   EXPECT_EQ(mach.h.Row(24), "Enter Mach number :");
