@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
   TextScreen screen;
   std::unique_ptr<Terminal> terminal = Terminal::Open(screen);
   if (!terminal) {
-    std::fputs("baromix: needs a terminal (standard input and output)\n", stderr);
+    std::fputs(
+        "baromix: needs a terminal on standard input and output, and TERM set to its type "
+        "(not dumb)\n",
+        stderr);
     return 1;
   }
   Console console(screen, *terminal, *terminal, terminal.get());
