@@ -83,6 +83,10 @@ int FaultCodeOf(int sig) {
       return 216;
     case SIGILL:
     case SIGABRT:
+    case SIGQUIT:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGXCPU:
       return 217;
     default:
       return 0;
@@ -106,7 +110,10 @@ void InstallFaultHandler(const std::string& middle, const std::string& closing) 
   sa.sa_sigaction = OnFault;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+  // Every signal whose default ends the process with a core dump: each would otherwise leave
+  // the terminal raw and take the points with it.
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU})
+    sigaction(sig, &sa, nullptr);
 }
 
 void SetFaultRescueHook(FaultRescueHook hook) {

@@ -125,8 +125,10 @@ bool Terminal::Start() {
   termkey_set_waittime(tk_, kEscWaitMs);
   tcgetattr(in_fd_, &g_raw_termios);
 
-  Install(SIGTERM, OnEndSignal);
-  Install(SIGHUP, OnEndSignal);
+  // SIGTERM, SIGHUP and every other signal whose default quietly ends the process.
+  for (int sig :
+       {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGSTKFLT, SIGIO})
+    Install(sig, OnEndSignal);
   Install(SIGWINCH, OnWinch);
   Install(SIGCONT, OnCont);
   Install(SIGINT, OnInterrupt);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "dataset/scratch_folder.h"
 #include "e2e/pty_session.h"
 
@@ -56,6 +59,34 @@ TEST_F(RescueSession, SigtermAndSighupSaveWithoutAReport) {
   session->Signal(SIGHUP);
   EXPECT_EQ(session->WaitExit(), 128 + SIGHUP);
   EXPECT_EQ(Rescued("CURVADA-RESCUE-2.dat"), kTwoPoints);  // the first file is kept
+}
+
+// Signals that quietly end a process by default end it as SIGTERM does; those that dump core
+// are faults with a report. Either way the points are kept and the terminal comes back.
+TEST_F(RescueSession, EveryFatalSignalKeepsThePointsAndGivesTheTerminalBack) {
+#ifdef CURVADA_SANITIZED
+  GTEST_SKIP() << "the sanitizer takes some of these signals first";
+#endif
+  const struct {
+    int sig;
+    int status;
+    const char* report;
+  } cases[] = {{SIGUSR1, 128 + SIGUSR1, ""},
+               {SIGALRM, 128 + SIGALRM, ""},
+               {SIGQUIT, 0, "Critical ERROR Code: 217"},
+               {SIGXCPU, 0, "Critical ERROR Code: 217"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.sig));
+    StartWithPoints();
+    session->Signal(c.sig);
+    EXPECT_EQ(session->WaitExit(), c.status);
+    EXPECT_EQ(Rescued(), kTwoPoints);
+    std::filesystem::remove(start / "CURVADA-RESCUE.dat");
+    EXPECT_FALSE(session->AltScreen());
+    EXPECT_FALSE(session->ApplicationCursorKeys());
+    EXPECT_TRUE(session->CanonicalEcho());
+    EXPECT_TRUE(session->ScreenContains(c.report)) << session->ScreenText();
+  }
 }
 
 TEST_F(RescueSession, AFaultSavesThePointsBeforeItsReport) {
