@@ -45,9 +45,9 @@ int64_t SteadyMs() {
 
 }  // namespace
 
-const char kDisplayQueries[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
-static_assert(sizeof kDisplayQueries ==
-              sizeof kKittyQuery + sizeof kCellSizeQuery + sizeof kDeviceAttributes - 2);
+std::string DisplayQueries(const DisplayFacts& facts) {
+  return std::string(facts.multiplexer ? "" : kKittyQuery) + kCellSizeQuery + kDeviceAttributes;
+}
 
 const char* ProtocolName(GraphicsProtocol protocol) {
   switch (protocol) {
@@ -80,8 +80,10 @@ DisplayFacts FactsFromEnvironment(char** envp) {
   // decides what passes: only its own answers count.
   const char* term = EnvValue(envp, "TERM");
   if (EnvValue(envp, "TMUX") || EnvValue(envp, "STY") ||
-      (term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0)))
+      (term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0))) {
     facts.protocol = GraphicsProtocol::kMosaic;
+    facts.multiplexer = true;
+  }
   // The Linux console's fonts have half blocks but no quadrants; VTE draws sextants itself.
   const char* vte = EnvValue(envp, "VTE_VERSION");
   if (term && std::strncmp(term, "linux", 5) == 0)
@@ -132,7 +134,7 @@ DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp) {
   }
   // Every terminal answers the device attributes last; read until that answer is whole (an
   // error text of the kitty query may hold a "c" too).
-  terminal.Send(kDisplayQueries);
+  terminal.Send(DisplayQueries(facts));
   std::string replies;
   const int64_t deadline = SteadyMs() + kReplyTimeoutMs;
   for (int64_t left = kReplyTimeoutMs; left > 0; left = deadline - SteadyMs()) {

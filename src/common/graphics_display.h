@@ -35,13 +35,15 @@ struct DisplayFacts {
   // The terminal's character cell in pixels (0 when unknown): sixels are drawn to its size.
   int cell_width = 0;
   int cell_height = 0;
+  bool multiplexer = false;  // inside tmux or screen
 };
 
 // What the environment says (`envp` as main's third argument or environ).
 DisplayFacts FactsFromEnvironment(char** envp);
 // The queries sent at start-up: the kitty graphics query, the cell size (CSI 16 t) and the
-// device attributes, which every terminal answers and which therefore come last.
-extern const char kDisplayQueries[];
+// device attributes, which every terminal answers and which therefore come last. A multiplexer
+// gets no kitty query: tmux takes it for a pane title, which would stay after the program.
+std::string DisplayQueries(const DisplayFacts& facts);
 // Adds what the terminal answered to the queries to `facts`.
 void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts);
 // Asks the terminal and the environment.

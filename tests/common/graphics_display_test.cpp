@@ -73,6 +73,11 @@ TEST(DisplayDetection, TheEnvironmentNamesTheTerminal) {
     const DisplayFacts facts = FactsFromEnvironment(env.data());
     EXPECT_EQ(facts.protocol, c.protocol) << c.env[0];
     EXPECT_EQ(facts.symbols, c.symbols) << c.env[0];
+    // tmux shows a kitty query as the pane's title, and keeps it after the program.
+    const bool multiplexer = std::string(c.env[0]).find("TERM=tmux") == 0 ||
+                             std::string(c.env[0]).find("TERM=screen") == 0;
+    EXPECT_EQ(DisplayQueries(facts).find("\x1b_G") != std::string::npos, !multiplexer) << c.env[0];
+    EXPECT_TRUE(DisplayQueries(facts).ends_with("\x1b[16t\x1b[c")) << c.env[0];
   }
 }
 
