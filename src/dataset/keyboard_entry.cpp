@@ -41,9 +41,10 @@ void ManualEntry(Console& c, DataSet& data) {
   for (;;) {
     const int n = AskInteger(c, "Enter point number or 0 to stop: ", 0, MaxPoints);
     if (n == 0) break;
-    if (n > data.PointCount) data.PointCount = static_cast<int16_t>(n);
     ++accepted;  // a number typed again counts again
     AskPoint(c, data, n);
+    // Counted once typed whole: a rescue file must not hold a point still being typed.
+    if (n > data.PointCount) data.PointCount = static_cast<int16_t>(n);
   }
   if (accepted != data.PointCount) {
     c.WriteLn("CAUTION: You have left " + IntField(std::abs(data.PointCount - accepted)) +
@@ -69,8 +70,9 @@ bool AskMore(Console& c) {
 void AutomaticEntry(Console& c, DataSet& data) {
   bool more = true;
   while (more && data.PointCount < MaxPoints) {
+    // Counted once typed whole: a rescue file must not hold a point still being typed.
+    AskPoint(c, data, data.PointCount + 1);
     ++data.PointCount;
-    AskPoint(c, data, data.PointCount);
     const int row = c.WhereY();
     more = AskMore(c);
     c.GotoXY(1, row);  // the next question takes the place of "Enter More Data Y/N? "

@@ -109,7 +109,11 @@ TEST_F(RescueSession, PointsTypedSoFarAreKeptMidEntry) {
   session->Type("ka1{Enter}2{Enter}y3{Enter}");
   session->Signal(SIGTERM);
   EXPECT_EQ(session->WaitExit(), 128 + SIGTERM);
-  EXPECT_NE(Rescued().find("  1  1.0000000000E+00  2.0000000000E+00\r\n"), std::string::npos);
+  // Point 2 is half typed: it is not kept, nor is a (0, 0) in its place.
+  EXPECT_EQ(Rescued(),
+            "  1 = Total number of data points\r\n"
+            "  I         X                F(X)              F(X) CALC             RESID\r\n"
+            "  1  1.0000000000E+00  2.0000000000E+00\r\n");
 }
 
 TEST_F(RescueSession, QuitAndNoPointsLeaveNoFile) {
