@@ -39,12 +39,12 @@ void ExitReport(CurveFitter& fitter) {
   const RunState& run = Run();
   c.SetCheckBreak(false);
   // Ctrl-Break and faults must not take the user's points with them.
-  std::string rescued;
+  std::string rescue_line;
   if ((run.exit_code != 0 || run.error_addr) && !fitter.shell.StartDirectory.empty())
-    rescued = WriteRescueFile(fitter.data, fitter.shell.StartDirectory);
+    rescue_line = RescueReportLine(fitter.data, fitter.shell.StartDirectory);
   CloseGraph(fitter.graphics, c);
   c.SetTextMode(c.LastMode());
-  WriteEndOfRunReport(c, kTexts, rescued.empty() ? "" : "Your data were saved in: " + rescued);
+  WriteEndOfRunReport(c, kTexts, rescue_line);
 }
 
 void InstallExitReport(CurveFitter& fitter) {

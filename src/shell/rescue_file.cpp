@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "dataset/data_files.h"
@@ -17,7 +18,10 @@ namespace {
 constexpr int kMaxRescueNames = 999;
 constexpr size_t kPathCapacity = 4200;
 
+// Where the rescue goes: the start-up directory, or the home directory when that one cannot
+// take it (removed, read-only, full).
 char g_directory[kPathCapacity] = "";
+char g_home[kPathCapacity] = "";
 // The fault handler's copy of the data file, and whether one is held.
 char* g_copy = nullptr;
 size_t g_copy_size = 0;
@@ -47,8 +51,9 @@ void RescueName(char* path, const char* directory, int n) {
   *p = 0;
 }
 
-// Creates the first free rescue name and writes `content` whole into it. Async-signal-safe.
-bool WriteNewRescue(const char* directory, const char* content, size_t size, char* path) {
+// Creates the first free rescue name in `directory` and writes `content` whole into it.
+// Async-signal-safe.
+bool WriteNewRescueIn(const char* directory, const char* content, size_t size, char* path) {
   for (int n = 1; n <= kMaxRescueNames; ++n) {
     RescueName(path, directory, n);
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -64,10 +69,25 @@ bool WriteNewRescue(const char* directory, const char* content, size_t size, cha
       done += static_cast<size_t>(w);
     }
     const bool whole = done == size && close(fd) == 0;
-    if (!whole) unlink(path);  // half a rescue is worse than the report's silence
+    if (!whole) unlink(path);  // half a rescue would pass for the points
     return whole;
   }
   return false;
+}
+
+// The same in the start-up directory, or else in the home directory. Async-signal-safe.
+bool WriteNewRescue(const char* directory, const char* home, const char* content, size_t size,
+                    char* path) {
+  if (directory[0] != 0 && WriteNewRescueIn(directory, content, size, path)) return true;
+  return home != nullptr && home[0] != 0 && WriteNewRescueIn(home, content, size, path);
+}
+
+// "Your data were saved in: PATH" or "Your data could NOT be saved in: DIRECTORY".
+void ReportLine(char* line, const char* end, bool saved, const char* where) {
+  char* p = line;
+  Append(p, end, saved ? "Your data were saved in: " : "Your data could NOT be saved in: ");
+  Append(p, end, where);
+  *p = 0;
 }
 
 unsigned long long HashOf(const DataSet& data) {
@@ -121,12 +141,24 @@ std::string WriteRescueFile(const DataSet& data, const std::string& start_direct
   if (!HoldsPoints(data)) return "";
   const std::string content = RescueContent(data);
   char path[kPathCapacity];
-  if (!WriteNewRescue(start_directory.c_str(), content.data(), content.size(), path)) return "";
+  if (!WriteNewRescue(start_directory.c_str(), std::getenv("HOME"), content.data(), content.size(),
+                      path))
+    return "";
   return path;
+}
+
+std::string RescueReportLine(const DataSet& data, const std::string& start_directory) {
+  if (!HoldsPoints(data)) return "";
+  const std::string path = WriteRescueFile(data, start_directory);
+  char line[kPathCapacity + 64];
+  ReportLine(line, line + sizeof line - 1, !path.empty(),
+             path.empty() ? start_directory.c_str() : path.c_str());
+  return line;
 }
 
 void PrepareFaultRescue(const std::string& start_directory) {
   std::strncpy(g_directory, start_directory.c_str(), sizeof g_directory - 1);
+  if (const char* home = std::getenv("HOME")) std::strncpy(g_home, home, sizeof g_home - 1);
 }
 
 void KeepFaultRescueCopy(const DataSet& data) {
@@ -152,13 +184,12 @@ void KeepFaultRescueCopy(const DataSet& data) {
 }
 
 const char* RescueFromFault() {
-  if (g_copy_size == 0 || g_directory[0] == 0) return nullptr;
+  if (g_copy_size == 0) return nullptr;
   char path[kPathCapacity];
-  if (!WriteNewRescue(g_directory, g_copy, g_copy_size, path)) return nullptr;
-  char* p = g_report_line;
-  const char* end = g_report_line + sizeof g_report_line - 2;
-  Append(p, end, "Your data were saved in: ");
-  Append(p, end, path);
+  const bool saved = WriteNewRescue(g_directory, g_home, g_copy, g_copy_size, path);
+  char* end = g_report_line + sizeof g_report_line - 2;
+  ReportLine(g_report_line, end, saved, saved ? path : g_directory);
+  char* p = g_report_line + std::strlen(g_report_line);
   *p++ = '\n';
   *p = 0;
   return g_report_line;

@@ -20,11 +20,12 @@ class RescueSession : public ::testing::Test {
 
   // Starts the program in the scratch folder (or a folder in it) and types two points
   // (automatic entry).
-  void StartWithPoints(const std::string& subfolder = "") {
+  void StartWithPoints(const std::string& subfolder = "", const std::string& home = "") {
     start = folder.Path() / subfolder;
     std::filesystem::create_directories(start);
     PtyOptions options;
     options.cwd = start;
+    if (!home.empty()) options.env.push_back("HOME=" + home);
     session = std::make_unique<PtySession>(kCurvada, options);
     ASSERT_TRUE(session->WaitForText("HIT RETURN FOR COMMAND MENU"));
     session->Type("ka1{Enter}2{Enter}y2{Enter}4.5{Enter}n");
@@ -87,6 +88,36 @@ TEST_F(RescueSession, EveryFatalSignalKeepsThePointsAndGivesTheTerminalBack) {
     EXPECT_TRUE(session->CanonicalEcho());
     EXPECT_TRUE(session->ScreenContains(c.report)) << session->ScreenText();
   }
+}
+
+// A start-up folder that is gone by the end: the points go to the home folder, and where that
+// fails too the report says they are lost rather than nothing.
+TEST_F(RescueSession, WhereTheStartFolderCannotTakeThePointsTheHomeFolderDoes) {
+  const std::filesystem::path home = folder.Path() / "home";
+  std::filesystem::create_directories(home);
+  StartWithPoints("gone", home.string());
+  std::filesystem::remove_all(start);
+  session->Type("{CtrlC}");
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_EQ(ReadBytes(home / "CURVADA-RESCUE.dat"), kTwoPoints);
+  EXPECT_TRUE(
+      session->ScreenContains("Your data were saved in: " + (home / "CURVADA-RESCUE.dat").string()))
+      << session->ScreenText();
+
+  StartWithPoints("gone", (folder.Path() / "no-home").string());
+  std::filesystem::remove_all(start);
+  session->Type("{CtrlC}");
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_TRUE(session->ScreenContains("Your data could NOT be saved in: " + start.string()))
+      << session->ScreenText();
+#ifndef CURVADA_SANITIZED
+  StartWithPoints("gone", (folder.Path() / "no-home").string());
+  std::filesystem::remove_all(start);
+  session->Signal(SIGSEGV);
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_TRUE(session->ScreenContains("Your data could NOT be saved in: " + start.string()))
+      << session->ScreenText();
+#endif
 }
 
 TEST_F(RescueSession, AFaultSavesThePointsBeforeItsReport) {
