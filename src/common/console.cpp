@@ -85,6 +85,19 @@ void Console::Delay(int milliseconds) {
   clock_.Sleep(milliseconds);
 }
 
+void Console::EraseTypedCharacter() {
+  if (WhereX() > 1) {
+    Write("\b \b");
+    return;
+  }
+  // A typed line that wrapped: its character before the cursor ends the row above (a
+  // backspace at the first column would stay there, and the screen would show text the
+  // answer no longer holds).
+  if (WhereY() == 1) return;
+  GotoXY(screen_.WindowRight() - screen_.WindowLeft() + 1, WhereY() - 1);
+  ClrEol();
+}
+
 std::string Console::ReadLine(size_t max_length) {
   std::string line;
   for (;;) {
@@ -97,10 +110,10 @@ std::string Console::ReadLine(size_t max_length) {
     } else if (code == key::kBackspace) {
       if (!line.empty()) {
         line.pop_back();
-        Write("\b \b");
+        EraseTypedCharacter();
       }
     } else if (code == key::kEsc) {
-      for (; !line.empty(); line.pop_back()) Write("\b \b");
+      for (; !line.empty(); line.pop_back()) EraseTypedCharacter();
     } else if (code >= 32 && code != 127 && code < 256 && line.size() < max_length) {
       line.push_back(static_cast<char>(code));
       Write(std::string_view(&line.back(), 1));

@@ -77,6 +77,8 @@ class Console {
 
  private:
   void WriteChar(char32_t ch);
+  // Takes the last typed character of a line off the screen, also across a wrapped row.
+  void EraseTypedCharacter();
   void CheckBreakPending();
   int NextKey();
 

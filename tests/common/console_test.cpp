@@ -25,6 +25,27 @@ TEST(ConsoleLineInput, AtMost126Characters) {
   EXPECT_EQ(line, std::string(126, '7'));
 }
 
+// A line that wrapped onto the next row is erased there too, so the screen shows the answer.
+TEST(ConsoleLineInput, EditingAcrossAWrappedRow) {
+  const struct {
+    std::string keys;
+    std::string line;
+  } cases[] = {
+      {std::string(70, 'a') + "{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}b{Enter}",
+       std::string(62, 'a') + "b"},
+      {std::string(70, 'a') + "{Esc}zz{Enter}", "zz"},
+  };
+  for (const auto& c : cases) {
+    ScreenHarness h;
+    h.console.Write("Enter path name :");
+    h.Type(c.keys);
+    std::string line;
+    h.Play([&] { line = h.console.ReadLine(); });
+    EXPECT_EQ(line, c.line);
+    EXPECT_ROWS(h, 1, "Enter path name :" + c.line);
+  }
+}
+
 TEST(ConsoleLineInput, CtrlCIsCtrlBreakWhenChecked) {
   ScreenHarness h;
   h.console.SetCheckBreak(true);
