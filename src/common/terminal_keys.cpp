@@ -55,6 +55,29 @@ void AppendUnicode(const TermKeyKey& k, std::vector<int>& codes) {
   }
 }
 
+char KeypadCharacter(TermKeySym sym) {
+  if (sym >= TERMKEY_SYM_KP0 && sym <= TERMKEY_SYM_KP9)
+    return static_cast<char>('0' + (sym - TERMKEY_SYM_KP0));
+  switch (sym) {
+    case TERMKEY_SYM_KPPERIOD:
+      return '.';
+    case TERMKEY_SYM_KPPLUS:
+      return '+';
+    case TERMKEY_SYM_KPMINUS:
+      return '-';
+    case TERMKEY_SYM_KPMULT:
+      return '*';
+    case TERMKEY_SYM_KPDIV:
+      return '/';
+    case TERMKEY_SYM_KPCOMMA:
+      return ',';
+    case TERMKEY_SYM_KPEQUALS:
+      return '=';
+    default:
+      return 0;
+  }
+}
+
 void AppendSym(const TermKeyKey& k, std::vector<int>& codes) {
   const bool ctrl = k.modifiers & TERMKEY_KEYMOD_CTRL;
   const bool shift = k.modifiers & TERMKEY_KEYMOD_SHIFT;
@@ -113,6 +136,9 @@ void AppendSym(const TermKeyKey& k, std::vector<int>& codes) {
       Extended(codes, key::kDel);
       break;
     default:
+      // The numeric keypad in application mode (which the key reader turns on): its
+      // characters, as the PC's keypad gives them with NumLock on.
+      if (char c = KeypadCharacter(k.code.sym); c != 0) codes.push_back(c);
       break;
   }
 }

@@ -53,6 +53,9 @@ TEST(TerminalKeys, PcCodesOfWhatTerminalsSend) {
        {0, 129}},
       {"\x1b=", {0, 131}},
       {"\x1b.", {}},
+      // The keypad in application mode: 1 . 5 - + * / 0 and Enter.
+      {"\x1bOq\x1bOn\x1bOu\x1bOm\x1bOk\x1bOj\x1bOo\x1bOp\x1bOM",
+       {'1', '.', '5', '-', '+', '*', '/', '0', 13}},
   };
   for (const auto& [bytes, codes] : cases) EXPECT_EQ(Decode(bytes), codes) << bytes;
 }
