@@ -65,6 +65,28 @@ void OnWinch(int) {
 void OnCont(int) {
   g_cont = 1;
 }
+
+// A stop from outside (Ctrl-Z is a key in raw mode): give the shell its terminal back, stop,
+// and take the terminal again when continued (SIGCONT redraws).
+void OnStop(int) {
+  const int saved_errno = errno;
+  EmergencyRestoreTerminal();
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &action, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  sigprocmask(SIG_BLOCK, &stop, nullptr);  // as it was inside the handler
+  action.sa_handler = OnStop;
+  sigaction(SIGTSTP, &action, nullptr);
+  g_cont = 1;
+  errno = saved_errno;
+}
 void OnInterrupt(int) {
   NoteBreakRequest();
   g_interrupt = 1;
@@ -118,6 +140,7 @@ bool Terminal::Start() {
   g_restore_fd = out_fd_;
   const TerminalInfo info = ReadTerminalInfo(out_fd_);
   colours_ = info.colours;
+  keypad_on_ = info.keypad_on;
   PrepareEmergencyLeave(info.keypad_off);
   renderer_.SetColour(ColourCapable());
   tk_ = termkey_new(in_fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
@@ -131,6 +154,7 @@ bool Terminal::Start() {
     Install(sig, OnEndSignal);
   Install(SIGWINCH, OnWinch);
   Install(SIGCONT, OnCont);
+  Install(SIGTSTP, OnStop);
   Install(SIGINT, OnInterrupt);
   // A write past a file-size limit or to a closed pipe is an error to report, not an end.
   signal(SIGPIPE, SIG_IGN);
@@ -181,7 +205,7 @@ void Terminal::HandleSignals() {
   if (g_cont) {
     g_cont = 0;
     tcsetattr(in_fd_, TCSANOW, &g_raw_termios);
-    Send(kEnterSequence);
+    Send(kEnterSequence + keypad_on_);
     renderer_.Invalidate();
     g_winch = 1;
   }

@@ -75,6 +75,7 @@ class Terminal : public Keyboard, public Display, public Clock {
   TermKey* tk_ = nullptr;
   int in_fd_ = 0, out_fd_ = 1;
   int colours_ = 0;
+  std::string keypad_on_;  // sent again when the program continues after a stop
   int columns_ = 80, rows_ = 25;
   bool too_small_shown_ = false;
   bool closed_ = false;
@@ -91,7 +92,8 @@ std::string LastScreenText(const TextScreen& screen);
 // What terminfo gives for the terminal on `fd`.
 struct TerminalInfo {
   int colours = 0;         // 0 when unknown
-  std::string keypad_off;  // ends the keypad mode the key reader turns on; "" when none
+  std::string keypad_on;   // the keypad mode the key reader turns on; "" when none
+  std::string keypad_off;  // ends it
 };
 TerminalInfo ReadTerminalInfo(int fd);
 

@@ -6,14 +6,25 @@
 #include <curses.h>
 #include <term.h>
 
+namespace {
+
+// A string capability of the entry set up, or "" (absent strings come back as 0, cancelled
+// ones as -1).
+std::string StringCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return value;
+}
+
+}  // namespace
+
 TerminalInfo ReadTerminalInfo(int fd) {
   TerminalInfo info;
   int err = 0;
   if (setupterm(nullptr, fd, &err) != OK) return info;
   int colours = tigetnum(const_cast<char*>("colors"));
   info.colours = colours > 0 ? colours : 0;
-  // Absent strings come back as 0, cancelled ones as -1.
-  const char* rmkx = tigetstr(const_cast<char*>("rmkx"));
-  if (rmkx != nullptr && rmkx != reinterpret_cast<const char*>(-1)) info.keypad_off = rmkx;
+  info.keypad_on = StringCapability("smkx");
+  info.keypad_off = StringCapability("rmkx");
   return info;
 }

@@ -71,6 +71,26 @@ TEST_F(CurvadaSession, SignalsFromOutsideRestoreTheTerminal) {
   EXPECT_TRUE(session.CanonicalEcho());
 }
 
+// A stop gives the shell its terminal back; continuing takes it again and redraws. (Where the
+// test's process group cannot be stopped the stop is discarded, and both happen at once.)
+TEST_F(CurvadaSession, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
+  session.Type("{Enter}");
+  session.ClearOutput();
+  session.Signal(SIGTSTP);
+  session.Pump();
+  const std::string left = session.Output();
+  EXPECT_NE(left.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(left.find("\x1b[?1l"), std::string::npos);
+  session.Signal(SIGCONT);
+  session.Pump();
+  EXPECT_TRUE(session.AltScreen());
+  EXPECT_TRUE(session.ApplicationCursorKeys());
+  EXPECT_EQ(session.Row(1),
+            "KbdInput FileInput Edit LsqFit Graph Zap Save Interpolate Print Help Dir Quit");
+  session.Type("q");
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
 TEST_F(CurvadaSession, SigintFromOutsideIsCtrlBreak) {
   session.Signal(SIGINT);
   EXPECT_EQ(session.WaitExit(), 0);
