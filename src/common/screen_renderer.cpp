@@ -68,7 +68,8 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
         out += sgr;
         current_sgr = sgr;
       }
-      if (BlankToRowEnd(screen, col, row)) {
+      const bool erase_shows_cell = back_colour_erase_ || !colours_shown || cell.bg < 0;
+      if (erase_shows_cell && BlankToRowEnd(screen, col, row)) {
         // One erase (in the current background) instead of a run of blanks.
         out += "\x1b[K";
         for (int c = col; c <= TextScreen::kColumns; ++c)

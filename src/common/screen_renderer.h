@@ -24,6 +24,12 @@ class ScreenRenderer {
     colour_ = colour;
     Invalidate();
   }
+  // False where an erase fills with the default background (GNU screen): coloured blanks are
+  // then written as blanks.
+  void SetBackColourErase(bool on) {
+    back_colour_erase_ = on;
+    Invalidate();
+  }
 
  private:
   std::string Sgr(const Cell& cell, bool colours_shown) const;
@@ -31,4 +37,5 @@ class ScreenRenderer {
   bool valid_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
   bool colour_;
+  bool back_colour_erase_ = true;
 };

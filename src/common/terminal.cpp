@@ -143,6 +143,7 @@ bool Terminal::Start() {
   keypad_on_ = info.keypad_on;
   PrepareEmergencyLeave(info.keypad_off);
   renderer_.SetColour(ColourCapable());
+  renderer_.SetBackColourErase(info.back_colour_erase);
   tk_ = termkey_new(in_fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
   if (tk_ == nullptr) return false;
   termkey_set_waittime(tk_, kEscWaitMs);

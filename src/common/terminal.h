@@ -91,9 +91,10 @@ std::string LastScreenText(const TextScreen& screen);
 
 // What terminfo gives for the terminal on `fd`.
 struct TerminalInfo {
-  int colours = 0;         // 0 when unknown
-  std::string keypad_on;   // the keypad mode the key reader turns on; "" when none
-  std::string keypad_off;  // ends it
+  int colours = 0;                 // 0 when unknown
+  bool back_colour_erase = false;  // an erase fills with the current background (bce)
+  std::string keypad_on;           // the keypad mode the key reader turns on; "" when none
+  std::string keypad_off;          // ends it
 };
 TerminalInfo ReadTerminalInfo(int fd);
 

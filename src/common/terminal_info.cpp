@@ -24,6 +24,7 @@ TerminalInfo ReadTerminalInfo(int fd) {
   if (setupterm(nullptr, fd, &err) != OK) return info;
   int colours = tigetnum(const_cast<char*>("colors"));
   info.colours = colours > 0 ? colours : 0;
+  info.back_colour_erase = tigetflag(const_cast<char*>("bce")) > 0;
   info.keypad_on = StringCapability("smkx");
   info.keypad_off = StringCapability("rmkx");
   return info;

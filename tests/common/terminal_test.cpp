@@ -88,6 +88,23 @@ TEST(ScreenRenderer, SendsOnlyWhatChanged) {
   EXPECT_EQ(second, "\x1b[?25l\x1b[1;2H\x1b[0;93;44mo\x1b[0m\x1b[1;3H\x1b[?25h");
 }
 
+// A row ending in coloured blanks is one erase where the terminal erases in the current
+// background, and blanks where it erases to its default one (GNU screen).
+TEST(ScreenRenderer, ColouredRowEndsWithoutBackColourErase) {
+  TextScreen screen;
+  screen.TextBackground(0);
+  screen.ClrScr();
+  screen.Write("Hi");
+  ScreenRenderer bce;
+  const std::string erased = bce.Render(screen);
+  EXPECT_NE(erased.find("Hi\x1b[K"), std::string::npos) << erased;
+  ScreenRenderer no_bce;
+  no_bce.SetBackColourErase(false);
+  const std::string written = no_bce.Render(screen);
+  EXPECT_EQ(written.find("\x1b[K"), std::string::npos) << written;
+  EXPECT_NE(written.find("Hi" + std::string(78, ' ')), std::string::npos) << written;
+}
+
 TEST(ScreenRenderer, MonochromeShowsDefaultColours) {
   TextScreen screen;
   ScreenRenderer renderer(false);
