@@ -154,7 +154,36 @@ DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp) {
     facts.cell_width = answered.cell_width;
     facts.cell_height = answered.cell_height;
   }
+  terminal.PushKeys(KeysAmongReplies(replies));
   return facts;
+}
+
+std::string KeysAmongReplies(std::string_view bytes) {
+  std::string keys;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t end = std::string_view::npos;
+    if (bytes.substr(i, 2) == "\x1b_") {
+      // An application string runs to its terminator (or the end of what came).
+      end = bytes.find("\x1b\\", i + 2);
+      end = end == std::string_view::npos ? bytes.size() : end + 2;
+    } else if (bytes.substr(i, 2) == "\x1b[") {
+      // A control sequence: parameters, then its final byte; "?...c" and "...t" are answers.
+      size_t j = i + 2;
+      while (j < bytes.size() &&
+             (bytes[j] == '?' || bytes[j] == ';' || (bytes[j] >= '0' && bytes[j] <= '9')))
+        ++j;
+      if (j < bytes.size() &&
+          ((bytes[j] == 'c' && bytes.substr(i, 3) == "\x1b[?") || bytes[j] == 't'))
+        end = j + 1;
+    }
+    if (end == std::string_view::npos) {
+      keys += bytes[i++];
+    } else {
+      i = end;
+    }
+  }
+  return keys;
 }
 
 std::vector<CellRect> ChangedCells(const uint8_t* now, const uint8_t* before) {

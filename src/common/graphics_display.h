@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,9 @@ std::string DisplayQueries(const DisplayFacts& facts);
 void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts);
 // Asks the terminal and the environment.
 DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp);
+// The bytes among the terminal's answers that are no answer (the kitty reply, the cell size,
+// the device attributes): keys typed meanwhile, which stay the user's.
+std::string KeysAmongReplies(std::string_view bytes);
 
 struct CellRect {
   int column, row;  // from 1

@@ -339,6 +339,10 @@ void Terminal::SleepFor(int milliseconds) {
   HandleSignals();
 }
 
+void Terminal::PushKeys(std::string_view bytes) {
+  if (!bytes.empty()) termkey_push_bytes(tk_, bytes.data(), bytes.size());
+}
+
 std::string Terminal::ReadReply(int timeout_ms, const std::string& until) {
   std::string reply;
   struct timespec start;

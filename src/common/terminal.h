@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/keyboard.h"
 #include "common/screen_renderer.h"
@@ -53,6 +54,8 @@ class Terminal : public Keyboard, public Display, public Clock {
   void Send(const std::string& bytes);
   // Waits up to `timeout_ms` for bytes that are not keys (query answers); returns them.
   std::string ReadReply(int timeout_ms, const std::string& until);
+  // Gives back keys that a read of replies took: they are read as if they came now.
+  void PushKeys(std::string_view bytes);
 
   void SetGraphicsPresenter(GraphicsPresenter* graphics) { graphics_ = graphics; }
 

@@ -81,6 +81,16 @@ TEST(DisplayDetection, TheEnvironmentNamesTheTerminal) {
   }
 }
 
+TEST(DisplayDetection, KeysTypedAmongTheAnswersStay) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\\x1b[6;14;8t\x1b[?62;4;22c", ""},
+      {"k\x1b_Gi=31;EINVAL:bad\x1b\\a\x1b[?64;1c", "ka"},
+      {"\x1b[A1\x1b[6;16;8t\r", "\x1b[A1\r"},  // an arrow and Enter are keys
+      {"\x1b_Gi=31;OK", ""},                   // cut short
+  };
+  for (const auto& [bytes, keys] : cases) EXPECT_EQ(KeysAmongReplies(bytes), keys) << bytes;
+}
+
 TEST(ChangedCells, RunsOfChangedCellsJoinDownwardsWhenTheyShareTheirColumns) {
   Framebuffer before, now;
   before.Reset();
