@@ -89,6 +89,12 @@ int Utf8Sequence(std::string_view s, size_t i, char32_t& ch) {
 
 }  // namespace
 
+size_t CharacterLength(std::string_view bytes, size_t i) {
+  char32_t ch;
+  const int len = Utf8Sequence(bytes, i, ch);
+  return len == 0 ? 1 : static_cast<size_t>(len);
+}
+
 char32_t Cp437ToUnicode(unsigned char code) {
   return kCp437[code];
 }

@@ -23,4 +23,7 @@ std::u32string DecodeFileText(std::string_view bytes);
 bool IsSingleCell(char32_t ch);
 
 std::string ToUtf8(std::u32string_view text);
+
+// The bytes of the character at `i` of host text: a valid UTF-8 sequence, else one byte.
+size_t CharacterLength(std::string_view bytes, size_t i);
 std::string ToUtf8(char32_t ch);

@@ -2,13 +2,13 @@
 #include "shell/dir_command.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "common/cp437.h"
 #include "common/file_exists.h"
 #include "common/number_format.h"
 #include "common/text_files.h"
@@ -41,8 +41,32 @@ bool Describe(const std::string& path, std::string name, DirEntry& entry) {
   return true;
 }
 
-bool Matches(const std::string& pattern, const std::string& name) {
-  return pattern == "*.*" || fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+// The wildcards of a typed name: "*" any run of characters, "?" one character (of UTF-8 host
+// names, not one byte); every other character stands for itself. "*.*" matches every name.
+bool Matches(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  size_t p = 0, n = 0;
+  size_t star = std::string_view::npos, resume = 0;  // the last "*" and where it resumes
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += CharacterLength(name, n);
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      resume += CharacterLength(name, resume);
+      n = resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 int Rank(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
+
 #include "common/cp437.h"
 #include "dataset/scratch_folder.h"
 #include "support/fitter_test.h"
@@ -88,6 +90,25 @@ TEST_F(DirCommandTest, APatternListsTheMatchesAndChangesNothing) {
   Dir("*.dat");
   EXPECT_ROWS(h, 1, "Enter path name :*.dat", "b         dat           2   3-05-88-  2:07p");
   EXPECT_EQ(Here(), folder.Path());
+}
+
+// "?" is one character of a UTF-8 name, "*" any run; brackets are no wildcards.
+TEST_F(DirCommandTest, WildcardsMatchCharactersNotBytes) {
+  for (const char* name : {"caf\u00e9.dat", "cafe.dat", "x[1].dat"}) WriteBytes(name, "");
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"caf?.dat", {"cafe.dat", "caf\u00e9.dat"}},
+      {"c*e.dat", {"cafe.dat"}},
+      {"*\u00e9*", {"caf\u00e9.dat"}},
+      {"x[1].dat", {"x[1].dat"}},
+      {"x?1?.dat", {"x[1].dat"}},
+      {"caf??.dat", {}},
+  };
+  for (const auto& [pattern, names] : cases) {
+    std::vector<std::string> found;
+    for (const DirEntry& entry : FindEntries(pattern)) found.push_back(entry.name);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names) << pattern;
+  }
 }
 
 TEST_F(DirCommandTest, StarDotStarListsEverything) {
