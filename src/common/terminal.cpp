@@ -261,16 +261,22 @@ void Terminal::PresentGraphics() {
   if (!out.empty()) Send(out);
 }
 
+void Terminal::TakeKey(const TermKeyKey& k) {
+  std::vector<int> codes;
+  AppendPcCodes(tk_, k, codes);
+  pending_.insert(pending_.end(), codes.begin(), codes.end());
+  // A character the PC's keyboard could not type (none in code page 437) is not taken, and
+  // the bell says so: a name typed with it must not change without a word.
+  if (codes.empty() && k.type == TERMKEY_TYPE_UNICODE && k.modifiers == 0) Send("\a");
+}
+
 void Terminal::Pump(int timeout_ms) {
   TermKeyKey k;
-  std::vector<int> codes;
   for (;;) {
     HandleSignals();
     TermKeyResult r = termkey_getkey(tk_, &k);
     if (r == TERMKEY_RES_KEY) {
-      AppendPcCodes(tk_, k, codes);
-      pending_.insert(pending_.end(), codes.begin(), codes.end());
-      codes.clear();
+      TakeKey(k);
       continue;  // take every key that is already decoded
     }
     if (r == TERMKEY_RES_EOF) throw ProgramEnd{EndKind::kEndOfInput, 0};
@@ -286,9 +292,7 @@ void Terminal::Pump(int timeout_ms) {
     }
     if (n == 0) {
       if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
-        AppendPcCodes(tk_, k, codes);
-        pending_.insert(pending_.end(), codes.begin(), codes.end());
-        codes.clear();
+        TakeKey(k);
         continue;
       }
       return;  // timed out

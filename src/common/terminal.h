@@ -68,6 +68,8 @@ class Terminal : public Keyboard, public Display, public Clock {
  private:
   explicit Terminal(const TextScreen& screen);
   bool Start();
+  // Adds the PC codes of a decoded key to the pending ones.
+  void TakeKey(const TermKeyKey& k);
   void Pump(int timeout_ms);
   void HandleSignals();
   void UpdateSize();

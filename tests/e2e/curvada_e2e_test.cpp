@@ -91,6 +91,18 @@ TEST_F(CurvadaSession, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
   EXPECT_EQ(session.WaitExit(), 0);
 }
 
+// A character code page 437 lacks is not taken into a typed line, and the bell says so.
+TEST_F(CurvadaSession, ACharacterThePcCannotTypeRingsTheBell) {
+  session.Type("{Enter}d");
+  ASSERT_TRUE(session.WaitForText("Enter path name :"));
+  session.ClearOutput();
+  session.SendBytes("\xc5\x82");  // l with stroke
+  session.SendBytes("\u00e9");    // e acute, in code page 437: taken
+  session.Pump();
+  EXPECT_NE(session.Output().find('\a'), std::string::npos);
+  EXPECT_EQ(session.Row(1), "Enter path name :\u00e9");
+}
+
 TEST_F(CurvadaSession, SigintFromOutsideIsCtrlBreak) {
   session.Signal(SIGINT);
   EXPECT_EQ(session.WaitExit(), 0);
