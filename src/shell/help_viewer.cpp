@@ -1,7 +1,6 @@
 // The Help command: the help file, 24 lines a page.
 #include "shell/help_viewer.h"
 
-#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -62,7 +61,7 @@ bool FindOrAsk(CurveFitter& fitter, std::string& text) {
 }  // namespace
 
 bool IsProgramHelpName(std::string_view name) {
-  return strcasecmp(std::string(name).c_str(), kHelpFileName) == 0;
+  return name == kHelpFileName || name == kHelpFileReset;
 }
 
 std::vector<std::string> HelpFolders() {

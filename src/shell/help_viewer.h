@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-// True for the names the program supplies (any case, no folder part).
+// True for the names the program supplies ("CURVADA.HLP", "Curvada.HLP"): those are looked up
+// in the help folders without regard to case; a typed name is used exactly as typed.
 bool IsProgramHelpName(std::string_view name);
 
 // The folders searched for a supplied name; "" is the current directory.

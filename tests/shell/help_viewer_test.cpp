@@ -166,7 +166,9 @@ TEST(HelpFile, FindIgnoresCaseButNotFolders) {
   EXPECT_EQ(FindHelpFile("CURVADA.HLP", {"b", "a"}), "a/CurVada.Hlp");
   EXPECT_EQ(FindHelpFile("CURVADA.HLP", {"b"}), "");
   EXPECT_TRUE(IsProgramHelpName("Curvada.HLP"));
+  EXPECT_TRUE(IsProgramHelpName("CURVADA.HLP"));
   EXPECT_FALSE(IsProgramHelpName("docs/CURVADA.HLP"));
+  EXPECT_FALSE(IsProgramHelpName("curvada.hlp"));  // typed: used exactly as typed
 }
 
 // The help file the build ships: what the viewer shows must fit the screen as written.
