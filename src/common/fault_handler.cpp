@@ -2,12 +2,15 @@
 #include "common/fault_handler.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "common/terminal.h"
 
@@ -19,6 +22,10 @@ char g_closing[2048];
 size_t g_closing_size = 0;
 FaultRescueHook g_rescue = nullptr;
 uintptr_t g_base = 0;
+// The executable's code, and the top of the stack the program body runs on: a fault in a
+// library is placed at the innermost return address into the executable.
+uintptr_t g_text_start = 0, g_text_end = 0;
+uintptr_t g_stack_top = 0;
 alignas(16) char g_stack[64 * 1024];
 
 void Put(char*& p, const char* text) {
@@ -52,10 +59,67 @@ uintptr_t FaultingAddress(void* context) {
 #endif
 }
 
+uintptr_t StackPointer(void* context) {
+  auto* uc = static_cast<ucontext_t*>(context);
+#if defined(__x86_64__)
+  return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+  return static_cast<uintptr_t>(uc->uc_mcontext.sp);
+#else
+  (void)uc;
+  return 0;
+#endif
+}
+
+bool InExecutable(uintptr_t address) {
+  return address >= g_text_start && address < g_text_end;
+}
+
+// The faulting address when it lies in the executable; otherwise the innermost word on the
+// stack that does (a return address into the code that called the library), or the address
+// itself when none is found. Reads only the stack between the fault and the program body.
+uintptr_t ProgramLocation(void* context) {
+  const uintptr_t pc = FaultingAddress(context);
+  if (InExecutable(pc) || g_stack_top == 0) return pc;
+  constexpr uintptr_t kMaxStack = 8u << 20;
+  uintptr_t sp = StackPointer(context) & ~uintptr_t{7};
+  if (sp == 0 || sp >= g_stack_top || g_stack_top - sp > kMaxStack) return pc;
+  for (; sp + sizeof(uintptr_t) <= g_stack_top; sp += sizeof(uintptr_t)) {
+    const uintptr_t word = *reinterpret_cast<const uintptr_t*>(sp);
+    if (InExecutable(word)) return word;
+  }
+  return pc;
+}
+
+// The end of the main thread's stack mapping: from any stack pointer up to it, all is mapped.
+uintptr_t MainStackTop() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (!line.ends_with("[stack]")) continue;
+    const size_t dash = line.find('-');
+    if (dash == std::string::npos) return 0;
+    return static_cast<uintptr_t>(std::stoull(line.substr(dash + 1), nullptr, 16));
+  }
+  return 0;
+}
+
+// Finds the executable's code segments (the first object dl_iterate_phdr reports).
+int NoteExecutableCode(struct dl_phdr_info* info, size_t, void*) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+    const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+    if (g_text_start == 0 || start < g_text_start) g_text_start = start;
+    g_text_end = std::max<uintptr_t>(g_text_end, start + ph.p_memsz);
+  }
+  return 1;  // the executable comes first: stop there
+}
+
 void OnFault(int sig, siginfo_t*, void* context) {
   EmergencyRestoreTerminal();
   const char* rescued = g_rescue ? g_rescue() : nullptr;
-  uintptr_t offset = FaultingAddress(context) - g_base;
+  uintptr_t offset = ProgramLocation(context) - g_base;
   static char report[512];
   char* p = report;
   Put(p, "\a\aCritical ERROR Code: ");
@@ -101,6 +165,8 @@ void InstallFaultHandler(const std::string& middle, const std::string& closing) 
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&InstallFaultHandler), &info) != 0)
     g_base = reinterpret_cast<uintptr_t>(info.dli_fbase);
+  dl_iterate_phdr(NoteExecutableCode, nullptr);
+  g_stack_top = MainStackTop();
 
   stack_t ss{};
   ss.ss_sp = g_stack;

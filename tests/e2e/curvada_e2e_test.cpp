@@ -131,6 +131,26 @@ TEST_F(CurvadaSession, AMemoryFaultIsReportedAndTheTerminalRestored) {
   EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
 }
 
+// A fault inside a library (here: signalled while the program waits in poll) is placed in the
+// program's own code, so the location is the same in every run, whatever the address layout.
+TEST(CurvadaFault, TheLocationIsTheSameInEveryRun) {
+#ifdef CURVADA_SANITIZED
+  GTEST_SKIP() << "the sanitizer takes the fault signal first";
+#endif
+  std::string locations[2];
+  for (std::string& location : locations) {
+    PtySession session{kCurvada, InScratchFolder()};
+    ASSERT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
+    session.Signal(SIGSEGV);
+    EXPECT_EQ(session.WaitExit(), 0);
+    const std::string screen = session.ScreenText();
+    const size_t at = screen.find("at program location: ");
+    ASSERT_NE(at, std::string::npos) << screen;
+    location = screen.substr(at + 21, 9);
+  }
+  EXPECT_EQ(locations[0], locations[1]);
+}
+
 TEST_F(CurvadaSession, AClosedTerminalEndsTheProgram) {
   session.Hangup();
   EXPECT_GT(session.WaitExit(), 128);
