@@ -132,23 +132,22 @@ TEST_F(CurvadaSession, AMemoryFaultIsReportedAndTheTerminalRestored) {
 }
 
 // A fault inside a library (here: signalled while the program waits in poll) is placed in the
-// program's own code, so the location is the same in every run, whatever the address layout.
-TEST(CurvadaFault, TheLocationIsTheSameInEveryRun) {
+// program's own code: an offset inside the executable, not a library's address, which moves
+// from run to run.
+TEST(CurvadaFault, TheLocationLiesInTheProgram) {
 #ifdef CURVADA_SANITIZED
   GTEST_SKIP() << "the sanitizer takes the fault signal first";
 #endif
-  std::string locations[2];
-  for (std::string& location : locations) {
-    PtySession session{kCurvada, InScratchFolder()};
-    ASSERT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
-    session.Signal(SIGSEGV);
-    EXPECT_EQ(session.WaitExit(), 0);
-    const std::string screen = session.ScreenText();
-    const size_t at = screen.find("at program location: ");
-    ASSERT_NE(at, std::string::npos) << screen;
-    location = screen.substr(at + 21, 9);
-  }
-  EXPECT_EQ(locations[0], locations[1]);
+  PtySession session{kCurvada, InScratchFolder()};
+  ASSERT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
+  session.Pump(200);
+  session.Signal(SIGSEGV);
+  EXPECT_EQ(session.WaitExit(), 0);
+  const std::string screen = session.ScreenText();
+  const size_t at = screen.find("at program location: ");
+  ASSERT_NE(at, std::string::npos) << screen;
+  const std::string location = screen.substr(at + 21, 4) + screen.substr(at + 26, 4);
+  EXPECT_LT(std::stoul(location, nullptr, 16), std::filesystem::file_size(kCurvada)) << location;
 }
 
 TEST_F(CurvadaSession, AClosedTerminalEndsTheProgram) {
