@@ -102,6 +102,9 @@ struct TerminalInfo {
   std::string keypad_off;          // ends it
 };
 TerminalInfo ReadTerminalInfo(int fd);
+// The colours of a terminal terminfo has no entry for (foot, WezTerm and the like, where their
+// entries are not installed): 256 where COLORTERM or the name says it has colours, else 0.
+int ColoursOfUnknownTerminal(const char* term, const char* colorterm);
 
 // Async-signal-safe: gives the terminal back (modes and main screen) from a fault handler.
 void EmergencyRestoreTerminal();

@@ -1,8 +1,9 @@
-// The terminal's two pure parts: key decoding and the screen renderer.
+// The terminal's pure parts: key decoding, the screen renderer and what terminfo lacks.
 #include <gtest/gtest.h>
 
 #include "common/keyboard.h"
 #include "common/screen_renderer.h"
+#include "common/terminal.h"
 #include "common/terminal_keys.h"
 
 namespace {
@@ -58,6 +59,15 @@ TEST(TerminalKeys, PcCodesOfWhatTerminalsSend) {
        {'1', '.', '5', '-', '+', '*', '/', '0', 13}},
   };
   for (const auto& [bytes, codes] : cases) EXPECT_EQ(Decode(bytes), codes) << bytes;
+}
+
+TEST(TerminalInfo, ATerminalWithoutAnEntryMayStillSayItHasColours) {
+  EXPECT_EQ(ColoursOfUnknownTerminal("foot", nullptr), 256);
+  EXPECT_EQ(ColoursOfUnknownTerminal("wezterm", ""), 256);
+  EXPECT_EQ(ColoursOfUnknownTerminal("myterm-256color", nullptr), 256);
+  EXPECT_EQ(ColoursOfUnknownTerminal("myterm", "truecolor"), 256);
+  EXPECT_EQ(ColoursOfUnknownTerminal("myterm", nullptr), 0);
+  EXPECT_EQ(ColoursOfUnknownTerminal(nullptr, nullptr), 0);
 }
 
 TEST(ScreenRenderer, PcColoursMapByName) {
