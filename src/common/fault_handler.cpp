@@ -78,7 +78,8 @@ bool InExecutable(uintptr_t address) {
 // The faulting address when it lies in the executable; otherwise the innermost word on the
 // stack that does (a return address into the code that called the library), or the address
 // itself when none is found. Reads only the stack between the fault and the program body.
-uintptr_t ProgramLocation(void* context) {
+// Not instrumented: the words read belong to other frames, redzones included.
+__attribute__((no_sanitize("address"))) uintptr_t ProgramLocation(void* context) {
   const uintptr_t pc = FaultingAddress(context);
   if (InExecutable(pc) || g_stack_top == 0) return pc;
   constexpr uintptr_t kMaxStack = 8u << 20;
