@@ -11,33 +11,12 @@ void Extended(std::vector<int>& codes, int scan) {
   codes.push_back(scan);
 }
 
-// The PC's scan code of Alt with a letter, a digit, "-" or "="; 0 for a key the PC gives no
-// code with Alt.
-int AltScanCode(long cp) {
-  static constexpr char kLetterRows[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
-  constexpr int kFirstRowScan = 16;  // Q
-  if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
-  if (cp >= 'A' && cp <= 'Z') {
-    for (int i = 0; i < static_cast<int>(sizeof kLetterRows) - 1; ++i) {
-      if (kLetterRows[i] == cp) return kFirstRowScan + i;
-    }
-  }
-  if (cp >= '1' && cp <= '9') return 120 + static_cast<int>(cp - '1');
-  if (cp == '0') return 129;
-  if (cp == '-') return 130;
-  if (cp == '=') return 131;
-  return 0;
-}
-
 void AppendUnicode(const TermKeyKey& k, std::vector<int>& codes) {
   long cp = k.code.codepoint;
   const bool ctrl = k.modifiers & TERMKEY_KEYMOD_CTRL;
-  if (k.modifiers & TERMKEY_KEYMOD_ALT) {
-    // Terminals send Alt as an Esc before the key; read as Esc and a letter, one slip of a
-    // modifier would end a question or the program. The PC gives 0 and a scan code.
-    if (int scan = AltScanCode(cp); scan != 0 && !ctrl) Extended(codes, scan);
-    return;
-  }
+  // Alt+key arrives as Esc before the key, the same bytes as Esc typed quickly before a key
+  // (tmux holds an Esc for up to half a second): read it as what was most likely typed.
+  if (k.modifiers & TERMKEY_KEYMOD_ALT) codes.push_back(key::kEsc);
   if (ctrl) {
     if (cp == 'c' || cp == 'C') {
       codes.push_back(key::kCtrlBreak);
