@@ -25,12 +25,15 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[2 q\x1b[0m\x1b[H\x1b[
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
 constexpr int kEscWaitMs = 25;
 
-// What a fault handler needs to give the terminal back, prepared in advance: the leave
-// sequence and the end of the keypad mode the key reader turned on (an arrow key would
-// otherwise reach the next program in application form, ESC O A).
+// What a signal handler needs to give the terminal back and take it again, prepared in
+// advance: the leave sequence with the end of the keypad mode the key reader turned on (an
+// arrow key would otherwise reach the next program in application form, ESC O A), and the
+// enter sequence with that keypad mode.
 int g_restore_fd = -1;
 char g_emergency_leave[128];
 size_t g_emergency_leave_size = 0;
+char g_resume[128];
+size_t g_resume_size = 0;
 struct termios g_saved_termios;
 struct termios g_raw_termios;
 volatile sig_atomic_t g_have_saved = 0;
@@ -80,7 +83,12 @@ void OnStop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
-  // Continued.
+  // Continued: the terminal is taken again at once, before the rest of an interrupted frame
+  // goes out; the screen is then drawn whole (g_cont).
+  if (g_restore_fd >= 0) {
+    tcsetattr(g_restore_fd, TCSANOW, &g_raw_termios);
+    WriteRaw(g_restore_fd, g_resume, g_resume_size);
+  }
   sigprocmask(SIG_BLOCK, &stop, nullptr);  // as it was inside the handler
   action.sa_handler = OnStop;
   sigaction(SIGTSTP, &action, nullptr);
@@ -99,10 +107,9 @@ void Install(int sig, void (*handler)(int)) {
   sigaction(sig, &sa, nullptr);
 }
 
-void PrepareEmergencyLeave(const std::string& keypad_off) {
-  const std::string leave = kLeaveSequence + keypad_off;
-  g_emergency_leave_size = std::min(leave.size(), sizeof g_emergency_leave);
-  std::memcpy(g_emergency_leave, leave.data(), g_emergency_leave_size);
+void Prepare(const std::string& sequence, char* buffer, size_t capacity, size_t& size) {
+  size = std::min(sequence.size(), capacity);
+  std::memcpy(buffer, sequence.data(), size);
 }
 
 }  // namespace
@@ -140,8 +147,9 @@ bool Terminal::Start() {
   g_restore_fd = out_fd_;
   const TerminalInfo info = ReadTerminalInfo(out_fd_);
   colours_ = info.colours;
-  keypad_on_ = info.keypad_on;
-  PrepareEmergencyLeave(info.keypad_off);
+  Prepare(kLeaveSequence + info.keypad_off, g_emergency_leave, sizeof g_emergency_leave,
+          g_emergency_leave_size);
+  Prepare(kEnterSequence + info.keypad_on, g_resume, sizeof g_resume, g_resume_size);
   renderer_.SetColour(ColourCapable());
   renderer_.SetBackColourErase(info.back_colour_erase);
   tk_ = termkey_new(in_fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
@@ -149,10 +157,15 @@ bool Terminal::Start() {
   termkey_set_waittime(tk_, kEscWaitMs);
   tcgetattr(in_fd_, &g_raw_termios);
 
-  // SIGTERM, SIGHUP and every other signal whose default quietly ends the process.
-  for (int sig :
-       {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGSTKFLT, SIGIO})
-    Install(sig, OnEndSignal);
+  // SIGTERM, SIGHUP and every other signal whose default quietly ends the process (those
+  // the parent chose to ignore stay ignored).
+  Install(SIGTERM, OnEndSignal);
+  Install(SIGHUP, OnEndSignal);
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGSTKFLT, SIGIO}) {
+    struct sigaction inherited {};
+    if (sigaction(sig, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+      Install(sig, OnEndSignal);
+  }
   Install(SIGWINCH, OnWinch);
   Install(SIGCONT, OnCont);
   Install(SIGTSTP, OnStop);
@@ -206,7 +219,7 @@ void Terminal::HandleSignals() {
   if (g_cont) {
     g_cont = 0;
     tcsetattr(in_fd_, TCSANOW, &g_raw_termios);
-    Send(kEnterSequence + keypad_on_);
+    WriteRaw(out_fd_, g_resume, g_resume_size);
     renderer_.Invalidate();
     g_winch = 1;
   }
@@ -223,6 +236,7 @@ void Terminal::HandleSignals() {
 
 void Terminal::Refresh() {
   if (closed_) return;
+  if (g_cont) HandleSignals();  // continued after a stop: nothing is drawn on a stale screen
   if (int sig = g_end_signal; sig != 0) throw ProgramEnd{EndKind::kSignal, sig};
   std::string out;
   if (columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows) {

@@ -80,7 +80,6 @@ class Terminal : public Keyboard, public Display, public Clock {
   TermKey* tk_ = nullptr;
   int in_fd_ = 0, out_fd_ = 1;
   int colours_ = 0;
-  std::string keypad_on_;  // sent again when the program continues after a stop
   int columns_ = 80, rows_ = 25;
   bool too_small_shown_ = false;
   bool closed_ = false;

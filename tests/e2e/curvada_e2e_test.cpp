@@ -74,19 +74,20 @@ TEST_F(CurvadaSession, SignalsFromOutsideRestoreTheTerminal) {
 // A stop gives the shell its terminal back; continuing takes it again and redraws. (Where the
 // test's process group cannot be stopped the stop is discarded, and both happen at once.)
 TEST_F(CurvadaSession, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
+  const std::string menu =
+      "KbdInput FileInput Edit LsqFit Graph Zap Save Interpolate Print Help Dir Quit";
   session.Type("{Enter}");
+  ASSERT_TRUE(session.WaitForText(menu));
   session.ClearOutput();
   session.Signal(SIGTSTP);
-  session.Pump();
-  const std::string left = session.Output();
-  EXPECT_NE(left.find("\x1b[?1049l"), std::string::npos);
-  EXPECT_NE(left.find("\x1b[?1l"), std::string::npos);
+  ASSERT_TRUE(session.WaitForOutput("\x1b[?1049l"));
+  EXPECT_NE(session.Output().find("\x1b[?1l"), std::string::npos);  // keypad mode ended too
+  session.ClearOutput();
   session.Signal(SIGCONT);
-  session.Pump();
+  ASSERT_TRUE(session.WaitForOutput("\x1b[?1049h"));
+  ASSERT_TRUE(session.WaitForText(menu));  // the screen drawn again on a cleared one
   EXPECT_TRUE(session.AltScreen());
   EXPECT_TRUE(session.ApplicationCursorKeys());
-  EXPECT_EQ(session.Row(1),
-            "KbdInput FileInput Edit LsqFit Graph Zap Save Interpolate Print Help Dir Quit");
   session.Type("q");
   EXPECT_EQ(session.WaitExit(), 0);
 }
@@ -98,7 +99,7 @@ TEST_F(CurvadaSession, ACharacterThePcCannotTypeRingsTheBell) {
   session.ClearOutput();
   session.SendBytes("\xc5\x82");  // l with stroke
   session.SendBytes("\u00e9");    // e acute, in code page 437: taken
-  session.Pump();
+  ASSERT_TRUE(session.WaitForText("Enter path name :\u00e9"));
   EXPECT_NE(session.Output().find('\a'), std::string::npos);
   EXPECT_EQ(session.Row(1), "Enter path name :\u00e9");
 }

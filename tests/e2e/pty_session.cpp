@@ -153,6 +153,15 @@ bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
   return true;
 }
 
+bool PtySession::WaitForOutput(std::string_view bytes, int timeout_ms) {
+  const long end = NowMs() + timeout_ms;
+  while (output_.find(bytes) == std::string::npos) {
+    if (NowMs() >= end) return false;
+    if (!ReadOnce(20) && eof_) return output_.find(bytes) != std::string::npos;
+  }
+  return true;
+}
+
 void PtySession::SendBytes(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());

@@ -29,6 +29,8 @@ class PtySession {
   void Pump(int quiet_ms = 100, int max_ms = 3000);
   // Pumps until `text` appears on the screen; false after `timeout_ms`.
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
+  // Reads until the program's output (since ClearOutput) holds `bytes`.
+  bool WaitForOutput(std::string_view bytes, int timeout_ms = 5000);
   // Types a key script (the scripted keyboard's syntax: "K{Enter}1.5{Enter}{PgDn}{CtrlC}"),
   // as a terminal sends those keys, then pumps.
   void Type(std::string_view script);
