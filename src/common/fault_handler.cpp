@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ uintptr_t g_base = 0;
 // library is placed at the innermost return address into the executable.
 uintptr_t g_text_start = 0, g_text_end = 0;
 uintptr_t g_stack_top = 0;
+uintptr_t g_stack_room = 0;  // how far the stack may grow down from its top (its limit)
 alignas(16) char g_stack[64 * 1024];
 
 void Put(char*& p, const char* text) {
@@ -82,9 +84,10 @@ bool InExecutable(uintptr_t address) {
 __attribute__((no_sanitize("address"))) uintptr_t ProgramLocation(void* context) {
   const uintptr_t pc = FaultingAddress(context);
   if (InExecutable(pc) || g_stack_top == 0) return pc;
-  constexpr uintptr_t kMaxStack = 8u << 20;
+  // Between the stack pointer and the top every word has been used, so it can be read; a
+  // stack pointer beyond the stack's limit (an overflow) is not followed.
   uintptr_t sp = StackPointer(context) & ~uintptr_t{7};
-  if (sp == 0 || sp >= g_stack_top || g_stack_top - sp > kMaxStack) return pc;
+  if (sp == 0 || sp >= g_stack_top || g_stack_top - sp > g_stack_room) return pc;
   for (; sp + sizeof(uintptr_t) <= g_stack_top; sp += sizeof(uintptr_t)) {
     const uintptr_t word = *reinterpret_cast<const uintptr_t*>(sp);
     if (InExecutable(word)) return word;
@@ -168,6 +171,11 @@ void InstallFaultHandler(const std::string& middle, const std::string& closing) 
     g_base = reinterpret_cast<uintptr_t>(info.dli_fbase);
   dl_iterate_phdr(NoteExecutableCode, nullptr);
   g_stack_top = MainStackTop();
+  constexpr uintptr_t kMaxStack = 8u << 20;
+  struct rlimit limit {};
+  g_stack_room = kMaxStack;
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    g_stack_room = std::min<uintptr_t>(kMaxStack, limit.rlim_cur);
 
   stack_t ss{};
   ss.ss_sp = g_stack;

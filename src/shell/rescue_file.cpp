@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,10 @@ char g_directory[kPathCapacity] = "";
 char g_home[kPathCapacity] = "";
 // The fault handler's copy of the data file, and whether one is held.
 char* g_copy = nullptr;
-size_t g_copy_size = 0;
+// The size is what the handler trusts: 0 while the copy is being replaced, and no write of the
+// copy may move across its stores (a fault may land in the middle of the update).
+std::atomic<size_t> g_copy_size{0};
+static_assert(std::atomic<size_t>::is_always_lock_free);
 size_t g_copy_capacity = 0;
 unsigned long long g_copy_hash = 0;
 char g_report_line[kPathCapacity + 64];
@@ -178,15 +182,18 @@ void KeepFaultRescueCopy(const DataSet& data) {
     g_copy = new char[g_copy_capacity];
   }
   g_copy_size = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(g_copy, content.data(), content.size());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   g_copy_size = content.size();
   g_copy_hash = hash;
 }
 
 const char* RescueFromFault() {
-  if (g_copy_size == 0) return nullptr;
+  const size_t size = g_copy_size;
+  if (size == 0) return nullptr;
   char path[kPathCapacity];
-  const bool saved = WriteNewRescue(g_directory, g_home, g_copy, g_copy_size, path);
+  const bool saved = WriteNewRescue(g_directory, g_home, g_copy, size, path);
   char* end = g_report_line + sizeof g_report_line - 2;
   ReportLine(g_report_line, end, saved, saved ? path : g_directory);
   char* p = g_report_line + std::strlen(g_report_line);
