@@ -38,6 +38,18 @@ struct termios g_saved_termios;
 struct termios g_raw_termios;
 volatile sig_atomic_t g_have_saved = 0;
 
+// The handlers set a flag and write a byte here: a wait for keys polls this pipe too, so a
+// signal that lands between the flags' check and the wait still wakes it.
+int g_wake[2] = {-1, -1};
+
+void Wake() {
+  if (g_wake[1] < 0) return;
+  const int saved_errno = errno;
+  const char byte = 0;
+  (void)!write(g_wake[1], &byte, 1);  // a full pipe already holds a wake-up
+  errno = saved_errno;
+}
+
 volatile sig_atomic_t g_winch = 0;
 volatile sig_atomic_t g_cont = 0;
 volatile sig_atomic_t g_end_signal = 0;
@@ -60,13 +72,16 @@ void OnEndSignal(int sig) {
     _exit(128 + sig);
   }
   g_end_signal = sig;
+  Wake();
 }
 
 void OnWinch(int) {
   g_winch = 1;
+  Wake();
 }
 void OnCont(int) {
   g_cont = 1;
+  Wake();
 }
 
 // A stop from outside (Ctrl-Z is a key in raw mode): give the shell its terminal back, stop,
@@ -93,11 +108,13 @@ void OnStop(int) {
   action.sa_handler = OnStop;
   sigaction(SIGTSTP, &action, nullptr);
   g_cont = 1;
+  Wake();
   errno = saved_errno;
 }
 void OnInterrupt(int) {
   NoteBreakRequest();
   g_interrupt = 1;
+  Wake();
 }
 
 void Install(int sig, void (*handler)(int)) {
@@ -157,6 +174,7 @@ bool Terminal::Start() {
   termkey_set_waittime(tk_, kEscWaitMs);
   tcgetattr(in_fd_, &g_raw_termios);
 
+  if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
   // SIGTERM, SIGHUP and every other signal whose default quietly ends the process (those
   // the parent chose to ignore stay ignored).
   Install(SIGTERM, OnEndSignal);
@@ -295,14 +313,19 @@ void Terminal::Pump(int timeout_ms) {
     }
     if (r == TERMKEY_RES_EOF) throw ProgramEnd{EndKind::kEndOfInput, 0};
     if (!pending_.empty()) return;
-    struct pollfd pfd {
-      in_fd_, POLLIN, 0
-    };
+    struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    const struct pollfd& pfd = fds[0];
     int wait = r == TERMKEY_RES_AGAIN ? kEscWaitMs : timeout_ms;
-    int n = poll(&pfd, 1, wait);
+    int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw ProgramEnd{EndKind::kEndOfInput, 0};
+    }
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (read(g_wake[0], drain, sizeof drain) > 0) {
+      }
+      continue;  // the signals are handled at the top
     }
     if (n == 0) {
       if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
