@@ -49,27 +49,20 @@ void PutHexWord(char*& p, unsigned value) {
   for (int shift = 12; shift >= 0; shift -= 4) *p++ = kDigits[(value >> shift) & 0xF];
 }
 
-uintptr_t FaultingAddress(void* context) {
+// The interrupted code's address and stack pointer (0 where the machine is unknown).
+struct Interrupted {
+  uintptr_t pc = 0, sp = 0;
+};
+Interrupted InterruptedAt(void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
 #if defined(__x86_64__)
-  return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+  return {static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]),
+          static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP])};
 #elif defined(__aarch64__)
-  return static_cast<uintptr_t>(uc->uc_mcontext.pc);
+  return {static_cast<uintptr_t>(uc->uc_mcontext.pc), static_cast<uintptr_t>(uc->uc_mcontext.sp)};
 #else
   (void)uc;
-  return 0;
-#endif
-}
-
-uintptr_t StackPointer(void* context) {
-  auto* uc = static_cast<ucontext_t*>(context);
-#if defined(__x86_64__)
-  return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-  return static_cast<uintptr_t>(uc->uc_mcontext.sp);
-#else
-  (void)uc;
-  return 0;
+  return {};
 #endif
 }
 
@@ -82,11 +75,11 @@ bool InExecutable(uintptr_t address) {
 // itself when none is found. Reads only the stack between the fault and the program body.
 // Not instrumented: the words read belong to other frames, redzones included.
 __attribute__((no_sanitize("address"))) uintptr_t ProgramLocation(void* context) {
-  const uintptr_t pc = FaultingAddress(context);
+  const auto [pc, stack_pointer] = InterruptedAt(context);
   if (InExecutable(pc) || g_stack_top == 0) return pc;
   // Between the stack pointer and the top every word has been used, so it can be read; a
   // stack pointer beyond the stack's limit (an overflow) is not followed.
-  uintptr_t sp = StackPointer(context) & ~uintptr_t{7};
+  uintptr_t sp = stack_pointer & ~uintptr_t{7};
   if (sp == 0 || sp >= g_stack_top || g_stack_top - sp > g_stack_room) return pc;
   for (; sp + sizeof(uintptr_t) <= g_stack_top; sp += sizeof(uintptr_t)) {
     const uintptr_t word = *reinterpret_cast<const uintptr_t*>(sp);

@@ -65,6 +65,14 @@ void WriteRaw(int fd, const char* data, size_t size) {
   }
 }
 
+// Async-signal-safe (sigaction only): also used inside the stop handler.
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
 void OnEndSignal(int sig) {
   if (g_end_signal != 0) {
     // A second request while the first is still being served: leave at once.
@@ -89,10 +97,7 @@ void OnCont(int) {
 void OnStop(int) {
   const int saved_errno = errno;
   EmergencyRestoreTerminal();
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &action, nullptr);
+  Install(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
@@ -105,8 +110,7 @@ void OnStop(int) {
     WriteRaw(g_restore_fd, g_resume, g_resume_size);
   }
   sigprocmask(SIG_BLOCK, &stop, nullptr);  // as it was inside the handler
-  action.sa_handler = OnStop;
-  sigaction(SIGTSTP, &action, nullptr);
+  Install(SIGTSTP, OnStop);
   g_cont = 1;
   Wake();
   errno = saved_errno;
@@ -115,13 +119,6 @@ void OnInterrupt(int) {
   NoteBreakRequest();
   g_interrupt = 1;
   Wake();
-}
-
-void Install(int sig, void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, nullptr);
 }
 
 void Prepare(const std::string& sequence, char* buffer, size_t capacity, size_t& size) {

@@ -144,22 +144,21 @@ void PtySession::Pump(int quiet_ms, int max_ms) {
   }
 }
 
-bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
+bool PtySession::WaitUntil(const std::function<bool()>& done, int timeout_ms) {
   const long end = NowMs() + timeout_ms;
-  while (!ScreenContains(text)) {
+  while (!done()) {
     if (NowMs() >= end) return false;
-    if (!ReadOnce(20) && eof_) return ScreenContains(text);
+    if (!ReadOnce(20) && eof_) return done();
   }
   return true;
 }
 
+bool PtySession::WaitForText(std::string_view text, int timeout_ms) {
+  return WaitUntil([&] { return ScreenContains(text); }, timeout_ms);
+}
+
 bool PtySession::WaitForOutput(std::string_view bytes, int timeout_ms) {
-  const long end = NowMs() + timeout_ms;
-  while (output_.find(bytes) == std::string::npos) {
-    if (NowMs() >= end) return false;
-    if (!ReadOnce(20) && eof_) return output_.find(bytes) != std::string::npos;
-  }
-  return true;
+  return WaitUntil([&] { return output_.find(bytes) != std::string::npos; }, timeout_ms);
 }
 
 void PtySession::SendBytes(std::string_view bytes) {

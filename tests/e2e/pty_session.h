@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ class PtySession {
  private:
   static int OnTermProp(VTermProp prop, VTermValue* val, void* user);
   static void OnOutput(const char* s, size_t len, void* user);
+  // Reads until `done` holds, the time is up or the program has gone.
+  bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
   bool ReadOnce(int timeout_ms);
 
   VTerm* vt_ = nullptr;
