@@ -12,6 +12,12 @@ bool Printer::Print(const std::string& job, std::string& error) {
     error = "Printer error: " + path_ + ": " + WriteErrorText(errno);
     return false;
   }
+  if (isatty(fd)) {
+    // A report written into the screen the program draws on would garble it.
+    close(fd);
+    error = "Printer error: " + path_ + ": it is a terminal";
+    return false;
+  }
   int err = 0;
   bool written = WriteAll(fd, job, -1, err, wait_ms_);
   if (close(fd) != 0 && written) {

@@ -1,6 +1,7 @@
 // The printer "LPT1": the text file LPT1.TXT in the directory where the program started. It
 // is never truncated; every print job is appended whole, form feeds included. When it is a pipe
-// or a device, nothing it does (no reader, a reader that stops reading) holds the program.
+// or a device, nothing it does (no reader, a reader that stops reading) holds the program; a
+// terminal is refused.
 #pragma once
 
 #include <string>

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "dataset/scratch_folder.h"
 
@@ -52,6 +54,20 @@ TEST(Printer, APipeThatIsReadTakesTheJob) {
   EXPECT_EQ(read(reader, got, sizeof got), 11);
   EXPECT_STREQ(got, "report\r\n\f\r\n");
   close(reader);
+}
+
+TEST(Printer, ATerminalIsRefused) {
+  ScratchFolder folder;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::filesystem::create_symlink(ptsname(master), "LPT1.TXT");
+  Printer printer("LPT1.TXT");
+  std::string error;
+  EXPECT_FALSE(printer.Print("report\r\n", error));
+  EXPECT_EQ(error, "Printer error: LPT1.TXT: it is a terminal");
+  close(master);
 }
 
 }  // namespace
