@@ -1,12 +1,15 @@
 // curvada-plot: draws the curve fitter's plot of a table of points into a PNG file, for looking
-// at plots without a terminal that shows pixels.
+// at plots without a terminal that shows pixels. It reads only a bounded regular file, never
+// writes over its input, and replaces its output as every output file is replaced.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "common/png_writer.h"
 #include "common/program_end.h"
