@@ -3,7 +3,7 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include "common/replace_file.h"
 
 namespace {
 
@@ -69,11 +69,7 @@ std::string EncodePng(const Framebuffer& screen, int x, int y, int width, int he
 
 bool WritePng(const std::string& path, const Framebuffer& screen) {
   const std::string bytes = EncodePng(screen, 0, 0, kScreenWidth, kScreenHeight, 9);
-  if (bytes.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  return !bytes.empty() && ReplaceFile(path, bytes).ok;
 }
 
 std::optional<std::vector<uint8_t>> ReadScreenPng(const std::string& path) {

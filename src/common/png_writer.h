@@ -13,7 +13,8 @@
 // left pixel is (x, y). `compression` is the zlib level 0..9.
 std::string EncodePng(const Framebuffer& screen, int x, int y, int width, int height,
                       int compression = 6);
-// The whole screen as a PNG file; false when the file cannot be written.
+// The whole screen as a PNG file, an old file replaced as ReplaceFile does; false when the
+// file cannot be written.
 bool WritePng(const std::string& path, const Framebuffer& screen);
 
 // Reads a PNG of the screen's size back into colour numbers; nullopt when the file cannot be

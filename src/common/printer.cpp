@@ -1,34 +1,29 @@
-// The printer.
+// The printer: opened without waiting for a reader, written with bounded waits.
 #include "common/printer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 bool Printer::Print(const std::string& job, std::string& error) {
-  int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = OpenForWriting(path_, O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) {
-    error = "Printer error: " + path_ + ": " + std::strerror(errno);
+    error = "Printer error: " + path_ + ": " + WriteErrorText(errno);
     return false;
   }
-  const char* data = job.data();
-  size_t left = job.size();
-  while (left > 0) {
-    ssize_t n = write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = "Printer error: " + path_ + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-      close(fd);
-      return false;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (close(fd) != 0) {
-    error = "Printer error: " + path_ + ": " + std::strerror(errno);
+  if (isatty(fd)) {
+    // A report written into the screen the program draws on would garble it.
+    close(fd);
+    error = "Printer error: " + path_ + ": it is a terminal";
     return false;
   }
-  return true;
+  int err = 0;
+  bool written = WriteAll(fd, job, -1, err, wait_ms_);
+  if (close(fd) != 0 && written) {
+    err = errno;
+    written = false;
+  }
+  if (!written) error = "Printer error: " + path_ + ": " + WriteErrorText(err);
+  return written;
 }

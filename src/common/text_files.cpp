@@ -7,20 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 
+#include "common/bounded_write.h"
 #include "common/cp437.h"
 #include "common/number_reading.h"
+#include "common/replace_file.h"
 
 namespace {
 
 constexpr size_t kEndOfFileWindow = 128;
 
 bool Fail(std::string& error, int err) {
-  error = std::strerror(err);
+  error = WriteErrorText(err);
   return false;
 }
 
@@ -52,88 +51,12 @@ bool Noted(bool done, int& err) {
   return done;
 }
 
-// Writes all of `data` at `offset` (or at the file position when offset < 0).
-bool WriteAll(int fd, std::string_view data, off_t offset, int& err) {
-  while (!data.empty()) {
-    ssize_t n = offset < 0 ? write(fd, data.data(), data.size())
-                           : pwrite(fd, data.data(), data.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-    if (offset >= 0) offset += n;
-  }
-  return true;
-}
-
-// A file-size limit must turn into a write error (EFBIG) instead of a signal that ends the
-// program with the user's data.
-class IgnoreFileSizeSignal {
- public:
-  IgnoreFileSizeSignal() { previous_ = std::signal(SIGXFSZ, SIG_IGN); }
-  ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous_); }
-
- private:
-  void (*previous_)(int);
-};
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A device or pipe: written where it is. O_NONBLOCK keeps a pipe without a reader from
-// holding the program at open.
-bool WriteInPlace(const std::string& path, std::string_view content, SaveMode mode,
-                  std::string& error) {
-  const int flags =
-      O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == SaveMode::kAppend ? O_APPEND : 0);
-  Fd fd(open(path.c_str(), flags));
-  if (!fd.Open()) {
-    if (errno != ENXIO) return Fail(error, errno);
-    error = "no program reads from it";
-    return false;
-  }
-  if (isatty(*fd)) {
-    error = "it is a terminal";
-    return false;
-  }
-  fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
-  int err = 0;
-  return (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) || Fail(error, err);
-}
-
 bool CreateNew(const std::string& path, std::string_view content, std::string& error) {
   Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
   if (!fd.Open()) return Fail(error, errno);
   int err = 0;
   if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return true;
   unlink(path.c_str());
-  return Fail(error, err);
-}
-
-bool ReplaceRegular(const std::string& path, const struct stat& old, std::string_view content,
-                    std::string& error) {
-  // Through a symbolic link the file it points to is replaced, not the link.
-  std::string target = path;
-  struct stat link;
-  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved)) return Fail(error, errno);
-    target = resolved;
-  }
-  std::string temp = FolderOf(target) + "/.curvada-save-XXXXXX";
-  Fd fd(mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.Open()) return Fail(error, errno);
-  int err = 0;
-  if (Noted(fchmod(*fd, old.st_mode & 07777) == 0, err) && WriteAll(*fd, content, -1, err) &&
-      Noted(fsync(*fd) == 0, err) && Noted(fd.Close(), err) &&
-      Noted(rename(temp.c_str(), target.c_str()) == 0, err))
-    return true;
-  unlink(temp.c_str());
   return Fail(error, err);
 }
 
@@ -191,7 +114,6 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
 
 bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mode,
                   std::string& error) {
-  IgnoreFileSizeSignal guard;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     // Also when a file to be overwritten has gone meanwhile: the user wants the data kept.
@@ -200,9 +122,11 @@ bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mo
   }
   if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
   if (mode == SaveMode::kCreate) return Fail(error, EEXIST);
-  if (!S_ISREG(st.st_mode)) return WriteInPlace(path, content, mode, error);
+  if (!S_ISREG(st.st_mode)) return WriteToDevice(path, content, mode == SaveMode::kAppend, error);
   if (mode == SaveMode::kAppend) return AppendRegular(path, content, error);
-  return ReplaceRegular(path, st, content, error);
+  const ReplaceResult replaced = ReplaceFile(path, content);
+  error = replaced.error;
+  return replaced.ok;
 }
 
 std::u32string ScreenTextOf(std::string_view bytes) {

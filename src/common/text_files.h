@@ -23,11 +23,10 @@ enum class SaveMode {
   kAppend,     // after the old contents, cut first at a character 26 in their last 128 bytes
 };
 
-// Writes `content` to `path`. A regular file is never left half written: OverWrite writes a
-// new file beside the old one and renames it over the old one only when it is whole (keeping
-// the old file's permissions), a failed Append takes the file back to what it was, and a
-// failed Create removes what it made. Anything else (a device, a pipe) is written in place and
-// never replaced; a terminal is refused.
+// Writes `content` to `path`. A regular file is never left half written: OverWrite replaces it
+// as ReplaceFile does (keeping its owner, group, mode and hard links), a failed Append takes the
+// file back to what it was, and a failed Create removes what it made. Anything else (a device,
+// a pipe) is written in place with bounded waits and never replaced; a terminal is refused.
 bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mode,
                   std::string& error);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dataset/data_files.h"
 #include "dataset/fitter_formats.h"
@@ -253,6 +254,27 @@ TEST_F(SaveDialog, OverWriteThroughALinkReplacesTheFileItPointsTo) {
   EXPECT_EQ(File("real.dat"), FormatDataFile(data));
 }
 
+TEST_F(SaveDialog, OverWriteKeepsTheOwnerAndEveryHardLink) {
+  WriteBytes("OLD.dat", "old contents");
+  std::filesystem::create_hard_link("OLD.dat", "OTHER.dat");
+  const bool root = geteuid() == 0;
+  if (root) {  // someone else's file, saved by root
+    ASSERT_EQ(chown("OLD.dat", 1234, 5678), 0);
+  }
+  Save("OLD.dat{Enter}O");
+  EXPECT_EQ(File("OLD.dat"), FormatDataFile(data));
+  EXPECT_EQ(File("OTHER.dat"), FormatDataFile(data));
+  struct stat st;
+  ASSERT_EQ(stat("OLD.dat", &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+  }
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"OLD.dat", "OTHER.dat"}));
+  EXPECT_EQ(h.Row(4), "Data saved in file: OLD.dat");
+}
+
 TEST_F(SaveDialog, AppendCutsAtAnEndOfFileCharacterNearTheEnd) {
   const std::string old = FormatDataFile(TwoPointsFitted());
   WriteBytes("OLD.dat", old + "\x1a" + "junk after it");
@@ -289,6 +311,13 @@ TEST_F(SaveDialog, FailuresAreOneLineAndLoseNothing) {
     EXPECT_GE(h.Bells(), 2);
   }
   EXPECT_TRUE(FolderNames(folder.Path()).empty());
+}
+
+TEST_F(SaveDialog, APipeWithoutAReaderIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+  Save("pipe.dat{Enter}O");
+  EXPECT_EQ(h.Row(h.screen.CursorRow() - 1),
+            "ERROR: Data NOT saved in file: pipe.dat (no program reads from it)");
 }
 
 TEST_F(SaveDialog, ADirectoryIsNotAFileToSaveIn) {

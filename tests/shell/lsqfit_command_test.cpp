@@ -1,5 +1,6 @@
 // The fit at work through the command loop: typed points, LsqFit, Interpolate, Zap and Print.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,13 @@ TEST(FitCommands, PrintAppendsTheReportAndAFailureIsShownOnTheMenuLine) {
   EXPECT_TRUE(h.Row(1).starts_with("Printer error: " + gone)) << h.Row(1);
   h.Type("0{Enter}");
   EXPECT_FALSE(h.PlayCommand('L').has_value()) << "the program goes on";
+
+  // A printer that is a pipe nothing reads: refused at once, on the same line.
+  const std::filesystem::path pipe = dir / "lp";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  h.printer = Printer(pipe.string());
+  h.PlayCommand('P');
+  EXPECT_EQ(h.Row(1), "Printer error: " + pipe.string() + ": no program reads from it");
   std::filesystem::remove_all(dir);
 }
 
