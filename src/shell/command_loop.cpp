@@ -3,7 +3,7 @@
 
 #include "common/program_end.h"
 #include "dataset/data_editor.h"
-#include "dataset/data_files.h"
+#include "dataset/data_file_dialogs.h"
 #include "dataset/fit_report.h"
 #include "dataset/keyboard_entry.h"
 #include "shell/commands.h"
@@ -22,12 +22,30 @@ void ResetState(CurveFitter& fitter) {
   fitter.shell.HelpFileName = kHelpFileName;
 }
 
-// K, F and E make the points new: any fit is gone and the scales must follow them. Marked
-// before the command runs, so that a rescue file written in mid-command never pairs new
-// points with the old fit.
+// K, F and E make the points new: any fit is gone and the scales must follow them. E marks
+// it before it runs, so that a rescue file written in mid-command never pairs edited points
+// with the old fit.
 void PointsReplaced(CurveFitter& fitter) {
   fitter.data.HasFit = false;
   fitter.shell.Plot.RescaleNeeded = true;
+}
+
+// K and F: the points are collected into a fresh, zeroed data set, which replaces the held one
+// (points, fit, header line, scales) only when a point was typed or a file was read, so that
+// a mistyped name or a K left at its first question loses nothing.
+void CollectPoints(CurveFitter& fitter, void (*collect)(Console&, DataSet&)) {
+  ShellState& shell = fitter.shell;
+  CommandScreen(fitter);
+  shell.Incoming = DataSet{};
+  shell.Incoming.ClearPoints();
+  shell.Collecting = true;
+  collect(fitter.console, shell.Incoming);
+  shell.Collecting = false;
+  if (shell.Incoming.HasData) {
+    fitter.data = shell.Incoming;
+    PointsReplaced(fitter);
+  }
+  ShowMenuPrompt(fitter);
 }
 
 bool NeedsData(CurveFitter& fitter) {
@@ -66,18 +84,10 @@ void RunCommand(CurveFitter& fitter, int key) {
       ShowMenu(fitter);
       break;
     case 'K':
-      CommandScreen(fitter);
-      PointsReplaced(fitter);
-      data.ClearPoints();
-      EnterPoints(c, data);
-      ShowMenuPrompt(fitter);
+      CollectPoints(fitter, EnterPoints);
       break;
     case 'F':
-      CommandScreen(fitter);
-      PointsReplaced(fitter);
-      data.ClearPoints();
-      ReadDataFile(c, data);
-      ShowMenuPrompt(fitter);
+      CollectPoints(fitter, ReadDataFile);
       break;
     case 'E':
       if (!NeedsData(fitter)) break;
