@@ -1,24 +1,18 @@
 // Any bytes as a data file, in the build's number range (CURVADA87 for the wider one).
 //
 // The reader either reads the file whole or names the line that broke it; every value it
-// takes lies in the range; FileInput leaves HasData false after a refusal; and what was read
-// is written by Save and reads back to the same points, also with any fit results beside them.
-#include <unistd.h>
-
+// takes lies in the range; a fresh data set takes what was read, unnamed slots at (0, 0) and
+// counted; the same bytes cut short are refused as too large or read the same; and what was
+// read is written by Save and reads back to the same points, also with any fit results.
+#include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string>
 
-#include "common/console.h"
-#include "common/program_end.h"
-#include "common/scripted_keyboard.h"
-#include "dataset/data_files.h"
+#include "dataset/data_file_format.h"
 #include "dataset/fitter_formats.h"
 #include "fuzz_check.h"
 
 namespace {
-
-std::string g_file;  // where FileInput finds the bytes
 
 // Characters of UTF-8 text: every byte that does not continue a character.
 size_t Characters(std::string_view utf8) {
@@ -107,49 +101,52 @@ void CheckRoundTrip(const DataFileContents& contents, const uint8_t* data, size_
   FUZZ_CHECK(third.XValues == second.XValues && third.FValues == second.FValues);
 }
 
-// FileInput on the bytes, the listing asked for or not: a refused file leaves no data.
-void CheckFileInput(const DataFileContents& contents, bool listing) {
-  TextScreen screen;
-  ScriptedKeyboard keyboard;
-  ManualClock clock;
-  Console console(screen, keyboard, clock);
-  std::vector<int> keys(g_file.begin(), g_file.end());
-  keys.push_back(key::kEnter);
-  keys.push_back(listing ? 'Y' : 'N');
-  keyboard.TypeCodes(keys);
-  DataSet data;
-  data.HasData = true;  // what an earlier file left
-  data.PointCount = 7;
-  data.ClearPoints();
-  try {
-    ReadDataFile(console, data);
-  } catch (const ProgramEnd&) {
-    FUZZ_CHECK(!"FileInput asked for more keys than a name and an answer");
+// What FileInput stores of a file read whole into its fresh data set: PointCount as declared,
+// and the slots no line names, as many as the caution counts, read (0, 0).
+void CheckStore(const DataFileContents& contents) {
+  DataSet fresh;
+  fresh.ClearPoints();
+  StoreDataFile(contents, fresh);
+  FUZZ_CHECK(fresh.HasData && fresh.PointCount == contents.PointCount);
+  int empty = 0;
+  for (int i = 1; i <= fresh.PointCount; ++i) {
+    bool named = false;
+    for (const DataFileLine& line : contents.lines) named = named || line.number == i;
+    if (!named) {
+      FUZZ_CHECK(fresh.XValues[i] == 0 && fresh.FValues[i] == 0);
+      ++empty;
+    }
   }
-  FUZZ_CHECK(keyboard.Empty());
-  if (contents.error.empty()) {
-    FUZZ_CHECK(data.HasData && data.PointCount == contents.PointCount);
-  } else {
-    FUZZ_CHECK(!data.HasData && data.PointCount == 0);
+  FUZZ_CHECK(UnnamedPoints(contents) == empty);
+}
+
+// The same bytes cut at a size limit: the file is refused as too large, or refused for a
+// fault before the cut, or read to the same points; no value is taken from a cut token.
+void CheckCut(std::string_view text, const DataFileContents& whole, const uint8_t* data,
+              size_t size) {
+  if (text.empty()) return;
+  const size_t at = (size > 2 ? data[0] * 256u + data[1] : 0) % text.size();
+  const DataFileContents cut = ParseDataFile(text.substr(0, at), true);
+  if (cut.too_large) return;
+  FUZZ_CHECK(cut.error == whole.error);
+  FUZZ_CHECK(cut.PointCount == whole.PointCount && cut.HeaderLine == whole.HeaderLine);
+  FUZZ_CHECK(cut.lines.size() == whole.lines.size());
+  for (size_t i = 0; i < cut.lines.size(); ++i) {
+    FUZZ_CHECK(cut.lines[i].number == whole.lines[i].number);
+    FUZZ_CHECK(cut.lines[i].x == whole.lines[i].x && cut.lines[i].f == whole.lines[i].f);
   }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  g_file = std::string(folder) + "/curvada-fuzz-" + std::to_string(getpid()) + ".dat";
-  std::atexit([] { unlink(g_file.c_str()); });
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const DataFileContents contents = ParseDataFile(text);
   CheckContents(contents);
-  if (contents.error.empty()) CheckRoundTrip(contents, data, size);
-
-  std::ofstream(g_file, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
-  CheckFileInput(contents, size > 0 && data[size - 1] % 2 == 0);
+  if (contents.error.empty()) {
+    CheckRoundTrip(contents, data, size);
+    CheckStore(contents);
+  }
+  CheckCut(text, contents, data, size);
   return 0;
 }

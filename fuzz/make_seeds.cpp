@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "dataset/data_files.h"
+#include "dataset/data_file_format.h"
 #include "dataset/fitter_formats.h"
 
 namespace {

@@ -102,6 +102,7 @@ std::string_view TextScanner::NextToken() {
   size_t start = pos_;
   while (pos_ < text_.size() && !IsNumberSeparator(text_[pos_])) ++pos_;
   last_token_ = text_.substr(start, pos_ - start);
+  touched_end_ = pos_ >= text_.size();
   return last_token_;
 }
 
@@ -119,7 +120,8 @@ std::optional<Real> TextScanner::ReadReal(const RealRange& range) {
 
 std::string TextScanner::ReadLine() {
   size_t end = text_.find('\n', pos_);
-  if (end == std::string_view::npos) end = text_.size();
+  touched_end_ = end == std::string_view::npos;
+  if (touched_end_) end = text_.size();
   std::string_view line = text_.substr(pos_, end - pos_);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   pos_ = end;

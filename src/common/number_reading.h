@@ -49,6 +49,10 @@ class TextScanner {
   int LineNumber() const { return line_; }
   // The last token read (for messages).
   std::string_view LastToken() const { return last_token_; }
+  // True when the last read ran into the end of the text: a token that ends there, no token
+  // at all, or a line without its line end. Where the text is only the start of a longer
+  // file, such a read may hold a cut token or line.
+  bool TouchedEnd() const { return touched_end_; }
 
  private:
   std::string_view NextToken();
@@ -56,4 +60,5 @@ class TextScanner {
   size_t pos_ = 0;
   int line_ = 1;
   std::string_view last_token_;
+  bool touched_end_ = false;
 };

@@ -90,9 +90,10 @@ bool AppendRegular(const std::string& path, std::string_view content, std::strin
 
 }  // namespace
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
-                  size_t max_bytes) {
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error, size_t max_bytes,
+                  bool* cut) {
   text.clear();
+  if (cut) *cut = false;
   Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st;
   if (!fd.Open() || fstat(*fd, &st) != 0) return Fail(error, errno);
@@ -108,6 +109,14 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
     if (n < 0) return Fail(error, errno);
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
+  }
+  while (cut && text.size() >= max_bytes) {
+    char more;
+    ssize_t n = read(*fd, &more, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(error, errno);
+    *cut = n > 0;
+    break;
   }
   return true;
 }

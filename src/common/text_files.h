@@ -13,9 +13,11 @@
 inline constexpr size_t kMaxTextFileBytes = 16 << 20;
 
 // Reads a regular file (at most `max_bytes` of it). Directories, devices and pipes are
-// refused, so that reading can neither hang nor take the keyboard's terminal.
+// refused, so that reading can neither hang nor take the keyboard's terminal. `cut`, when
+// given, tells whether the file holds more than was read: then the text's last token or line
+// may be cut short, and a reader must not take it as whole.
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
-                  size_t max_bytes = kMaxTextFileBytes);
+                  size_t max_bytes = kMaxTextFileBytes, bool* cut = nullptr);
 
 enum class SaveMode {
   kCreate,     // a new file; fails when the name is taken

@@ -4,7 +4,7 @@
 #include "common/console.h"
 #include "dataset/data_set.h"
 
-// Replaces the points by typed ones (the caller has cleared the point arrays). Automatic
+// Fills `data`, a fresh data set whose point arrays are 0, with typed points. Automatic
 // entry numbers the points 1, 2, 3 ... and asks after each whether more follow, up to
 // MaxPoints; manual entry takes a point number before each point, in any order. Sets
 // PointCount and HasData.

@@ -75,17 +75,17 @@ int main(int argc, char** argv) {
     std::printf("Graphics Initialization Error: %s\n", message.c_str());
     return 0;
   }
-  display = std::make_unique<GraphicsDisplay>(graphics.Screen,
-                                              DetectGraphicsDisplay(*terminal, environ));
+  display =
+      std::make_unique<GraphicsDisplay>(graphics.Screen, DetectGraphicsDisplay(*terminal, environ));
   terminal->SetGraphicsPresenter(display.get());
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
   g_shell.StartDirectory = StartDirectory();
   PrepareFaultRescue(g_shell.StartDirectory);
-  console.SetWaitHook([] { KeepFaultRescueCopy(g_data); });
+  console.SetWaitHook([] { KeepFaultRescueCopy(g_data, IncomingPoints(g_shell)); });
   SetFaultRescueHook(RescueFromFault);
   InstallFaultHandler(FaultReportMiddle(), FaultReportClosing());
   return RunOnTerminal(
       *terminal, screen, [&] { CommandLoop(fitter, terminal->ColourCapable()); },
-      [] { WriteRescueFile(g_data, g_shell.StartDirectory); });
+      [] { WriteRescueFile(g_data, IncomingPoints(g_shell), g_shell.StartDirectory); });
 }

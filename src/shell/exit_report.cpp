@@ -41,7 +41,8 @@ void ExitReport(CurveFitter& fitter) {
   // Ctrl-Break and faults must not take the user's points with them.
   std::string rescue_line;
   if ((run.exit_code != 0 || run.error_addr) && !fitter.shell.StartDirectory.empty())
-    rescue_line = RescueReportLine(fitter.data, fitter.shell.StartDirectory);
+    rescue_line =
+        RescueReportLine(fitter.data, IncomingPoints(fitter.shell), fitter.shell.StartDirectory);
   CloseGraph(fitter.graphics, c);
   c.SetTextMode(c.LastMode());
   WriteEndOfRunReport(c, kTexts, rescue_line);

@@ -64,7 +64,6 @@ bool GraphMenuKey(CurveFitter& fitter, int key) {
 
 void GraphMenu(CurveFitter& fitter) {
   Console& c = fitter.console;
-  MenuLineScreen(fitter);
   c.ClrEol();
   int key;
   do {

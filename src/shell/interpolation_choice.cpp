@@ -6,7 +6,6 @@
 
 void InterpolationChoice(CurveFitter& fitter) {
   Console& c = fitter.console;
-  CommandScreen(fitter);
   if (!fitter.shell.ColorDisplay) {
     ManualInterpolation(c, fitter.data);
     return;

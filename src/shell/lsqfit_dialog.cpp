@@ -27,7 +27,6 @@ int AskOrder(Console& c, int order_limit) {
 void LsqFitDialog(CurveFitter& fitter) {
   Console& c = fitter.console;
   DataSet& data = fitter.data;
-  CommandScreen(fitter);
   SortByX(data.XValues, data.FValues, data.PointCount);
   c.ClrScr();
   const int order_limit = std::min<int>(MaxFitOrder, data.PointCount - 1);
@@ -48,5 +47,4 @@ void LsqFitDialog(CurveFitter& fitter) {
       data.HasFit = true;
     }
   }
-  ShowMenuPrompt(fitter);
 }

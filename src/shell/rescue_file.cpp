@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dataset/data_files.h"
+#include "dataset/data_file_format.h"
 
 namespace {
 
@@ -94,9 +94,8 @@ void ReportLine(char* line, const char* end, bool saved, const char* where) {
   *p = 0;
 }
 
-unsigned long long HashOf(const DataSet& data) {
-  // FNV-1a over what the rescue file shows.
-  unsigned long long h = 1469598103934665603ull;
+// FNV-1a over what the rescue file shows of one data set, mixed into `h`.
+unsigned long long HashOf(const DataSet& data, unsigned long long h) {
   auto mix = [&h](const void* bytes, size_t size) {
     const auto* b = static_cast<const unsigned char*>(bytes);
     for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
@@ -121,12 +120,27 @@ unsigned long long HashOf(const DataSet& data) {
   return h;
 }
 
-// The data set as the rescue file holds it: the points counted so far, even mid-entry.
-std::string RescueContent(const DataSet& data) {
+unsigned long long HashOf(const DataSet& held, const DataSet* incoming) {
+  const unsigned long long h = HashOf(held, 1469598103934665603ull);
+  return incoming ? HashOf(*incoming, h * 31 + 1) : h;
+}
+
+// One data set in the data file format, with the points counted so far, even mid-entry.
+std::string Formatted(const DataSet& data) {
   DataSet held = data;
   held.PointCount =
       static_cast<int16_t>(std::min<int>(std::max<int>(data.PointCount, 0), MaxPoints));
   return FormatDataFile(held);
+}
+
+// The rescue file's text: the held data set first, which is what a reader takes; while K or F
+// runs, the points collected so far follow as a second data set. "" when nothing is held.
+std::string RescueContent(const DataSet& held, const DataSet* incoming) {
+  std::string content;
+  if (HoldsPoints(held)) content = Formatted(held);
+  // Keyboard entry counts a point only once it is typed whole.
+  if (incoming && incoming->PointCount > 0) content += Formatted(*incoming);
+  return content;
 }
 
 }  // namespace
@@ -134,16 +148,18 @@ std::string RescueContent(const DataSet& data) {
 bool HoldsPoints(const DataSet& data) {
   if (data.PointCount <= 0) return false;
   if (data.HasData) return true;
-  // Keyboard entry sets HasData only at its end; points typed so far count.
+  // Points entered before HasData is set again (the editor's Insert dialog after every point
+  // was deleted) count.
   for (int i = 1; i <= data.PointCount && i <= MaxPoints; ++i) {
     if (data.XValues[i] != 0 || data.FValues[i] != 0) return true;
   }
   return false;
 }
 
-std::string WriteRescueFile(const DataSet& data, const std::string& start_directory) {
-  if (!HoldsPoints(data)) return "";
-  const std::string content = RescueContent(data);
+std::string WriteRescueFile(const DataSet& data, const DataSet* incoming,
+                            const std::string& start_directory) {
+  const std::string content = RescueContent(data, incoming);
+  if (content.empty()) return "";
   char path[kPathCapacity];
   if (!WriteNewRescue(start_directory.c_str(), std::getenv("HOME"), content.data(), content.size(),
                       path))
@@ -151,9 +167,10 @@ std::string WriteRescueFile(const DataSet& data, const std::string& start_direct
   return path;
 }
 
-std::string RescueReportLine(const DataSet& data, const std::string& start_directory) {
-  if (!HoldsPoints(data)) return "";
-  const std::string path = WriteRescueFile(data, start_directory);
+std::string RescueReportLine(const DataSet& data, const DataSet* incoming,
+                             const std::string& start_directory) {
+  if (RescueContent(data, incoming).empty()) return "";
+  const std::string path = WriteRescueFile(data, incoming, start_directory);
   char line[kPathCapacity + 64];
   ReportLine(line, line + sizeof line - 1, !path.empty(),
              path.empty() ? start_directory.c_str() : path.c_str());
@@ -165,15 +182,15 @@ void PrepareFaultRescue(const std::string& start_directory) {
   if (const char* home = std::getenv("HOME")) std::strncpy(g_home, home, sizeof g_home - 1);
 }
 
-void KeepFaultRescueCopy(const DataSet& data) {
-  if (!HoldsPoints(data)) {
+void KeepFaultRescueCopy(const DataSet& data, const DataSet* incoming) {
+  const unsigned long long hash = HashOf(data, incoming);
+  if (hash == g_copy_hash && g_copy_size > 0) return;
+  const std::string content = RescueContent(data, incoming);
+  if (content.empty()) {
     g_copy_size = 0;
     g_copy_hash = 0;
     return;
   }
-  const unsigned long long hash = HashOf(data);
-  if (hash == g_copy_hash && g_copy_size > 0) return;
-  const std::string content = RescueContent(data);
   if (content.size() > g_copy_capacity) {
     // The handler only reads g_copy: set the size to 0 while the buffer is replaced.
     g_copy_size = 0;

@@ -21,7 +21,17 @@ struct ShellState {
   std::string PendingMenuMessage;
   // Where the program started: the printer's and the rescue file's folder.
   std::string StartDirectory;
+  // K and F collect into this fresh data set while they run (Collecting true); it replaces the
+  // held one only when points were typed or a file was read. It lives here, not on the stack,
+  // because the end of a run unwinds the stack before the rescue file is written.
+  DataSet Incoming;
+  bool Collecting = false;
 };
+
+// The points K or F has collected so far, or nullptr when neither runs.
+inline const DataSet* IncomingPoints(const ShellState& shell) {
+  return shell.Collecting ? &shell.Incoming : nullptr;
+}
 
 // The records and devices every command of the curve fitter works with.
 struct CurveFitter {

@@ -23,7 +23,6 @@ int AskWhatToSmooth(Console& c) {
 void ZapDialog(CurveFitter& fitter) {
   Console& c = fitter.console;
   DataSet& data = fitter.data;
-  CommandScreen(fitter);
   const int key = AskWhatToSmooth(c);
   c.WriteLn();
   if (key == 'F' || key == 'B') {
@@ -35,5 +34,4 @@ void ZapDialog(CurveFitter& fitter) {
     MovingAverageSmooth(c, data.PointCount, data.XValues);
   }
   if (key != 'N') c.WriteLn("Smoothing Complete!");
-  ShowMenuPrompt(fitter);
 }

@@ -1,8 +1,10 @@
 // File text made fit for the screen: whatever a file holds shows as characters of one cell
-// each, and nothing of it reaches the terminal as a control code.
+// each, and nothing of it reaches the terminal as a control code. Reading stops at a limit
+// and says when it did.
 #include <gtest/gtest.h>
 
 #include "common/text_files.h"
+#include "dataset/scratch_folder.h"
 
 namespace {
 
@@ -24,6 +26,25 @@ TEST(ScreenTextOf, ControlCodesShowAndNeverReachTheTerminal) {
       {"\xe4\xb8\xad", U"?"},                   // two cells wide
   };
   for (const auto& c : cases) EXPECT_EQ(ScreenTextOf(c.bytes), c.shown) << c.bytes;
+}
+
+// A reader must know when the text it got is only the start of the file.
+TEST(ReadTextFile, SaysWhenTheFileHoldsMoreThanTheLimit) {
+  ScratchFolder folder;
+  WriteBytes("ten", "0123456789");
+  const struct {
+    size_t limit;
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {20, "0123456789", false}, {10, "0123456789", false}, {9, "012345678", true}, {1, "0", true}};
+  for (const auto& c : cases) {
+    std::string text, error;
+    bool cut = !c.cut;
+    ASSERT_TRUE(ReadTextFile("ten", text, error, c.limit, &cut)) << error;
+    EXPECT_EQ(text, c.text) << c.limit;
+    EXPECT_EQ(cut, c.cut) << c.limit;
+  }
 }
 
 }  // namespace

@@ -86,6 +86,31 @@ TEST(TextScanner, NumbersAcrossLinesAndTheEndOfFile) {
   EXPECT_EQ(s.ReadReal(kSixByteRange), 0.0);
 }
 
+// A read that runs into the end of the text is marked, so that a reader of a text cut at a
+// size limit never takes a token that may continue beyond it.
+TEST(TextScanner, AReadThatRunsIntoTheEndIsMarked) {
+  TextScanner s("12 title\n3 4.5");
+  EXPECT_EQ(s.ReadInteger(), 12);
+  EXPECT_FALSE(s.TouchedEnd());
+  EXPECT_EQ(s.ReadLine(), " title");
+  EXPECT_FALSE(s.TouchedEnd());
+  EXPECT_EQ(s.ReadInteger(), 3);
+  EXPECT_FALSE(s.TouchedEnd());
+  EXPECT_EQ(s.ReadReal(kSixByteRange), 4.5);
+  EXPECT_TRUE(s.TouchedEnd());  // "4.5" may be "4.5678" in the file
+  EXPECT_EQ(s.ReadInteger(), 0);
+  EXPECT_TRUE(s.TouchedEnd());
+
+  TextScanner line("no line end");
+  EXPECT_EQ(line.ReadLine(), "no line end");
+  EXPECT_TRUE(line.TouchedEnd());
+  TextScanner ended("7 \r\n");
+  EXPECT_EQ(ended.ReadInteger(), 7);
+  EXPECT_FALSE(ended.TouchedEnd());
+  EXPECT_EQ(ended.ReadLine(), " ");
+  EXPECT_FALSE(ended.TouchedEnd());  // the line ended before the text did
+}
+
 TEST(FirstToken, SkipsBlanksAndTabs) {
   EXPECT_EQ(FirstToken("  \t 12 34"), "12");
   EXPECT_EQ(FirstToken("   "), "");

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "dataset/data_files.h"
+#include "common/text_files.h"
+#include "dataset/data_file_dialogs.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
 #include "support/screen_test.h"
@@ -186,6 +187,70 @@ TEST(DataFileReading, StrdCopiesReadBackExactly) {
   }
 }
 
+// Slots 1..PointCount that no line names read as (0, 0) and enter the fit: they are counted
+// for the caution. A line repeated fills no other slot; a line beyond the count fills none.
+TEST(DataFileReading, SlotsNoLineNamesAreCounted) {
+  const struct {
+    std::string text;
+    int unnamed;
+  } cases[] = {
+      {FormatDataFile(Points({{1, 2}, {2, 4.5}})), 0},
+      {"0\r\nt\r\n", 0},
+      {"300\r\nt\r\n  1 1 1\r\n300 3 3\r\n", 298},
+      {"3\r\nt\r\n  1 1 1\r\n  3 3 3\r\n  2 2 2\r\n", 1},  // reading stops at 3
+      {"3\r\nt\r\n  1 1 1\r\n  1 1 1\r\n  3 3 3\r\n", 1},
+      {"2\r\nt\r\n  5 1 1\r\n  2 2 2\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    const DataFileContents contents = ParseDataFile(c.text);
+    ASSERT_EQ(contents.error, "") << c.text;
+    EXPECT_EQ(UnnamedPoints(contents), c.unnamed) << c.text;
+  }
+}
+
+// A text that stops at a size limit (`cut`): wherever the limit falls before the first data
+// set is whole (in the count, the title line, a point number, a value or the blank after it)
+// the file is refused as too large; wherever it falls after (in the rest of the last line, the
+// fit block, an appended data set) the points read as from the whole file.
+TEST(DataFileReading, ATextCutAtALimitIsReadWholeOrRefusedAsTooLarge) {
+  DataSet fitted = Points({{1.0 / 3, -2.5e-20}, {-7e30, 123456.789012}});
+  fitted.HasFit = true;
+  fitted.CoefficientCount = 2;
+  fitted.Xavg = fitted.Favg = 1;
+  const std::string points = FormatDataFile(Points({{1.0 / 3, -2.5e-20}, {-7e30, 123456.789012}}));
+  const std::string with_fit = FormatDataFile(fitted);
+  // Where the last point's F(X) ends in the file with a fit: F(X) CALC follows it.
+  const std::string last_value = Sci(123456.789012);
+  const size_t last_value_end = with_fit.find(last_value) + last_value.size();
+  const struct {
+    std::string text;
+    size_t whole_from;  // the shortest cut text that holds the first data set whole
+  } files[] = {
+      {with_fit + points, last_value_end + 1},
+      {"0 points\r\ntitle\r\n" + points, std::string("0 points\r\ntitle\r\n").size()},
+  };
+  for (const auto& file : files) {
+    const DataFileContents whole = ParseDataFile(file.text);
+    ASSERT_EQ(whole.error, "");
+    for (size_t at = 0; at < file.text.size(); ++at) {
+      const DataFileContents cut = ParseDataFile(std::string_view(file.text).substr(0, at), true);
+      if (at < file.whole_from) {
+        EXPECT_TRUE(cut.too_large) << at;
+        EXPECT_EQ(cut.error, "the file is too large to read") << at;
+      } else {
+        EXPECT_EQ(cut.error, "") << at;
+        DataSet a, b;
+        StoreDataFile(whole, a);
+        StoreDataFile(cut, b);
+        EXPECT_EQ(FormatDataFile(b), FormatDataFile(a)) << at;
+        EXPECT_EQ(b.HeaderLine, a.HeaderLine) << at;
+      }
+    }
+  }
+  // A character 26 ends the file before the limit: the text is whole, not cut.
+  EXPECT_EQ(ParseDataFile("1\r\nt\r\n  1 1 1\x1a", true).error, "");
+}
+
 // The FileInput dialog on a screen, in a scratch folder.
 class FileInputDialog : public ::testing::Test {
  protected:
@@ -244,10 +309,14 @@ TEST_F(FileInputDialog, AMissingNameIsAskedAgainOnTheFirstRow) {
               "Reading data from : DATA.dat");
 }
 
-TEST_F(FileInputDialog, AnEmptyNameReadsNothing) {
+TEST_F(FileInputDialog, AnEmptyNameReadsNothingAndLeavesTheDataSetAlone) {
   data.HasData = true;
+  data.PointCount = 2;
+  data.HeaderLine = "held";
   Input("NONE{Enter}{Enter}");
-  EXPECT_FALSE(data.HasData);
+  EXPECT_TRUE(data.HasData);
+  EXPECT_EQ(data.PointCount, 2);
+  EXPECT_EQ(data.HeaderLine, "held");
   EXPECT_ROWS(h, 1, "Enter filename (d:\\path\\xxxxxxxx.xxx) :");
 }
 
@@ -296,6 +365,68 @@ TEST_F(FileInputDialog, AMessageQuotesTheFilesCharacters) {
   EXPECT_ROWS(h, 5,
               "ERROR in line 1: number of points \"\xe2\x8c\x82"
               "ELF\xe2\x98\xbb\xe2\x98\xba\xe2\x98\xba  ...\" is not 0 to 300; no points read");
+}
+
+// Points the file never names are read as (0, 0), and the user is told how many, with the
+// listing or without it.
+TEST_F(FileInputDialog, AFileWithUnnamedPointsIsReadWithACaution) {
+  WriteBytes("GAPS.dat", "300\r\ntitle\r\n  1 1 1\r\n300 3 3\r\n");
+  Input("GAPS{Enter}N");
+  EXPECT_TRUE(data.HasData);
+  EXPECT_EQ(data.PointCount, 300);
+  EXPECT_EQ(data.XValues[300], 3);
+  EXPECT_EQ(data.XValues[2], 0);
+  EXPECT_ROWS(h, 3, "Reading data from : GAPS.dat", "",
+              "CAUTION: the file gives no values for 298 of its 300 points;",
+              "they are X = 0, F(X) = 0");
+
+  Input("GAPS{Enter}Y");
+  EXPECT_ROWS(h, 3, "title", "  1" + Sci(1, kFieldWidth) + Sci(1, kFieldWidth),
+              "300" + Sci(3, kFieldWidth) + Sci(3, kFieldWidth),
+              "CAUTION: the file gives no values for 298 of its 300 points;",
+              "they are X = 0, F(X) = 0");
+
+  WriteBytes("FULL.dat", FormatDataFile(Points({{1, 2}, {2, 4}})));
+  Input("FULL{Enter}N");
+  EXPECT_ROWS(h, 3, "Reading data from : FULL.dat");
+}
+
+// Files larger than the reading limit (16 MiB), the limit falling in the middle of a value, of
+// the title line, or of the fit block after the points. No value is read from a cut number:
+// the first two are refused; the third holds its points inside the limit and is read.
+TEST_F(FileInputDialog, AFileLargerThanTheLimitIsReadOnlyWhenItsPointsLieInside) {
+  const std::string head = "2 = points\r\ntitle\r\n  1 1 1\r\n";
+  // "2 1.23456789 5": the limit falls after "1.2".
+  const std::string number =
+      head + std::string(kMaxTextFileBytes - head.size() - 5, ' ') + "2 1.23456789 5\r\n";
+  const std::string title =
+      "2\r\n" + std::string(kMaxTextFileBytes, 't') + "\r\n  1 1 1\r\n  2 2 2\r\n";
+  DataSet fitted = Points({{1, 2}, {2, 4}});
+  fitted.HasFit = true;
+  fitted.CoefficientCount = 2;
+  fitted.Xavg = fitted.Favg = 1;
+  std::string fit_block = FormatDataFile(fitted);
+  fit_block.insert(fit_block.find("Coefficient"), std::string(kMaxTextFileBytes, ' '));
+  const struct {
+    std::string text;
+    bool read;
+  } cases[] = {{number, false}, {title, false}, {fit_block, true}};
+  for (const auto& c : cases) {
+    ASSERT_GT(c.text.size(), kMaxTextFileBytes);
+    WriteBytes("BIG.dat", c.text);
+    data = DataSet{};
+    Input("BIG{Enter}N");
+    EXPECT_EQ(data.HasData, c.read);
+    if (c.read) {
+      EXPECT_EQ(data.PointCount, 2);
+      EXPECT_EQ(data.FValues[2], 4);
+      EXPECT_ROWS(h, 3, "Reading data from : BIG.dat");
+    } else {
+      EXPECT_EQ(h.Bells(), 2);
+      EXPECT_ROWS(h, 3, "Reading data from : BIG.dat", "",
+                  "ERROR: BIG.dat is too large to read (more than 16 MiB); no points read");
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dataset/data_files.h"
+#include "dataset/data_file_dialogs.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
 #include "support/screen_test.h"

@@ -147,6 +147,37 @@ TEST_F(RescueSession, PointsTypedSoFarAreKeptMidEntry) {
             "  1  1.0000000000E+00  2.0000000000E+00\r\n");
 }
 
+// While K runs, the held points come first (what FileInput reads back) and the points typed so
+// far follow as a second data set, whichever way the program ends.
+TEST_F(RescueSession, MidEntryTheHeldPointsComeFirstAndTheTypedOnesFollow) {
+  const std::string typed =
+      "  1 = Total number of data points\r\n"
+      "  I         X                F(X)              F(X) CALC             RESID\r\n"
+      "  1  5.0000000000E+00  6.0000000000E+00\r\n";
+  const struct {
+    const char* how;
+    int sig;  // 0: Ctrl-C typed
+    int status;
+  } cases[] = {{"Ctrl-C", 0, 0}, {"SIGTERM", SIGTERM, 128 + SIGTERM}, {"fault", SIGSEGV, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+#ifdef CURVADA_SANITIZED
+    if (c.sig == SIGSEGV) continue;  // the sanitizer takes the fault signal first
+#endif
+    StartWithPoints();
+    session->Type("ka5{Enter}6{Enter}y7{Enter}");
+    ASSERT_TRUE(session->WaitForText("Enter Fx[2] ="));
+    if (c.sig == 0) {
+      session->Type("{CtrlC}");
+    } else {
+      session->Signal(c.sig);
+    }
+    EXPECT_EQ(session->WaitExit(), c.status);
+    EXPECT_EQ(Rescued(), kTwoPoints + typed);
+    std::filesystem::remove(start / "CURVADA-RESCUE.dat");
+  }
+}
+
 TEST_F(RescueSession, QuitAndNoPointsLeaveNoFile) {
   StartWithPoints();
   session->Type("q");

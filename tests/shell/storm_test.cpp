@@ -8,7 +8,7 @@
 #include <map>
 
 #include "common/text_files.h"
-#include "dataset/data_files.h"
+#include "dataset/data_file_format.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
 #include "shell/commands.h"
@@ -99,17 +99,26 @@ std::string DataSetProblem(const DataSet& d, bool between_commands) {
   return {};
 }
 
-// What is checked whenever the program waits.
-std::string FitterProblem(const TextScreen& screen, const DataSet& data, bool between_commands) {
+// Everything of the held data set a later command can see.
+std::string HeldData(const DataSet& d) {
+  return FormatDataFile(d) + d.HeaderLine + (d.HasData ? "+" : "-") + (d.HasFit ? "+" : "-");
+}
+
+// What is checked whenever the program waits. `held` is the held data set as the last wait
+// for a command saw it (kept up to date here); a refused file must leave it as it was.
+std::string FitterProblem(const TextScreen& screen, const DataSet& data, bool between_commands,
+                          std::string& held) {
   if (std::string row = NonNumberRow(screen); !row.empty()) return "non-number on " + row;
   if (std::string cell = ControlCellRow(screen); !cell.empty()) return "control code on " + cell;
   if (std::string problem = DataSetProblem(data, between_commands); !problem.empty())
     return problem;
-  if (between_commands && data.HasData) {
-    for (int row = 1; row <= TextScreen::kRows; ++row) {
-      if (RowHolds(screen, row, "no points read")) return "a refused file left HasData set";
-    }
+  if (!between_commands) return {};
+  std::string now = HeldData(data);
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (RowHolds(screen, row, "no points read") && now != held)
+      return "a refused file changed the held points";
   }
+  held = std::move(now);
   return {};
 }
 
@@ -186,8 +195,9 @@ class FitterStorm : public ::testing::Test {
     CurveFitter fitter{console, data, shell, printer, graphics};
     shell.StartDirectory = folder.Path().string();
     keyboard.prompt = [&] { return FitterPrompt(screen, commands); };
+    std::string held = HeldData(data);
     keyboard.check = [&] {
-      return FitterProblem(screen, data, FitterPrompt(screen, commands).ask == Ask::kCommand);
+      return FitterProblem(screen, data, FitterPrompt(screen, commands).ask == Ask::kCommand, held);
     };
 
     ::Run() = RunState{};
@@ -212,7 +222,7 @@ class FitterStorm : public ::testing::Test {
           } catch (const ProgramEnd&) {
           }
         } else {
-          WriteRescueFile(data, shell.StartDirectory);
+          WriteRescueFile(data, IncomingPoints(shell), shell.StartDirectory);
         }
         CheckNothingReplaced(before, what);
       }
@@ -296,23 +306,28 @@ class FitterStorm : public ::testing::Test {
 TEST(StormChecks, NonNumbersAndBrokenDataSetsAreSeen) {
   TextScreen screen;
   DataSet data;
-  EXPECT_EQ(FitterProblem(screen, data, true), "");
+  std::string held = HeldData(data);
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "");
   screen.Write(std::string_view("Further information: F(X) =  1.0E+00 (Infinity not shown)"));
-  EXPECT_EQ(FitterProblem(screen, data, true), "non-number on row 1: " + screen.RowText(1));
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "non-number on row 1: " + screen.RowText(1));
   screen.ClrScr();
-  screen.Write(std::string_view("ERROR in line 3: \"x\" is not a number; no points read"));
   data.HasData = true;
   data.PointCount = 2;
-  EXPECT_EQ(FitterProblem(screen, data, true), "a refused file left HasData set");
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "");  // points read
+  screen.Write(std::string_view("ERROR in line 3: \"x\" is not a number; no points read"));
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "");  // and kept after a refused file
+  data.PointCount = 0;
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "a refused file changed the held points");
+  data.PointCount = 2;
   screen.ClrScr();
   data.HasFit = true;
   data.CoefficientCount = 2;
   data.Xavg = data.Favg = 1;
-  EXPECT_EQ(FitterProblem(screen, data, true), "");
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "");
   data.Coefficients[2] = std::numeric_limits<Real>::quiet_NaN();
-  EXPECT_EQ(FitterProblem(screen, data, true), "coefficient 2");
+  EXPECT_EQ(FitterProblem(screen, data, true, held), "coefficient 2");
   data.PointCount = 301;
-  EXPECT_EQ(FitterProblem(screen, data, false), "PointCount 301");
+  EXPECT_EQ(FitterProblem(screen, data, false, held), "PointCount 301");
 }
 
 TEST(StormChecks, AProblemEndsTheStormAtTheNextWait) {

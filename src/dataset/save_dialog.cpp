@@ -1,20 +1,13 @@
-// Save: the data file writer.
+// Save: asks for a name and whether to replace or extend a file that is there, then
+// writes the data file whole or reports why not; the held points never change here.
 #include "common/file_exists.h"
-#include "common/number_format.h"
 #include "common/text_files.h"
-#include "dataset/data_files.h"
+#include "dataset/data_file_dialogs.h"
 #include "dataset/dialog_answers.h"
-#include "dataset/fitter_formats.h"
+
+std::string DataFileName;
 
 namespace {
-
-constexpr char kTitleLine[] =
-    "  I         X                F(X)              F(X) CALC             RESID";
-
-void Line(std::string& text, std::string_view line) {
-  text += line;
-  text += "\r\n";
-}
 
 // The overwrite question's answer: 'O', 'A', or 0 for Enter and Esc (leave the file alone).
 int AskOverWrite(Console& c, const std::string& name) {
@@ -33,37 +26,6 @@ int AskOverWrite(Console& c, const std::string& name) {
 }
 
 }  // namespace
-
-std::string FormatDataFile(const DataSet& d) {
-  std::string text;
-  Line(text, IntField(d.PointCount, 3) + " = Total number of data points");
-  Line(text, kTitleLine);
-  for (int i = 1; i <= d.PointCount && i <= MaxPoints; ++i) {
-    std::string line = IntField(i, 3) + " " + Sci(d.XValues[i]) + " " + Sci(d.FValues[i]);
-    if (d.HasFit) {
-      line += " " + Sci(d.CalculatedValues[i] * d.Favg) + " " + Sci(d.Residuals[i] * d.Favg);
-    }
-    Line(text, line);
-  }
-  if (!d.HasFit) return text;
-  Line(text, "");
-  Line(text, "Coefficient                Errors");
-  for (int k = 1; k <= d.CoefficientCount && k <= MaxCoefficients; ++k) {
-    std::string line =
-        "A" + IntField(k) + Sci(d.Coefficients[k]) + " " + Sci(d.CoefficientErrors[k]);
-    if (k == 1) line += " Constant term";
-    Line(text, line);
-  }
-  Line(text, "");
-  Line(text, "Fn(Xn) = A1 + A2*Xn + A3*Xn*Xn + A4*Xn*Xn*Xn + . . .");
-  Line(text, "");
-  Line(text, "Where Xn   = X/Xavg      and Xavg = " + Sci(d.Xavg));
-  Line(text, "Where F(X) = Fn(Xn)*Favg and Favg = " + Sci(d.Favg));
-  Line(text, "");
-  Line(text,
-       "Correlation coefficient is" + FixedField(d.CorrelationCoefficient, 8, 5, kFitterRange));
-  return text;
-}
 
 void WriteDataFile(Console& c, const DataSet& data) {
   c.ClrScr();

@@ -1,4 +1,4 @@
-// Save and FileInput: the data file writer and reader, and the data file format they share.
+// The data file format, written and read as text: no console, no file and no keyboard here.
 //
 // A data file is text with CR LF line ends: the point count, a title line, one line per point
 // (number, X, F(X) and, after a fit, F(X) CALC and RESID), then while a fit is held the fit
@@ -10,11 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
 #include "dataset/data_set.h"
-
-// The name typed at the last Save or FileInput, as typed (code page 437), ".dat" rule applied.
-extern std::string DataFileName;
 
 // A name without "." gets ".dat"; a name with a "." anywhere is used as typed.
 std::string WithDataExtension(std::string name);
@@ -37,16 +33,20 @@ struct DataFileContents {
   std::string HeaderLine;           // the first 60 characters of the title line, UTF-8
   std::vector<DataFileLine> lines;  // in file order
   std::string error;                // one line, UTF-8, "" when the file was read whole
+  // The text stopped at a size limit before the first data set was whole (`error` says so
+  // too): nothing of it may be taken, as its last number may be cut short.
+  bool too_large = false;
 };
 
-// Reads the text of a data file. Stops after the line numbered PointCount.
-DataFileContents ParseDataFile(std::string_view text);
+// Reads the text of a data file. Stops after the line numbered PointCount. `cut` says that
+// the text is only the start of a longer file: a read that runs into its end refuses the
+// file as too large instead of taking a cut token.
+DataFileContents ParseDataFile(std::string_view text, bool cut = false);
+
+// The slots 1..PointCount that no line of a file read whole names (a line repeated fills no
+// other slot); they read as X = 0, F(X) = 0.
+int UnnamedPoints(const DataFileContents& contents);
 
 // Puts a file read whole into `data`: each point into the slot of its number, PointCount,
-// HeaderLine, HasData. Slots no line names keep their values (ClearPoints made them 0).
+// HeaderLine, HasData. Slots no line names keep their values (0 in a fresh data set).
 void StoreDataFile(const DataFileContents& contents, DataSet& data);
-
-// The Save command.
-void WriteDataFile(Console& console, const DataSet& data);
-// The FileInput command.
-void ReadDataFile(Console& console, DataSet& data);

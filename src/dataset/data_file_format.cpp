@@ -1,17 +1,25 @@
-// FileInput: the data file reader.
+// The data file format: every function here works on text and records only, so that any
+// front end (and the fuzz targets) can call it without a screen.
+#include "dataset/data_file_format.h"
+
+#include <optional>
+
 #include "common/cp437.h"
-#include "common/file_exists.h"
 #include "common/number_format.h"
 #include "common/number_reading.h"
 #include "common/text_files.h"
-#include "dataset/data_files.h"
-#include "dataset/dialog_answers.h"
 #include "dataset/fitter_formats.h"
 
 namespace {
 
+constexpr char kTitleLine[] =
+    "  I         X                F(X)              F(X) CALC             RESID";
 constexpr size_t kShownTokenLength = 12;
-constexpr size_t kListedHeaderLength = 40;
+
+void Line(std::string& text, std::string_view line) {
+  text += line;
+  text += "\r\n";
+}
 
 // A token as a message quotes it: shown safely and cut so the message stays one line.
 std::string Quoted(std::string_view token) {
@@ -31,23 +39,30 @@ std::string FirstCharacters(std::string_view bytes, size_t count) {
   return ToUtf8(text);
 }
 
+// Reads the first data set. Every read is checked against the end of a cut text before its
+// result is used: a token that ends where the text was cut may be a number cut short.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : scan_(text) {}
+  Reader(std::string_view text, bool cut)
+      : scan_(text), cut_(cut && text.find(kEndOfFileChar) == std::string_view::npos) {}
 
   DataFileContents Read() {
     DataFileContents out;
     std::optional<int16_t> count = scan_.ReadInteger();
+    if (Cut()) return TooLarge(out);
     if (AtEnd()) return Fail(out, AtLine(scan_.LineNumber(), "no number of points"));
     if (!count || *count < 0 || *count > MaxPoints)
       return Fail(out, AtLine(scan_.LineNumber(), "number of points " + Quoted(scan_.LastToken()) +
                                                       " is not 0 to 300"));
     out.PointCount = *count;
     scan_.SkipLine();
+    if (Cut()) return TooLarge(out);
     out.HeaderLine = FirstCharacters(scan_.ReadLine(), kHeaderLineLength);
+    if (Cut()) return TooLarge(out);
     if (out.PointCount == 0) return out;
     for (;;) {
       std::optional<int16_t> number = scan_.ReadInteger();
+      if (Cut()) return TooLarge(out);
       if (AtEnd()) return EndsEarly(out);
       if (!number || *number < 1 || *number > MaxPoints)
         return Fail(out, AtLine(scan_.LineNumber(),
@@ -64,10 +79,16 @@ class Reader {
 
  private:
   bool AtEnd() const { return scan_.LastToken().empty(); }
+  bool Cut() const { return cut_ && scan_.TouchedEnd(); }
 
   DataFileContents& Fail(DataFileContents& out, std::string what) {
     out.error = std::move(what);
     return out;
+  }
+
+  DataFileContents& TooLarge(DataFileContents& out) {
+    out.too_large = true;
+    return Fail(out, "the file is too large to read");
   }
 
   DataFileContents& EndsEarly(DataFileContents& out) {
@@ -77,6 +98,10 @@ class Reader {
 
   std::optional<Real> ReadValue(DataFileContents& out) {
     std::optional<Real> value = scan_.ReadReal(kFitterRange);
+    if (Cut()) {
+      TooLarge(out);
+      return std::nullopt;
+    }
     if (AtEnd()) {
       EndsEarly(out);
       return std::nullopt;
@@ -91,48 +116,60 @@ class Reader {
   }
 
   TextScanner scan_;
+  const bool cut_;
 };
-
-// A typed name and its first "."-rule, asked until it names a file or is empty.
-bool AskExistingName(Console& c) {
-  for (;;) {
-    c.Write("Enter filename (d:\\path\\xxxxxxxx.xxx) :");
-    c.ClrEol();
-    std::string typed = c.ReadLine();
-    if (typed.empty()) return false;
-    DataFileName = WithDataExtension(typed);
-    if (FileExists(HostFileName(DataFileName))) return true;
-    c.Beep();
-    c.GotoXY(1, 1);
-  }
-}
-
-// Y or not; an extended key is read whole so that its scan code does not become a command.
-bool AskListing(Console& c) {
-  c.Write("List contents (Y/N)?");
-  const int key = UpperKey(ReadAnswerKey(c));
-  c.WriteLn(std::string(1, static_cast<char>(key)));
-  return key == 'Y';
-}
-
-std::u32string ListedHeader(const std::string& header) {
-  std::u32string text = ScreenTextOf(header);
-  text.resize(kListedHeaderLength, U' ');
-  return text;
-}
-
-void Refuse(Console& c, DataSet& data, std::u32string_view message) {
-  c.Beep();
-  c.WriteLn(U"ERROR" + std::u32string(message) + U"; no points read");
-  data.ClearPoints();
-  data.PointCount = 0;
-  data.HasData = false;
-}
 
 }  // namespace
 
-DataFileContents ParseDataFile(std::string_view text) {
-  return Reader(text).Read();
+std::string WithDataExtension(std::string name) {
+  if (name.find('.') == std::string::npos) name += ".dat";
+  return name;
+}
+
+std::string FormatDataFile(const DataSet& d) {
+  std::string text;
+  Line(text, IntField(d.PointCount, 3) + " = Total number of data points");
+  Line(text, kTitleLine);
+  for (int i = 1; i <= d.PointCount && i <= MaxPoints; ++i) {
+    std::string line = IntField(i, 3) + " " + Sci(d.XValues[i]) + " " + Sci(d.FValues[i]);
+    if (d.HasFit) {
+      line += " " + Sci(d.CalculatedValues[i] * d.Favg) + " " + Sci(d.Residuals[i] * d.Favg);
+    }
+    Line(text, line);
+  }
+  if (!d.HasFit) return text;
+  Line(text, "");
+  Line(text, "Coefficient                Errors");
+  for (int k = 1; k <= d.CoefficientCount && k <= MaxCoefficients; ++k) {
+    std::string line =
+        "A" + IntField(k) + Sci(d.Coefficients[k]) + " " + Sci(d.CoefficientErrors[k]);
+    if (k == 1) line += " Constant term";
+    Line(text, line);
+  }
+  Line(text, "");
+  Line(text, "Fn(Xn) = A1 + A2*Xn + A3*Xn*Xn + A4*Xn*Xn*Xn + . . .");
+  Line(text, "");
+  Line(text, "Where Xn   = X/Xavg      and Xavg = " + Sci(d.Xavg));
+  Line(text, "Where F(X) = Fn(Xn)*Favg and Favg = " + Sci(d.Favg));
+  Line(text, "");
+  Line(text,
+       "Correlation coefficient is" + FixedField(d.CorrelationCoefficient, 8, 5, kFitterRange));
+  return text;
+}
+
+DataFileContents ParseDataFile(std::string_view text, bool cut) {
+  return Reader(text, cut).Read();
+}
+
+int UnnamedPoints(const DataFileContents& contents) {
+  Slots<bool, MaxPoints> named;
+  int count = 0;
+  for (const DataFileLine& line : contents.lines) {
+    if (line.number > contents.PointCount || named[line.number]) continue;
+    named[line.number] = true;
+    ++count;
+  }
+  return contents.PointCount - count;
 }
 
 void StoreDataFile(const DataFileContents& contents, DataSet& data) {
@@ -143,34 +180,4 @@ void StoreDataFile(const DataFileContents& contents, DataSet& data) {
   data.PointCount = contents.PointCount;
   data.HeaderLine = contents.HeaderLine;
   data.HasData = true;
-}
-
-void ReadDataFile(Console& c, DataSet& data) {
-  c.ClrScr();
-  data.HasData = false;
-  if (!AskExistingName(c)) return;
-  const bool listing = AskListing(c);
-
-  std::string text, error;
-  if (!ReadTextFile(HostFileName(DataFileName), text, error)) {
-    c.WriteLn();
-    Refuse(c, data, Cp437Text(": " + DataFileName + " cannot be read (" + error + ")"));
-    return;
-  }
-  DataFileContents contents = ParseDataFile(text);
-  if (listing) {
-    c.Write(ListedHeader(contents.HeaderLine));
-  } else {
-    c.WriteLn("Reading data from : " + DataFileName);
-  }
-  c.WriteLn();
-  if (listing) {
-    for (const DataFileLine& line : contents.lines)
-      c.WriteLn(IntField(line.number, 3) + Sci(line.x) + Sci(line.f));
-  }
-  if (!contents.error.empty()) {
-    Refuse(c, data, DecodeFileText(" in " + contents.error));  // the error is UTF-8
-    return;
-  }
-  StoreDataFile(contents, data);
 }
