@@ -19,9 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/scripted_keyboard.h"
-#include "common/text_screen.h"
 #include "dataset/data_set.h"
 #include "dataset/fitter_formats.h"
 #include "numerics/least_squares.h"
@@ -89,11 +86,6 @@ struct Result {
 };
 
 Result FitSet(const StrdSet& set) {
-  TextScreen screen;
-  ScriptedKeyboard keyboard(std::string(MaxCoefficients, ' '));  // keys for caution blocks
-  ManualClock clock;
-  Console console(screen, keyboard, clock);
-
   static DataSet data;
   data.ClearPoints();
   data.PointCount = static_cast<int16_t>(set.x.size());
@@ -103,11 +95,13 @@ Result FitSet(const StrdSet& set) {
   }
   data.CoefficientCount = static_cast<int16_t>(set.coefficients.size());
   SortByX(data.XValues, data.FValues, data.PointCount);
-  bool singular = false;
-  LsqFit(console, data, singular);
+  FitResult fit;
+  const FitStatus status =
+      LsqFit(data.XValues, data.FValues, data.PointCount, data.CoefficientCount, fit);
 
   Result result;
-  if (singular) return result;
+  if (status != FitStatus::kFitted) return result;
+  StoreFit(fit, data);
   result.fitted = true;
   __float128 scale = 1;  // Xavg^k
   for (size_t k = 0; k < set.coefficients.size(); ++k) {

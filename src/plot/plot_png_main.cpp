@@ -129,19 +129,12 @@ int main(int argc, char** argv) {
   if (order > 0) {
     if (order > data.PointCount - 1) return Fail("--order needs more points than its order");
     SortByX(data.XValues, data.FValues, data.PointCount);
-    data.CoefficientCount = static_cast<int16_t>(order + 1);
-    bool singular = false;
-    ScriptedKeyboard fit_keys("{Enter}");  // a caution about large error estimates waits
-    Console fit_console(screen, fit_keys, clock);
-    try {
-      LsqFit(fit_console, data, singular);
-    } catch (const ProgramEnd&) {
-      singular = true;
-    }
-    if (singular) return Fail("the fit was refused:\n" + ScreenText(screen));
+    FitResult fit;
+    const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, fit);
+    if (status != FitStatus::kFitted)
+      return Fail(std::string("the fit was refused:\n") + FitMessage(status) + "\n");
+    StoreFit(fit, data);
     data.HasFit = true;
-    screen.SetTextMode(TextMode::kCO80);
-    console.TextColor(14);
   }
 
   // The scales' questions: keep the given scales, or take the points' without change.
