@@ -8,11 +8,10 @@
 #include <string>
 
 #include "common/png_writer.h"
-#include "common/program_end.h"
-#include "common/scripted_keyboard.h"
 #include "dataset/fitter_formats.h"
 #include "numerics/least_squares.h"
-#include "plot/plot_command.h"
+#include "plot/plot_drawing.h"
+#include "plot/plot_scales.h"
 
 namespace {
 
@@ -37,14 +36,6 @@ bool ParseNumber(const char* text, Real& value) {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "curvada-plot: %s\n", message.c_str());
   return 1;
-}
-
-std::string ScreenText(const TextScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    if (!screen.RowText(row).empty()) text += screen.RowText(row) + "\n";
-  }
-  return text;
 }
 
 }  // namespace
@@ -117,15 +108,6 @@ int main(int argc, char** argv) {
   if (data.PointCount == 0) return Fail(files[0] + ": no points");
   data.HasData = true;
 
-  TextScreen screen;
-  ScriptedKeyboard keyboard;
-  ManualClock clock;
-  Console console(screen, keyboard, clock);
-  console.TextColor(14);
-  Graphics graphics;
-  std::string message;
-  InitGraphics(graphics, message);
-
   if (order > 0) {
     if (order > data.PointCount - 1) return Fail("--order needs more points than its order");
     SortByX(data.XValues, data.FValues, data.PointCount);
@@ -137,14 +119,16 @@ int main(int argc, char** argv) {
     data.HasFit = true;
   }
 
-  // The scales' questions: keep the given scales, or take the points' without change.
-  settings.RescaleNeeded = !user_scales;
-  keyboard.Type(user_scales ? "{Enter}" : "nn");
-  try {
-    PlotCommand(console, graphics, data, settings, data.HasFit);
-  } catch (const ProgramEnd&) {
+  if (!user_scales) {
+    settings.Scales = DataScales(data);
+    if (const char axis = ScaleLimitError(settings.Scales))
+      return Fail("no plot:\n" + ScaleLimitLine(axis) + "\n" + kScaleLimitHint +
+                  "\nHIT ANY KEY TO CONTINUE\n");
   }
-  if (!graphics.Screen.Shown()) return Fail("no plot:\n" + ScreenText(screen));
-  if (!WritePng(files[1], graphics.Screen)) return Fail("cannot write " + files[1]);
+  // As the plot stands on an EGA screen: the colour drivers' colours, yellow text.
+  Framebuffer screen;
+  screen.Reset();
+  DrawPlot(screen, data, settings, data.HasFit, PlotColoursFor(true, screen.MaxColour(), 14));
+  if (!WritePng(files[1], screen)) return Fail("cannot write " + files[1]);
   return 0;
 }

@@ -25,7 +25,7 @@ class InterpolationTest : public ::testing::Test {
   }
   static std::string Readout(Real x, Real f) { return " X = " + Sci(x) + "  F(x) = " + Sci(f); }
   // Row 1 after the plot: the ScaleMaxY label, then the readout from column 20.
-  std::string Row1() const { return h.Row(1); }
+  std::string Row1() const { return h.GraphicsRow(1); }
   static std::string Row1With(const std::string& readout) {
     return RealField(12, 11, kFitterSci) + std::string(8, ' ') + readout;
   }
@@ -62,7 +62,7 @@ TEST_F(InterpolationTest, ArrowsStepOneColumnAndCtrlArrowsFifteen) {
     fresh.shell.Plot.PlotTitle = " ";
     fresh.shell.Plot.InterpolateOnPlot = true;
     EXPECT_FALSE(fresh.Plot(std::string("nn") + c.keys + "{Esc}")) << c.keys;
-    EXPECT_EQ(fresh.Row(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
+    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
         << c.keys;
   }
 }
@@ -82,7 +82,7 @@ TEST_F(InterpolationTest, AtTheFrameEdgeTheColumnStopsButXShowsTheStepBeyond) {
   keys = "nn";
   for (int i = 0; i < 30; ++i) keys += "{CtrlRight}";
   EXPECT_FALSE(back.Plot(keys + "{Left}{Enter}"));
-  EXPECT_EQ(back.Row(1).substr(19), ReadoutAt(634));
+  EXPECT_EQ(back.GraphicsRow(1).substr(19), ReadoutAt(634));
 
   PlotHarness left;
   left.SetPoints({{1, 2}, {6, 12}});
@@ -91,7 +91,7 @@ TEST_F(InterpolationTest, AtTheFrameEdgeTheColumnStopsButXShowsTheStepBeyond) {
   keys = "nn";
   for (int i = 0; i < 25; ++i) keys += "{CtrlLeft}";
   EXPECT_FALSE(left.Plot(keys + "{Right}{Left}{Esc}"));
-  EXPECT_EQ(left.Row(1).substr(19), ReadoutAt(4));
+  EXPECT_EQ(left.GraphicsRow(1).substr(19), ReadoutAt(4));
 }
 
 TEST_F(InterpolationTest, AValueBeyondTheRangeShowsAsStars) {
