@@ -13,6 +13,7 @@
 #include "common/terminal.h"
 #include "dataset/fitter_formats.h"
 #include "shell/commands.h"
+#include "shell/curvada_version.h"
 #include "shell/exit_report.h"
 #include "shell/rescue_file.h"
 
@@ -48,7 +49,8 @@ std::string StartDirectory() {
 int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
-  if (auto status = HandleCommandLine(argc, argv, kProgramName, "2.17", help)) return *status;
+  if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help))
+    return *status;
 #ifdef CURVADA87
   if (!HasFloatingPointUnit()) {
     std::puts("Numeric co-processor required");
@@ -75,8 +77,8 @@ int main(int argc, char** argv) {
     std::printf("Graphics Initialization Error: %s\n", message.c_str());
     return 0;
   }
-  display = std::make_unique<GraphicsDisplay>(graphics.Screen,
-                                              DetectGraphicsDisplay(*terminal, environ));
+  display =
+      std::make_unique<GraphicsDisplay>(graphics.Screen, DetectGraphicsDisplay(*terminal, environ));
   terminal->SetGraphicsPresenter(display.get());
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
