@@ -29,7 +29,8 @@ const char kHelp[] =
     "the command menu, H the help file (CURVADA.HLP), Q ends the program.\n"
     "Printed reports are appended to LPT1.TXT in the starting directory.\n";
 
-// The records of the run: static, as the design keeps them.
+// The records of the run: static, so that they outlive every command and the signal and exit
+// handlers that write the rescue file can reach them without a pointer set up at run time.
 DataSet g_data;
 ShellState g_shell;
 
