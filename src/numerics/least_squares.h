@@ -13,8 +13,8 @@
 //   nu = N - K, or 1 when N = K                                    (degrees of freedom)
 //   s = sqrt(SSE / nu),  E_k = s sqrt(M^-1[k][k])                  (coefficient errors)
 // Every sum starts from 0 and runs over ascending indices. The formulas are those of linear
-// regression by normal equations (N. R. Draper and H. Smith, Applied Regression Analysis,
-// chapters 1 and 5); the error E_k is the standard error of coefficient k.
+// regression by normal equations (N. R. Draper and H. Smith, Applied Regression Analysis);
+// E_k is the standard error of coefficient k, s the standard error of the fit.
 //
 // Storage: every working value is GCC's __float128 (113-bit mantissa), in a FitWorkspace of
 // fixed capacity (300 points, 15 coefficients, about 80 KB) that the caller provides or that
