@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "atmosphere/atmosphere_state.h"
+#include "atmosphere/baromix_version.h"
 #include "common/console.h"
 
-inline constexpr char kBaromixVersion[] = "1.6";
 // Rows 1 to 22 of the calculator screen.
 inline constexpr int kScreenRows = 22;
 

@@ -1,4 +1,4 @@
-// Gauss-Jordan elimination with full pivoting.
+// Pure numerics: Gauss-Jordan elimination with full pivoting; formulas in the header.
 #include "numerics/gauss_jordan.h"
 
 #include <quadmath.h>
@@ -21,11 +21,9 @@ void SwapRows(QuadMatrix& m, QuadVector& b, int r1, int r2, int n) {
 
 }  // namespace
 
-void GaussJordanSolve(Console& console, QuadMatrix& m, const QuadVector& rhs, QuadVector& solution,
-                      int n, bool& singular) {
+SolveStatus GaussJordanSolve(QuadMatrix& m, const QuadVector& rhs, QuadVector& solution, int n) {
   QuadVector b = rhs;
   Slots<PivotRecord, MaxCoefficients> pivots;
-  singular = false;
 
   for (int i = 1; i <= n; ++i) {
     // Only a strictly larger magnitude replaces the choice: among equals the first one met
@@ -44,11 +42,7 @@ void GaussJordanSolve(Console& console, QuadMatrix& m, const QuadVector& rhs, Qu
       }
     }
     // No tolerance: only exact zeros make the system singular.
-    if (irow == 0) {
-      console.WriteLn(i < n ? kSingularBeforeLastStep : kSingularAtLastStep);
-      singular = true;
-      return;
-    }
+    if (irow == 0) return i < n ? SolveStatus::kSingular : SolveStatus::kSingularAtLastStep;
     pivots[icol].used = 1;
     pivots[i].row = irow;
     pivots[i].column = icol;
@@ -74,4 +68,17 @@ void GaussJordanSolve(Console& console, QuadMatrix& m, const QuadVector& rhs, Qu
     for (int k = 1; k <= n; ++k) std::swap(m[k][pivots[l].row], m[k][pivots[l].column]);
   }
   for (int i = 1; i <= n; ++i) solution[i] = b[i];
+  return SolveStatus::kSolved;
+}
+
+const char* SolveMessage(SolveStatus status) {
+  switch (status) {
+    case SolveStatus::kSingular:
+      return kSingularBeforeLastStep;
+    case SolveStatus::kSingularAtLastStep:
+      return kSingularAtLastStep;
+    case SolveStatus::kSolved:
+      break;
+  }
+  return nullptr;
 }

@@ -1,16 +1,14 @@
-// The least-squares polynomial fit in normalised variables.
+// Pure numerics: the least-squares fit in normalised variables; formulas in the header.
 //
-// The method is kept as it was designed (means, normalised variables, a table of powers,
-// normal equations, Gauss-Jordan with full pivoting, the sums in ascending order), but every
-// working value is a __float128. Nothing is stored in the DataSet until every result has been
-// checked, so a refused fit leaves the previous one whole.
+// Nothing is put into the FitResult until every result has been checked, so a refused fit
+// leaves the caller's previous fit whole.
 #include "numerics/least_squares.h"
 
 #include <quadmath.h>
 
+#include <memory>
 #include <utility>
 
-#include "dataset/dialog_answers.h"
 #include "dataset/fitter_formats.h"
 
 namespace {
@@ -18,17 +16,6 @@ namespace {
 // 1 - SSE/SST is never negative in exact arithmetic (the polynomial has a constant term); a
 // value below 0 by no more than this is rounding at a correlation of 0.
 constexpr Quad kCorrelationRoundingSlack = 1e-20Q;
-
-struct FitWork {
-  QuadPointVector xn, fn;
-  PowerTable powers;
-  QuadMatrix matrix;
-  QuadVector rhs;
-  QuadVector coefficients;
-  QuadVector errors;
-  QuadPointVector calculated, residuals;
-  Quad correlation = 0;
-};
 
 bool FitsReal(Quad v) {
   return finiteq(v) && fabsq(v) <= static_cast<Quad>(kFitterRange.max_magnitude);
@@ -52,25 +39,9 @@ bool AllEqual(const PointArray& values, int n) {
   return true;
 }
 
-void ShowCaution(Console& c, int order, int k, Real error) {
-  TextScreen& screen = c.Screen();
-  const int colour = screen.Foreground() < 0 ? 15 : screen.Foreground();
-  const bool was_blinking = screen.Blinking();
-  c.TextColor(colour | 128);
-  c.WriteLn("CAUTION!");
-  c.TextColor(colour | (was_blinking ? 128 : 0));
-  c.WriteLn("Very large or small real number calculated during LsqFit of");
-  c.WriteLn("order " + std::to_string(order) + " for coefficient A" + std::to_string(k) + " = " +
-            Sci(error) + " Use a ");
-  c.WriteLn("lower order curve fit!");
-  c.WriteLn();
-  c.WriteLn("HIT ANY KEY TO CONTINUE");
-  ReadAnswerKey(c);
-}
-
 // Steps after the solver: fitted values, residuals, correlation and coefficient errors, all
-// checked. Returns the refusal message, or nullptr.
-const char* FinishFit(const PointArray& f, int n, int k, FitWork& w) {
+// checked.
+FitStatus FinishFit(const PointArray& f, int n, int k, FitWorkspace& w) {
   Quad sse = 0, s1 = 0, s2 = 0;
   for (int j = 1; j <= n; ++j) {
     Quad c = 0;
@@ -81,31 +52,31 @@ const char* FinishFit(const PointArray& f, int n, int k, FitWork& w) {
     s1 += w.fn[j];
     s2 += w.fn[j] * w.fn[j];
   }
-  if (AllEqual(f, n)) return kAllFEqual;
+  if (AllEqual(f, n)) return FitStatus::kAllFEqual;
   const Quad spread = s2 - s1 * s1 / n;
-  if (!finiteq(sse) || !finiteq(spread)) return kBeyondRange;
-  if (!(spread > 0)) return kLostToRounding;
+  if (!finiteq(sse) || !finiteq(spread)) return FitStatus::kBeyondRange;
+  if (!(spread > 0)) return FitStatus::kLostToRounding;
   Quad r2 = 1 - sse / spread;
   if (r2 < 0 && r2 >= -kCorrelationRoundingSlack) r2 = 0;
-  if (!(r2 >= 0)) return kLostToRounding;
+  if (!(r2 >= 0)) return FitStatus::kLostToRounding;
   w.correlation = sqrtq(r2);
 
   const int freedom = n == k ? 1 : n - k;
   const Quad standard_error = sqrtq(sse / freedom);
   for (int i = 1; i <= k; ++i) {
     const Quad diagonal = w.matrix[i][i];
-    if (!finiteq(diagonal)) return kBeyondRange;
-    if (diagonal < 0) return kLostToRounding;
+    if (!finiteq(diagonal)) return FitStatus::kBeyondRange;
+    if (diagonal < 0) return FitStatus::kLostToRounding;
     w.errors[i] = sqrtq(diagonal) * standard_error;
   }
 
   for (int i = 1; i <= k; ++i) {
-    if (!FitsReal(w.coefficients[i]) || !FitsReal(w.errors[i])) return kBeyondRange;
+    if (!FitsReal(w.coefficients[i]) || !FitsReal(w.errors[i])) return FitStatus::kBeyondRange;
   }
   for (int j = 1; j <= n; ++j) {
-    if (!FitsReal(w.calculated[j]) || !FitsReal(w.residuals[j])) return kBeyondRange;
+    if (!FitsReal(w.calculated[j]) || !FitsReal(w.residuals[j])) return FitStatus::kBeyondRange;
   }
-  return nullptr;
+  return FitStatus::kFitted;
 }
 
 }  // namespace
@@ -125,30 +96,18 @@ void BuildNormalEquations(const PowerTable& p, const QuadPointVector& fn, int n,
   }
 }
 
-void LsqFit(Console& console, DataSet& data, bool& singular) {
-  singular = false;
-  const int n = data.PointCount;
-  const int k = data.CoefficientCount;
-  const PointArray& x = data.XValues;
-  const PointArray& f = data.FValues;
-
-  auto refuse = [&](const char* message) {
-    console.WriteLn(message);
-    singular = true;
-  };
-
+FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWorkspace& w,
+                 FitResult& result) {
   // The command never asks for more coefficients than points; a fit that did could only fail.
-  if (n < 1 || n > MaxPoints || k < 1 || k > MaxCoefficients || k > n)
-    return refuse(kSingularBeforeLastStep);
+  if (n < 1 || n > MaxPoints || k < 1 || k > MaxCoefficients || k > n) return FitStatus::kSingular;
 
   // The means are rounded to the Real they are stored as before anything is divided by them,
   // so that the stored coefficients belong exactly to the stored means.
   const Real xavg = Mean(x, n);
   const Real favg = Mean(f, n);
-  if (xavg == 0) return refuse(kZeroMeanX);
-  if (favg == 0) return refuse(kZeroMeanF);
+  if (xavg == 0) return FitStatus::kZeroMeanX;
+  if (favg == 0) return FitStatus::kZeroMeanF;
 
-  static FitWork w;  // 80 KB, kept off the stack; every slot used is written before it is read
   for (int j = 1; j <= n; ++j) {
     w.xn[j] = x[j] / static_cast<Quad>(xavg);
     w.fn[j] = f[j] / static_cast<Quad>(favg);
@@ -160,34 +119,80 @@ void LsqFit(Console& console, DataSet& data, bool& singular) {
   BuildNormalEquations(w.powers, w.fn, n, k, w.matrix, w.rhs);
   for (int i = 1; i <= k; ++i) {
     for (int l = 1; l <= k; ++l) {
-      if (!finiteq(w.matrix[i][l])) return refuse(kBeyondRange);
+      if (!finiteq(w.matrix[i][l])) return FitStatus::kBeyondRange;
     }
-    if (!finiteq(w.rhs[i])) return refuse(kBeyondRange);
+    if (!finiteq(w.rhs[i])) return FitStatus::kBeyondRange;
   }
 
-  GaussJordanSolve(console, w.matrix, w.rhs, w.coefficients, k, singular);
-  if (singular) return;
-  for (int i = 1; i <= k; ++i) {
-    if (!finiteq(w.coefficients[i])) return refuse(kBeyondRange);
+  switch (GaussJordanSolve(w.matrix, w.rhs, w.coefficients, k)) {
+    case SolveStatus::kSingular:
+      return FitStatus::kSingular;
+    case SolveStatus::kSingularAtLastStep:
+      return FitStatus::kSingularAtLastStep;
+    case SolveStatus::kSolved:
+      break;
   }
-  if (const char* message = FinishFit(f, n, k, w)) return refuse(message);
-
-  data.Xavg = xavg;
-  data.Favg = favg;
   for (int i = 1; i <= k; ++i) {
-    data.Coefficients[i] = ToReal(w.coefficients[i]);
-    data.CoefficientErrors[i] = ToReal(w.errors[i]);
+    if (!finiteq(w.coefficients[i])) return FitStatus::kBeyondRange;
+  }
+  if (const FitStatus status = FinishFit(f, n, k, w); status != FitStatus::kFitted) return status;
+
+  result.PointCount = n;
+  result.CoefficientCount = k;
+  result.Xavg = xavg;
+  result.Favg = favg;
+  for (int i = 1; i <= k; ++i) {
+    result.Coefficients[i] = ToReal(w.coefficients[i]);
+    result.CoefficientErrors[i] = ToReal(w.errors[i]);
   }
   for (int j = 1; j <= n; ++j) {
-    data.CalculatedValues[j] = ToReal(w.calculated[j]);
-    data.Residuals[j] = ToReal(w.residuals[j]);
+    result.CalculatedValues[j] = ToReal(w.calculated[j]);
+    result.Residuals[j] = ToReal(w.residuals[j]);
   }
-  data.CorrelationCoefficient = ToReal(w.correlation);
+  result.CorrelationCoefficient = ToReal(w.correlation);
+  return FitStatus::kFitted;
+}
 
-  for (int i = 1; i <= k; ++i) {
-    if (std::fabs(data.CoefficientErrors[i]) >= kCautionThreshold)
-      ShowCaution(console, k - 1, i, data.CoefficientErrors[i]);
+FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitResult& result) {
+  const auto work = std::make_unique<FitWorkspace>();  // 80 KB: kept off the stack
+  return LsqFit(x, f, n, k, *work, result);
+}
+
+const char* FitMessage(FitStatus status) {
+  switch (status) {
+    case FitStatus::kFitted:
+      return nullptr;
+    case FitStatus::kSingular:
+      return kSingularBeforeLastStep;
+    case FitStatus::kSingularAtLastStep:
+      return kSingularAtLastStep;
+    case FitStatus::kZeroMeanX:
+      return kZeroMeanX;
+    case FitStatus::kZeroMeanF:
+      return kZeroMeanF;
+    case FitStatus::kAllFEqual:
+      return kAllFEqual;
+    case FitStatus::kBeyondRange:
+      return kBeyondRange;
+    case FitStatus::kLostToRounding:
+      return kLostToRounding;
   }
+  return nullptr;
+}
+
+void StoreFit(const FitResult& fit, DataSet& data) {
+  data.CoefficientCount = static_cast<int16_t>(fit.CoefficientCount);
+  data.Xavg = fit.Xavg;
+  data.Favg = fit.Favg;
+  for (int i = 1; i <= fit.CoefficientCount; ++i) {
+    data.Coefficients[i] = fit.Coefficients[i];
+    data.CoefficientErrors[i] = fit.CoefficientErrors[i];
+  }
+  for (int j = 1; j <= fit.PointCount; ++j) {
+    data.CalculatedValues[j] = fit.CalculatedValues[j];
+    data.Residuals[j] = fit.Residuals[j];
+  }
+  data.CorrelationCoefficient = fit.CorrelationCoefficient;
 }
 
 void SwapReals(Real& a, Real& b) {

@@ -1,20 +1,23 @@
-// Moving-average smoothing of one array of points.
+// Pure numerics: moving-average smoothing of one array of points; the Zap command's dialog
+// asks for the window.
+//
+// Formula, for n values y and an accepted window W0 = 2 h0 + 1 (odd, 3 <= W0 <= n), with
+// every mean taken over the values as they were on entry:
+//   points h0+1 .. n-h0:        the mean of the W0 values centred on the point;
+//   points k and n+1-k, 2 <= k <= h0: the mean of the 2k-1 values centred on the point;
+//   point 1:  (y_1 + y'_2 + y'_3) / 3,  point n: (y_n + y'_(n-1) + y'_(n-2)) / 3,
+// where y' are the new values (for n = 3 the second formula also takes the new first value).
+// This is the centred moving average with windows that shorten towards both ends so that
+// every point is smoothed. Each sum is carried in __float128, so a mean of values near the
+// end of the range cannot overflow on the way.
 #pragma once
 
-#include "common/console.h"
 #include "dataset/data_set.h"
 
-// Asks for the window length: 0 (no smoothing) or an odd number from 3 to n. A refused
-// number gets two bells and, for a number out of range, a two-second message on the
-// question's row.
-int AskSmoothingWindow(Console& console, int n);
+// The windows the dialog accepts besides 0: odd, greater than 2 and at most n.
+inline bool IsSmoothingWindow(int w, int n) {
+  return w % 2 != 0 && w <= n && w > 2;
+}
 
-// Smooths the first n values in place with the centred moving average of width w (odd,
-// 3 <= w <= n), shortening the window towards both ends; the end points take three-point
-// means of the smoothed values. Every mean is of the values as they were on entry, except in
-// those two end formulas.
+// Smooths the first n values in place with the window w (IsSmoothingWindow(w, n)).
 void SmoothValues(PointArray& values, int n, int w);
-
-// The smoothing of one array as the Zap command runs it: asks the window, smooths and ends
-// the line; with the answer 0 nothing changes and nothing more is written.
-void MovingAverageSmooth(Console& console, int n, PointArray& values);

@@ -1,4 +1,4 @@
-// ChooseScales: the plot's ranges and the dialogs that change them.
+// ChooseScales: the questions about the plot's ranges; DataScales computes them.
 #include "plot/choose_scales.h"
 
 #include "common/typed_answers.h"
@@ -18,33 +18,11 @@ int AnswerKey(Console& c) {
   return key;
 }
 
-bool InScaleLimits(Real v) {
-  return v >= -kScaleLimit && v <= kScaleLimit;
-}
-
-void Spread(Real& min, Real& max, Real value) {
-  if (max >= 0) {
-    min = 0.75 * value;
-    max = 1.25 * value;
-  } else {
-    max = 0.75 * value;
-    min = 1.25 * value;
-  }
-}
-
-void ArrayRange(Real& min, Real& max, const PointArray& values, int count) {
-  min = max = values[1];
-  for (int i = 2; i <= count; ++i) {
-    if (values[i] < min) min = values[i];
-    if (values[i] > max) max = values[i];
-  }
-}
-
 bool RangeError(Console& c, char axis) {
   c.TextColor(kErrorColour);
   c.WriteLn();
-  c.WriteLn(std::string("ERROR: The ") + axis + " variable must be within -32767 to 32767 when");
-  c.WriteLn("plotting without first running through LSQFIT");
+  c.WriteLn(ScaleLimitLine(axis));
+  c.WriteLn(kScaleLimitHint);
   c.WriteLn();
   c.TextColor(kErrorColour);
   c.WriteLn("HIT ANY KEY TO CONTINUE");
@@ -77,15 +55,6 @@ void ChangeDialog(Console& c, char axis, Real& min, Real& max) {
 
 }  // namespace
 
-void WidenRange(Real& min, Real& max, Real last, int count) {
-  if (count == 1) Spread(min, max, last);
-  if (min == max) Spread(min, max, last);
-  if (min == max) {
-    min = last - 1;
-    max = last + 1;
-  }
-}
-
 bool ChooseScales(Console& c, const DataSet& data, PlotSettings& settings) {
   if (!settings.RescaleNeeded) {
     c.Write("Would you like to use existing plot scales (N/Y=CR)? ");
@@ -93,14 +62,8 @@ bool ChooseScales(Console& c, const DataSet& data, PlotSettings& settings) {
     if (!settings.RescaleNeeded) return true;
   }
   PlotScales& s = settings.Scales;
-  const int n = data.PointCount;
-  ArrayRange(s.ScaleMinX, s.ScaleMaxX, data.XValues, n);
-  ArrayRange(s.ScaleMinY, s.ScaleMaxY, data.FValues, n);
-  WidenRange(s.ScaleMinX, s.ScaleMaxX, data.XValues[n], n);
-  WidenRange(s.ScaleMinY, s.ScaleMaxY, data.FValues[n], n);
-
-  if (!InScaleLimits(s.ScaleMinX) || !InScaleLimits(s.ScaleMaxX)) return RangeError(c, 'X');
-  if (!InScaleLimits(s.ScaleMinY) || !InScaleLimits(s.ScaleMaxY)) return RangeError(c, 'Y');
+  s = DataScales(data);
+  if (const char axis = ScaleLimitError(s)) return RangeError(c, axis);
 
   ChangeDialog(c, 'X', s.ScaleMinX, s.ScaleMaxX);
   ChangeDialog(c, 'Y', s.ScaleMinY, s.ScaleMaxY);

@@ -1,9 +1,10 @@
-// DrawAxes.
+// Pure plot drawing: ticks, grid lines, axes and the six range labels onto the framebuffer.
 #include "plot/draw_axes.h"
 
 #include <cmath>
 
 #include "dataset/fitter_formats.h"
+#include "plot/draw_text.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ constexpr int kSparseGridEvery = 4;
 
 std::string Label(Real value) {
   return RealField(value, kLabelWidth, kFitterSci);
-}
-
-void WriteAt(Console& c, int column, int row, const std::string& text) {
-  c.GotoXY(column, row);
-  c.Write(text);
 }
 
 // Calls `tick(position, counter)` at origin, origin + step, ... while the position has not
@@ -50,8 +46,8 @@ AxisPositions AxisPlace(const PlotFrame& f, const PlotScales& s) {
   return a;
 }
 
-void DrawAxes(Console& c, Framebuffer& screen, const PlotFrame& f, const PlotSettings& settings,
-              int axis_colour) {
+void DrawAxes(Framebuffer& screen, const PlotFrame& f, const PlotSettings& settings,
+              int axis_colour, int text_colour) {
   const PlotScales& s = settings.Scales;
   const AxisPositions a = AxisPlace(f, s);
   const int dx = (f.FrameRight - f.FrameLeft) / kXTicksAcross;
@@ -81,11 +77,10 @@ void DrawAxes(Console& c, Framebuffer& screen, const PlotFrame& f, const PlotSet
   screen.SetLineThickness(1);
   screen.SetColour(colour);
 
-  WriteAt(c, 1, 1, Label(s.ScaleMaxY));
-  WriteAt(c, 1, 25, Label(s.ScaleMinY));
-  WriteAt(c, 13, 25, Label(s.ScaleMinX));
-  WriteAt(c, 28, 25, "dx = " + Label(std::fabs(dx * f.XPerPixel)));
-  WriteAt(c, 50, 25, "dy = " + Label(std::fabs(dy * f.YPerPixel)));
-  WriteAt(c, 69, 25, Label(s.ScaleMaxX));
-  c.GotoXY(1, 1);
+  DrawText(screen, 1, 1, Label(s.ScaleMaxY), text_colour);
+  DrawText(screen, 1, 25, Label(s.ScaleMinY), text_colour);
+  DrawText(screen, 13, 25, Label(s.ScaleMinX), text_colour);
+  DrawText(screen, 28, 25, "dx = " + Label(std::fabs(dx * f.XPerPixel)), text_colour);
+  DrawText(screen, 50, 25, "dy = " + Label(std::fabs(dy * f.YPerPixel)), text_colour);
+  DrawText(screen, 69, 25, Label(s.ScaleMaxX), text_colour);
 }

@@ -1,7 +1,6 @@
-// The plot's ticks, grid lines, axes and range labels.
+// Pure plot drawing: the plot's ticks, grid lines, axes and range labels on the framebuffer.
 #pragma once
 
-#include "common/console.h"
 #include "common/framebuffer.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_settings.h"
@@ -15,6 +14,7 @@ struct AxisPositions {
 AxisPositions AxisPlace(const PlotFrame& frame, const PlotScales& scales);
 
 // Ticks and grid lines in the current colour, both axes 3 pixels thick in `axis_colour`, and
-// the six labels written through the console (which draws them into the screen's cells).
-void DrawAxes(Console& console, Framebuffer& screen, const PlotFrame& frame,
-              const PlotSettings& settings, int axis_colour);
+// the six labels (ScaleMaxY at 1,1; ScaleMinY at 1,25; ScaleMinX at 13,25; the tick distances
+// at 28,25 and 50,25; ScaleMaxX at 69,25) in the text cells in `text_colour`.
+void DrawAxes(Framebuffer& screen, const PlotFrame& frame, const PlotSettings& settings,
+              int axis_colour, int text_colour);

@@ -1,7 +1,9 @@
-// GraphicalInterpolation.
+// GraphicalInterpolation: the cursor dialog on the plot; EvaluateFit gives its F(X), the same
+// as typed-X interpolation and the drawn curve.
 #include "plot/graphical_interpolation.h"
 
 #include "dataset/fitter_formats.h"
+#include "numerics/interpolation.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
   int column = PixelColumn(f, s, x);
   const int colour = screen.Colour();
   for (;;) {
-    const Real fx = PlotCurveValue(data, x);
+    const Real fx = EvaluateFit(data, x);
     const int row = CurveRow(f, s, fx);
     c.GotoXY(kReadoutColumn, 1);
     c.Write(" X = " + Sci(x) + "  F(x) = " + Sci(fx));

@@ -1,16 +1,12 @@
-// PlotCommand: the plot of points and fitted curve.
+// PlotCommand: the scale questions, graphics mode, the pure plot drawing and, when asked, the
+// graphical interpolation; the key that leaves the plot is the command loop's.
 #include "plot/plot_command.h"
 
 #include "plot/choose_scales.h"
-#include "plot/draw_axes.h"
-#include "plot/draw_marker.h"
 #include "plot/graphical_interpolation.h"
-#include "plot/plot_frame.h"
+#include "plot/plot_drawing.h"
 
 namespace {
-
-constexpr int kAxisColour = 9;     // light blue
-constexpr int kCentreColour = 12;  // light red
 
 // The cross of the interpolation cursor, drawn in the middle of the still empty screen, saved
 // and erased again.
@@ -25,17 +21,10 @@ GraphicsImage MakeCursor(Framebuffer& screen) {
   return cursor;
 }
 
-// One dot per pixel column from ScaleMinX while X has not passed ScaleMaxX, X computed from
-// the column (adding XPerPixel to X never ends where the range is only a few units in the
-// last place wide); dots outside the F(X) range lie on the frame's top or bottom edge.
-void DrawCurve(Framebuffer& screen, const PlotFrame& f, const PlotScales& s, const DataSet& data) {
-  const int last_column = f.FrameRight - f.FrameLeft;
-  for (int n = 0; n <= last_column; ++n) {
-    const Real x = s.ScaleMinX + n * f.XPerPixel;
-    if (!(x <= s.ScaleMaxX)) break;
-    const int column = f.FrameLeft + n;
-    screen.PutPixel(column, CurveRow(f, s, PlotCurveValue(data, x)), screen.MaxColour());
-  }
+// Text on the graphics screen takes the console's text colour (light grey before any is set).
+int ConsoleTextColour(const Console& c) {
+  const int colour = c.Screen().Foreground();
+  return colour < 0 ? 7 : colour;
 }
 
 }  // namespace
@@ -46,29 +35,15 @@ void PlotCommand(Console& c, Graphics& graphics, const DataSet& data, PlotSettin
   if (!ChooseScales(c, data, settings)) return;
   SetGraphMode(graphics, c);
   Framebuffer& screen = graphics.Screen;
-  const int max_colour = screen.MaxColour();
   screen.SetViewPort(0, 0, screen.MaxX(), screen.MaxY(), true);
   const GraphicsImage cursor = MakeCursor(screen);
 
-  const PlotScales& s = settings.Scales;
-  const PlotFrame f = ComputePlotFrame(s, screen.MaxX(), screen.MaxY());
-  const int colour = screen.Colour();
-  screen.SetColour(max_colour);
-  screen.Rectangle(f.FrameLeft, f.FrameTop, f.FrameRight, f.FrameBottom);
-  screen.SetColour(colour);
+  const PlotColours colours =
+      PlotColoursFor(ColourGroup(graphics), screen.MaxColour(), ConsoleTextColour(c));
+  const PlotFrame f = DrawPlot(screen, data, settings, has_fit, colours);
+  // The text cursor rests after the title, where writing it would have left it.
+  c.GotoXY(TitleColumn(settings.PlotTitle) + static_cast<int>(settings.PlotTitle.size()), 1);
 
-  const bool in_colour = ColourGroup(graphics);
-  DrawAxes(c, screen, f, settings, in_colour ? kAxisColour : max_colour);
-
-  const int title_length = static_cast<int>(settings.PlotTitle.size());
-  c.GotoXY(13 + (67 - title_length) / 2, 1);
-  c.Write(settings.PlotTitle);
-
-  for (int i = 1; i <= data.PointCount; ++i) {
-    DrawMarker(screen, PixelColumn(f, s, data.XValues[i]), PixelRow(f, s, data.FValues[i]),
-               in_colour ? kCentreColour : max_colour);
-  }
-  if (!has_fit) return;
-  DrawCurve(screen, f, s, data);
-  if (settings.InterpolateOnPlot) GraphicalInterpolation(c, screen, cursor, f, s, data);
+  if (has_fit && settings.InterpolateOnPlot)
+    GraphicalInterpolation(c, screen, cursor, f, settings.Scales, data);
 }

@@ -1,4 +1,4 @@
-// The plot's frame and mapping.
+// Pure plot computation: frame and mapping, positions held to 16 bits.
 #include "plot/plot_frame.h"
 
 #include <cmath>
@@ -40,15 +40,4 @@ int16_t CurveRow(const PlotFrame& frame, const PlotScales& scales, Real f) {
   if (row < frame.FrameTop) return frame.FrameTop;
   if (row > frame.FrameBottom) return frame.FrameBottom;
   return static_cast<int16_t>(row);
-}
-
-Real PlotCurveValue(const DataSet& data, Real x) {
-  Real sum = data.Coefficients[1];
-  Real p = 1;
-  for (int k = 2; k <= data.CoefficientCount; ++k) {
-    p = p * x;
-    p = p / data.Xavg;
-    sum = p * data.Coefficients[k] + sum;
-  }
-  return sum * data.Favg;
 }

@@ -1,11 +1,10 @@
-// The plot's pixel frame, the scale of data units per pixel, the mapping of data points to
-// pixels and the fitted curve as the plot evaluates it.
+// Pure plot computation: the plot's pixel frame, the scale of data units per pixel and the
+// mapping of data points to pixels.
 #pragma once
 
 #include <cstdint>
 
 #include "common/real.h"
-#include "dataset/data_set.h"
 #include "plot/plot_settings.h"
 
 struct PlotFrame {
@@ -28,7 +27,3 @@ int16_t PixelRow(const PlotFrame& frame, const PlotScales& scales, Real f);
 // The row of a curve value held inside the frame: above the range on the top edge, below it
 // on the bottom edge.
 int16_t CurveRow(const PlotFrame& frame, const PlotScales& scales, Real f);
-
-// F(X) of the fit, term by term as the plot has always computed it: sum := A[1]; p := 1; for
-// each further coefficient p := p * X, p := p / Xavg, sum := p * A[k] + sum; F := sum * Favg.
-Real PlotCurveValue(const DataSet& data, Real x);

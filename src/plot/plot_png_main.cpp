@@ -12,13 +12,12 @@
 #include <string_view>
 
 #include "common/png_writer.h"
-#include "common/program_end.h"
 #include "common/replace_file.h"
-#include "common/scripted_keyboard.h"
 #include "common/text_files.h"
 #include "dataset/fitter_formats.h"
 #include "numerics/least_squares.h"
-#include "plot/plot_command.h"
+#include "plot/plot_drawing.h"
+#include "plot/plot_scales.h"
 
 namespace {
 
@@ -139,14 +138,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-std::string ScreenText(const TextScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    if (!screen.RowText(row).empty()) text += screen.RowText(row) + "\n";
-  }
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,41 +195,28 @@ int main(int argc, char** argv) {
   std::string message;
   if (!ReadPoints(files[0], data, message)) return Fail(message);
 
-  TextScreen screen;
-  ScriptedKeyboard keyboard;
-  ManualClock clock;
-  Console console(screen, keyboard, clock);
-  console.TextColor(14);
-  Graphics graphics;
-  InitGraphics(graphics, message);
-
   if (order > 0) {
     if (order > data.PointCount - 1) return Fail("--order needs more points than its order");
     SortByX(data.XValues, data.FValues, data.PointCount);
-    data.CoefficientCount = static_cast<int16_t>(order + 1);
-    bool singular = false;
-    ScriptedKeyboard fit_keys("{Enter}");  // a caution about large error estimates waits
-    Console fit_console(screen, fit_keys, clock);
-    try {
-      LsqFit(fit_console, data, singular);
-    } catch (const ProgramEnd&) {
-      singular = true;
-    }
-    if (singular) return Fail("the fit was refused:\n" + ScreenText(screen));
+    FitResult fit;
+    const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, fit);
+    if (status != FitStatus::kFitted)
+      return Fail(std::string("the fit was refused:\n") + FitMessage(status) + "\n");
+    StoreFit(fit, data);
     data.HasFit = true;
-    screen.SetTextMode(TextMode::kCO80);
-    console.TextColor(14);
   }
 
-  // The scales' questions: keep the given scales, or take the points' without change.
-  settings.RescaleNeeded = !user_scales;
-  keyboard.Type(user_scales ? "{Enter}" : "nn");
-  try {
-    PlotCommand(console, graphics, data, settings, data.HasFit);
-  } catch (const ProgramEnd&) {
+  if (!user_scales) {
+    settings.Scales = DataScales(data);
+    if (const char axis = ScaleLimitError(settings.Scales))
+      return Fail("no plot:\n" + ScaleLimitLine(axis) + "\n" + kScaleLimitHint +
+                  "\nHIT ANY KEY TO CONTINUE\n");
   }
-  if (!graphics.Screen.Shown()) return Fail("no plot:\n" + ScreenText(screen));
-  const std::string png = EncodePng(graphics.Screen, 0, 0, kScreenWidth, kScreenHeight, 9);
+  // As the plot stands on an EGA screen: the colour drivers' colours, yellow text.
+  Framebuffer screen;
+  screen.Reset();
+  DrawPlot(screen, data, settings, data.HasFit, PlotColoursFor(true, screen.MaxColour(), 14));
+  const std::string png = EncodePng(screen, 0, 0, kScreenWidth, kScreenHeight, 9);
   if (png.empty()) return Fail("no plot: the image could not be encoded");
   const ReplaceResult written = ReplaceFile(files[1], png);
   if (!written.ok) return Fail("cannot write " + Shown(files[1]) + " (" + written.error + ")");

@@ -13,6 +13,7 @@
 #include "common/terminal.h"
 #include "dataset/fitter_formats.h"
 #include "shell/commands.h"
+#include "shell/curvada_version.h"
 #include "shell/exit_report.h"
 #include "shell/rescue_file.h"
 
@@ -28,7 +29,8 @@ const char kHelp[] =
     "the command menu, H the help file (CURVADA.HLP), Q ends the program.\n"
     "Printed reports are appended to LPT1.TXT in the starting directory.\n";
 
-// The records of the run: static, as the design keeps them.
+// The records of the run: static, so that they outlive every command and the signal and exit
+// handlers that write the rescue file can reach them without a pointer set up at run time.
 DataSet g_data;
 ShellState g_shell;
 
@@ -48,7 +50,8 @@ std::string StartDirectory() {
 int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
-  if (auto status = HandleCommandLine(argc, argv, kProgramName, "2.17", help)) return *status;
+  if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help))
+    return *status;
 #ifdef CURVADA87
   if (!HasFloatingPointUnit()) {
     std::puts("Numeric co-processor required");

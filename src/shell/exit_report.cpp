@@ -3,6 +3,7 @@
 
 #include "common/end_of_run_report.h"
 #include "common/program_end.h"
+#include "shell/curvada_version.h"
 #include "shell/rescue_file.h"
 
 namespace {
@@ -17,7 +18,8 @@ const EndOfRunTexts kTexts{
     },
     {
         "Please note what you were doing when this happened and the version",
-        "number (Curvada 2.17), and report it to the maintainers of Curvada.",
+        std::string("number (Curvada ") + kCurvadaVersion +
+            "), and report it to the maintainers of Curvada.",
         "",
         kIndent + "The Curvada maintainers",
         kIndent + "Curvada curve fitting project",

@@ -1,4 +1,5 @@
-// The LsqFit command: sort, ask the order, fit, report.
+// The LsqFit command: sort, ask the order, fit, report; the fit itself is pure, this file
+// shows what it says.
 #include <algorithm>
 
 #include "common/number_format.h"
@@ -6,6 +7,7 @@
 #include "dataset/fit_report.h"
 #include "numerics/least_squares.h"
 #include "shell/commands.h"
+#include "shell/fit_caution.h"
 #include "shell/screens.h"
 
 namespace {
@@ -32,17 +34,14 @@ void LsqFitDialog(CurveFitter& fitter) {
   const int order_limit = std::min<int>(MaxFitOrder, data.PointCount - 1);
   const int order = AskOrder(c, order_limit);
   if (order >= 1) {
-    // A fit that fails leaves the previous one whole, its coefficient count and means too.
-    const int16_t previous_count = data.CoefficientCount;
-    const Real previous_xavg = data.Xavg, previous_favg = data.Favg;
-    data.CoefficientCount = static_cast<int16_t>(order + 1);
-    bool singular = false;
-    LsqFit(c, data, singular);
-    if (singular) {
-      data.CoefficientCount = previous_count;
-      data.Xavg = previous_xavg;
-      data.Favg = previous_favg;
+    // A refused fit changes nothing: the previous one stays whole and usable.
+    FitResult result;
+    const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, result);
+    if (status != FitStatus::kFitted) {
+      c.WriteLn(FitMessage(status));
     } else {
+      StoreFit(result, data);
+      ShowFitCautions(c, data);
       ShowFitReport(c, data);
       data.HasFit = true;
     }

@@ -8,6 +8,7 @@
 #include "common/notice_frame.h"
 #include "common/number_format.h"
 #include "common/text_files.h"
+#include "shell/curvada_version.h"
 #include "shell/exit_report.h"
 
 namespace {
@@ -57,7 +58,7 @@ void ShowMenu(CurveFitter& fitter) {
   Console& c = fitter.console;
   c.SetTextMode(TextMode::kCO80);
   c.GotoXY(22, 10);
-  c.WriteLn("Curvada Ver:" + FixedField(kCurvadaVersion, 4, 2) +
+  c.WriteLn(std::string("Curvada Ver:") + kCurvadaVersion +
             " Free Memory = " + IntField(FreeMemoryBytes()) + " bytes");
   c.GotoXY(7, 11);
   c.WriteLn(kMakerLine);

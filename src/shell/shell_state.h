@@ -11,7 +11,6 @@
 
 inline constexpr char kHelpFileName[] = "CURVADA.HLP";
 inline constexpr char kHelpFileReset[] = "Curvada.HLP";
-inline constexpr Real kCurvadaVersion = 2.17;
 
 struct ShellState {
   bool ColorDisplay = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "atmosphere/calculator_screen.h"
+#include "support/param_names.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -284,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"p1{Enter}", 20, "P: Ram Air Temp Recovery    =    1.000"},
                     // Z restores the start-up values.
                     RoundTrip{"a5000{Enter}bf300{Enter}sc5{Enter}p0.5{Enter}z", 20,
-                              "P: Ram Air Temp Recovery    =    1.000"}));
+                              "P: Ram Air Temp Recovery    =    1.000"}),
+    PARAM_NAME_FROM(keys));
 
 // A supersonic true airspeed comes back through both false-position solutions.
 TEST(CalculatorLoop, SupersonicTrueAirspeedComesBack) {
@@ -355,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a1E30{Enter}", "Enter Hc (ft) :"}, Refusal{"a1E9{Enter}", "Enter Hc (ft) :"},
         // A figure so wide that its row would not fit the screen.
         Refusal{"a-1E10{Enter}", "Enter Hc (ft) :"}, Refusal{"ek1E20{Enter}", "Enter At (kts) :"},
-        Refusal{"k1E30{Enter}", "Enter delta (Pa/Pasl) :"}));
+        Refusal{"k1E30{Enter}", "Enter delta (Pa/Pasl) :"}),
+    PARAM_NAME_FROM(keys));
 
 // Whatever is typed, every figure on the screen stays a number that fits its row: extreme
 // values for every command, from a few different starting points.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/param_names.h"
 #include "support/screen_test.h"
 
 namespace {
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"1.5{Bksp}{Bksp}{Bksp}{Bksp}7{Enter}", 7, 0, "Enter Hc (ft) : 7"},
         // The 25th character ends the entry without Enter.
         EntryCase{"1234567890123456789012345", 1234567890123456789012345.0, 0,
-                  "Enter Hc (ft) : 1234567890123456789012345"}));
+                  "Enter Hc (ft) : 1234567890123456789012345"}),
+    PARAM_NAME_FROM(keys));
 
 TEST(GetNumber, TheTwentyFifthCharacterEndsTheEntryAtOnce) {
   ScreenHarness h;

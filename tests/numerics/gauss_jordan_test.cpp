@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include "support/screen_test.h"
-
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
@@ -31,30 +29,27 @@ struct Solved {
   bool singular = false;
 };
 
-Solved Solve(ScreenHarness& h, const Rows& rows, const std::vector<double>& rhs) {
+Solved Solve(const Rows& rows, const std::vector<double>& rhs) {
   Solved s;
   s.inverse = MatrixOf(rows);
   const QuadVector r = VectorOf(rhs);
   QuadVector copy = r;
-  GaussJordanSolve(h.console, s.inverse, copy, s.solution, static_cast<int>(rows.size()),
-                   s.singular);
+  s.singular = GaussJordanSolve(s.inverse, copy, s.solution, static_cast<int>(rows.size())) !=
+               SolveStatus::kSolved;
   EXPECT_TRUE(copy == r) << "the caller's right-hand side changed";
   return s;
 }
 
 TEST(GaussJordanSolve, OneEquation) {
-  ScreenHarness h;
-  Solved s = Solve(h, {{4}}, {3});
+  Solved s = Solve({{4}}, {3});
   EXPECT_FALSE(s.singular);
   EXPECT_EQ(static_cast<double>(s.solution[1]), 0.75);
   EXPECT_EQ(static_cast<double>(s.inverse[1][1]), 0.25);
-  EXPECT_EQ(h.Dump(), ScreenHarness().Dump()) << "the solver writes nothing on success";
 }
 
 TEST(GaussJordanSolve, DiagonalMatrixGivesTheReciprocalDiagonal) {
   // Pivots come in the order 5, -4, 2, 0.5, so rows and columns are exchanged and put back.
-  ScreenHarness h;
-  Solved s = Solve(h, {{2, 0, 0, 0}, {0, 5, 0, 0}, {0, 0, 0.5, 0}, {0, 0, 0, -4}}, {2, 10, 1, 8});
+  Solved s = Solve({{2, 0, 0, 0}, {0, 5, 0, 0}, {0, 0, 0.5, 0}, {0, 0, 0, -4}}, {2, 10, 1, 8});
   ASSERT_FALSE(s.singular);
   const double reciprocal[] = {0.5, 0.2, 2, -0.25};
   const double solution[] = {1, 2, 2, -2};
@@ -77,8 +72,7 @@ TEST(GaussJordanSolve, GeneralAndTiedSystemsGiveSolutionAndInverse) {
       {{{0, 3, 3}, {3, 0, 1}, {3, 1, 0}}, {6, 4, 4}},  // tied pivots off the diagonal
   };
   for (const auto& c : cases) {
-    ScreenHarness h;
-    Solved s = Solve(h, c.matrix, c.rhs);
+    Solved s = Solve(c.matrix, c.rhs);
     ASSERT_FALSE(s.singular);
     const int n = static_cast<int>(c.matrix.size());
     for (int i = 1; i <= n; ++i) {
@@ -107,15 +101,14 @@ TEST(GaussJordanSolve, SingularSystemsSayAtWhichStep) {
       {{{1, 2, 0}, {2, 4, 0}, {0, 0, 1}}, kSingularAtLastStep},
   };
   for (const auto& c : cases) {
-    ScreenHarness h;
     Solved s;
     s.inverse = MatrixOf(c.matrix);
     s.solution = VectorOf({7, 7, 7});
     const QuadVector rhs = VectorOf({1, 2, 3});
-    GaussJordanSolve(h.console, s.inverse, rhs, s.solution, static_cast<int>(c.matrix.size()),
-                     s.singular);
-    EXPECT_TRUE(s.singular);
-    EXPECT_ROWS(h, 1, c.line);
+    const SolveStatus status =
+        GaussJordanSolve(s.inverse, rhs, s.solution, static_cast<int>(c.matrix.size()));
+    EXPECT_NE(status, SolveStatus::kSolved);
+    EXPECT_STREQ(SolveMessage(status), c.line);
     EXPECT_TRUE(s.solution == VectorOf({7, 7, 7})) << "the solution is left untouched";
     EXPECT_TRUE(rhs == VectorOf({1, 2, 3}));
   }

@@ -1,4 +1,4 @@
-// The least-squares fit: results, refusals and the caution block; SortByX and ArrayRange.
+// The least-squares fit: results and refusals; SortByX and ArrayRange.
 #include "numerics/least_squares.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +10,24 @@
 #include "dataset/fitter_formats.h"
 #include "numerics/interpolation.h"
 #include "support/fitter_test.h"
-#include "support/screen_test.h"
 
 namespace {
 
-struct Fit : ScreenHarness {
+// A fit of the given order stored into `data` as the LsqFit command stores it.
+struct Fit {
   DataSet data;
+  int order;
+  FitStatus status = FitStatus::kFitted;
   bool singular = false;
 
-  Fit(std::initializer_list<std::pair<Real, Real>> points, int order) {
+  Fit(std::initializer_list<std::pair<Real, Real>> points, int fit_order) : order(fit_order) {
     FillPoints(data, points);
-    data.CoefficientCount = static_cast<int16_t>(order + 1);
   }
   void Run() {
-    Play([&] { LsqFit(console, data, singular); });
+    FitResult result;
+    status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, result);
+    singular = status != FitStatus::kFitted;
+    if (!singular) StoreFit(result, data);
   }
 };
 
@@ -36,7 +40,7 @@ TEST(LsqFit, StraightLineMatchesTheTextbookFormulas) {
   // y = a + b x by the classical formulas, then compared in normalised units.
   Fit fit({{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}, {6, 12.5}}, 1);
   fit.Run();
-  ASSERT_FALSE(fit.singular) << fit.Dump();
+  ASSERT_FALSE(fit.singular) << FitMessage(fit.status);
   const int n = 5;
   double sx = 0, sy = 0;
   for (int j = 1; j <= n; ++j) sx += fit.data.XValues[j], sy += fit.data.FValues[j];
@@ -67,7 +71,6 @@ TEST(LsqFit, StraightLineMatchesTheTextbookFormulas) {
     EXPECT_NEAR(d.CalculatedValues[j], fitted, 1e-14);
     EXPECT_NEAR(d.Residuals[j], fitted - d.FValues[j] / ybar, 1e-14);
   }
-  EXPECT_EQ(fit.Dump(), ScreenHarness().Dump()) << "a plain fit writes nothing";
 }
 
 TEST(LsqFit, PointsExactlyOnAPolynomialLeaveNoResidual) {
@@ -108,7 +111,7 @@ TEST(LsqFit, NoTrendAtAllIsACorrelationOfZero) {
   // 1 - SSE/SST is 0 here; rounding must not turn it into a refusal.
   Fit fit({{1, 1}, {2, 2}, {3, 1}}, 1);
   fit.Run();
-  ASSERT_FALSE(fit.singular) << fit.Dump();
+  ASSERT_FALSE(fit.singular) << FitMessage(fit.status);
   EXPECT_NEAR(fit.data.CorrelationCoefficient, 0, 1e-9);
   EXPECT_NEAR(Raw(fit.data, 1), 0, 1e-15);
 }
@@ -168,33 +171,36 @@ TEST(LsqFit, DataTheMethodCannotFitIsRefusedAndTheDataSetUnchanged) {
     HoldEarlierFit(c.fit.data);
     c.fit.Run();
     EXPECT_TRUE(c.fit.singular) << c.what;
-    EXPECT_ROWS(c.fit, 1, c.line) << c.what;
+    EXPECT_STREQ(FitMessage(c.fit.status), c.line) << c.what;
     ExpectEarlierFit(c.fit.data);
   }
 }
 
-TEST(LsqFit, HugeErrorEstimatesShowACautionAndWaitForAKeyEach) {
-  // F/Favg reaches 3E37: both error estimates pass 1.7E37, yet stay inside the range.
-  Fit fit({{1, 3e37}, {2, -3e37}, {3, 4}, {4, 0}}, 1);
-  fit.Type("ab");
-  fit.Run();
-  ASSERT_FALSE(fit.singular);
-  EXPECT_TRUE(fit.keyboard.Empty()) << "one key for each caution";
-  const DataSet& d = fit.data;
-  ASSERT_GE(d.CoefficientErrors[1], kCautionThreshold);
-  ASSERT_GE(d.CoefficientErrors[2], kCautionThreshold);
-  const std::string line1 =
-      "order 1 for coefficient A1 = " + Sci(d.CoefficientErrors[1]) + " Use a";
-  const std::string line2 =
-      "order 1 for coefficient A2 = " + Sci(d.CoefficientErrors[2]) + " Use a";
-  EXPECT_ROWS(fit, 1, "CAUTION!", "Very large or small real number calculated during LsqFit of",
-              line1, "lower order curve fit!", "", "HIT ANY KEY TO CONTINUE", "CAUTION!",
-              "Very large or small real number calculated during LsqFit of", line2,
-              "lower order curve fit!", "", "HIT ANY KEY TO CONTINUE");
-  EXPECT_EQ(fit.screen.At(1, 1).blink, true);
-  EXPECT_EQ(fit.screen.At(1, 2).blink, false);
-  EXPECT_EQ(fit.screen.At(1, 1).fg, fit.screen.At(1, 2).fg);
-  EXPECT_EQ(fit.screen.At(30, 3).ch, U' ') << "the sign column of the error estimate";
+TEST(LsqFit, OneWorkspaceServesFitAfterFit) {
+  // A workspace that held a larger fit must not leak into a smaller one.
+  FitWorkspace work;
+  Fit big({{1, 4}, {2, -1}, {3, 7}, {5, 2}, {6, 9}, {8, 1}}, 4),
+      small({{1, 5}, {2, 7}, {4, 11}}, 1);
+  FitResult first, second, alone;
+  ASSERT_EQ(LsqFit(big.data.XValues, big.data.FValues, 6, 5, work, first), FitStatus::kFitted);
+  ASSERT_EQ(LsqFit(small.data.XValues, small.data.FValues, 3, 2, work, second), FitStatus::kFitted);
+  ASSERT_EQ(LsqFit(small.data.XValues, small.data.FValues, 3, 2, alone), FitStatus::kFitted);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(second.Coefficients[k], alone.Coefficients[k]);
+    EXPECT_EQ(second.CoefficientErrors[k], alone.CoefficientErrors[k]);
+  }
+  EXPECT_EQ(second.CorrelationCoefficient, alone.CorrelationCoefficient);
+}
+
+TEST(LsqFit, CountsTheMethodCannotUseAreRefused) {
+  PointArray x, f;
+  for (int j = 1; j <= 3; ++j) x[j] = j, f[j] = 2 * j;
+  FitResult result;
+  result.Xavg = 99;
+  for (auto [n, k] : {std::pair{3, 4}, {0, 1}, {301, 2}, {3, 0}, {3, 16}}) {
+    EXPECT_EQ(LsqFit(x, f, n, k, result), FitStatus::kSingular) << n << " " << k;
+  }
+  EXPECT_EQ(result.Xavg, 99) << "a refusal leaves the result alone";
 }
 
 TEST(SortByX, SortsAscendingAndKeepsEveryPairTogether) {

@@ -45,7 +45,7 @@ class DrawAxesTest : public ::testing::Test {
     h.console.TextColor(14);
     SetGraphMode(h.graphics, h.console);
     frame = ComputePlotFrame(p.Scales, 639, 349);
-    DrawAxes(h.console, h.graphics.Screen, frame, p, 9);
+    DrawAxes(h.graphics.Screen, frame, p, 9, 14);
   }
   int Pixel(int x, int y) const { return h.Screen().At(x, y); }
   static bool OnXAxis(int y) { return y >= kY0 - 1 && y <= kY0 + 1; }
@@ -138,19 +138,17 @@ std::string Place(std::initializer_list<std::pair<int, std::string>> parts) {
 TEST_F(DrawAxesTest, LabelsShowTheRangesAndTheTickDistances) {
   Draw(false, false, false);
   auto label = [](Real v) { return RealField(v, 11, kFitterSci); };
-  EXPECT_EQ(h.Row(1), label(15));
-  EXPECT_EQ(h.Row(25), Place({{1, label(-5)},
-                              {13, label(-10)},
-                              {28, "dx = " + label(15 * 40.0 / 631)},
-                              {50, "dy = " + label(10 * 20.0 / 319)},
-                              {69, label(30)}}));
+  EXPECT_EQ(h.GraphicsRow(1), label(15));
+  EXPECT_EQ(h.GraphicsRow(25), Place({{1, label(-5)},
+                                      {13, label(-10)},
+                                      {28, "dx = " + label(15 * 40.0 / 631)},
+                                      {50, "dy = " + label(10 * 20.0 / 319)},
+                                      {69, label(30)}}));
 #ifdef CURVADA87
   EXPECT_EQ(label(15), " 1.50E+0001");
 #else
   EXPECT_EQ(label(15), " 1.5000E+01");
 #endif
-  EXPECT_EQ(h.screen.CursorColumn(), 1);
-  EXPECT_EQ(h.screen.CursorRow(), 1);
   // The labels are drawn into the screen's text cells in the text colour.
   EXPECT_TRUE(h.Screen().CellShowsText(3, 1));
   EXPECT_EQ(h.Screen().TextAt(3, 1).colour, 14);

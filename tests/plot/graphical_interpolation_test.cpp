@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "dataset/fitter_formats.h"
+#include "numerics/interpolation.h"
 #include "plot/plot_test_support.h"
+#include "shell/manual_interpolation.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ class InterpolationTest : public ::testing::Test {
   }
   static std::string Readout(Real x, Real f) { return " X = " + Sci(x) + "  F(x) = " + Sci(f); }
   // Row 1 after the plot: the ScaleMaxY label, then the readout from column 20.
-  std::string Row1() const { return h.Row(1); }
+  std::string Row1() const { return h.GraphicsRow(1); }
   static std::string Row1With(const std::string& readout) {
     return RealField(12, 11, kFitterSci) + std::string(8, ' ') + readout;
   }
@@ -62,7 +64,7 @@ TEST_F(InterpolationTest, ArrowsStepOneColumnAndCtrlArrowsFifteen) {
     fresh.shell.Plot.PlotTitle = " ";
     fresh.shell.Plot.InterpolateOnPlot = true;
     EXPECT_FALSE(fresh.Plot(std::string("nn") + c.keys + "{Esc}")) << c.keys;
-    EXPECT_EQ(fresh.Row(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
+    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
         << c.keys;
   }
 }
@@ -82,7 +84,7 @@ TEST_F(InterpolationTest, AtTheFrameEdgeTheColumnStopsButXShowsTheStepBeyond) {
   keys = "nn";
   for (int i = 0; i < 30; ++i) keys += "{CtrlRight}";
   EXPECT_FALSE(back.Plot(keys + "{Left}{Enter}"));
-  EXPECT_EQ(back.Row(1).substr(19), ReadoutAt(634));
+  EXPECT_EQ(back.GraphicsRow(1).substr(19), ReadoutAt(634));
 
   PlotHarness left;
   left.SetPoints({{1, 2}, {6, 12}});
@@ -91,7 +93,7 @@ TEST_F(InterpolationTest, AtTheFrameEdgeTheColumnStopsButXShowsTheStepBeyond) {
   keys = "nn";
   for (int i = 0; i < 25; ++i) keys += "{CtrlLeft}";
   EXPECT_FALSE(left.Plot(keys + "{Right}{Left}{Esc}"));
-  EXPECT_EQ(left.Row(1).substr(19), ReadoutAt(4));
+  EXPECT_EQ(left.GraphicsRow(1).substr(19), ReadoutAt(4));
 }
 
 TEST_F(InterpolationTest, AValueBeyondTheRangeShowsAsStars) {
@@ -152,6 +154,40 @@ TEST_F(InterpolationTest, TheCrossFlashesOverThePictureAndLeavesItWhole) {
   EXPECT_EQ(std::memcmp(h.Screen().Pixels() + 14 * kScreenWidth, base + 14 * kScreenWidth,
                         (kScreenHeight - 14) * kScreenWidth),
             0);
+}
+
+}  // namespace
+
+namespace {
+
+// The fit's value as a double evaluation would form it, for comparison.
+Real DoubleValue(const DataSet& d, Real x) {
+  Real sum = d.Coefficients[1], p = 1;
+  for (int k = 2; k <= d.CoefficientCount; ++k) {
+    p = p * x / d.Xavg;
+    sum = p * d.Coefficients[k] + sum;
+  }
+  return sum * d.Favg;
+}
+
+TEST(OneEvaluator, TheCursorAndTypedXShowTheSameFOfX) {
+  // 1E12 (Xn - 1/3)^3 + 1 with Xavg 3: at X = 1 the terms of 1E11 cancel, so a double
+  // evaluation loses the last shown digits while the quad-precision one keeps them.
+  PlotHarness h;
+  h.SetPoints({{0.5, 0}, {1.5, 2}});  // the cursor starts at X = 1
+  h.SetFit({-1e12 / 27 + 1, 1e12 / 3, -1e12, 1e12}, 3, 1);
+  h.shell.Plot.PlotTitle = " ";
+  h.shell.Plot.InterpolateOnPlot = true;
+  EXPECT_FALSE(h.Plot("nn{Enter}"));
+  const std::string readout = h.GraphicsRow(1);
+  const std::string shown = readout.substr(readout.find("F(x) = ") + 7);
+
+  ScreenHarness typed;
+  typed.Type("1{Enter}n");
+  typed.Play([&] { ManualInterpolation(typed.console, h.data); });
+  EXPECT_EQ(typed.Row(2), "F(X) = " + shown + "  more [Y/N]?");
+  EXPECT_EQ(shown, Sci(EvaluateFit(h.data, 1)));
+  EXPECT_NE(shown, Sci(DoubleValue(h.data, 1))) << "the case must tell the evaluators apart";
 }
 
 }  // namespace

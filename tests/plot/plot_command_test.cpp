@@ -124,12 +124,16 @@ TEST(PlotCommand, TheTitleIsCentredOnRowOne) {
     h.SetPoints({{1, 1}, {2, 3}});
     h.shell.Plot.PlotTitle = c.title;
     h.Plot("nn");
-    const std::string row = h.Row(1);
+    const std::string row = h.GraphicsRow(1);
     if (c.title != " ") {
       EXPECT_EQ(row.find(c.title), static_cast<size_t>(c.column - 1)) << row;
     }
     EXPECT_TRUE(h.Screen().CellShowsText(c.column, 1)) << c.title;
     EXPECT_EQ(h.Screen().TextAt(c.column, 1).ch, static_cast<char32_t>(c.title[0]));
+    EXPECT_EQ(h.Screen().TextAt(c.column, 1).colour, 14) << "in the console's text colour";
+    // The text cursor rests after the title, on row 1.
+    EXPECT_EQ(h.screen.CursorColumn(), c.column + static_cast<int>(c.title.size()));
+    EXPECT_EQ(h.screen.CursorRow(), 1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/png_writer.h"
 #include "plot/plot_command.h"
 #include "support/fitter_test.h"
@@ -39,6 +40,18 @@ class PlotHarness : public FitterHarness {
   }
 
   const Framebuffer& Screen() const { return graphics.Screen; }
+  // The characters drawn into the text cells of one graphics row, without trailing blanks.
+  std::string GraphicsRow(int row) const { return TextCellsOf(graphics.Screen, row); }
+
+  static std::string TextCellsOf(const Framebuffer& screen, int row) {
+    std::u32string text;
+    for (int column = 1; column <= Framebuffer::kTextColumns; ++column) {
+      const char32_t ch = screen.TextAt(column, row).ch;
+      text.push_back(ch == 0 ? U' ' : ch);
+    }
+    text.erase(text.find_last_not_of(U' ') + 1);
+    return ToUtf8(text);
+  }
 };
 
 // Compares the screen with tests/plot/images/<name>.png (<name>-87.png in curvada87, whose

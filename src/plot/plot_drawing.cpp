@@ -1,0 +1,61 @@
+// Pure plot drawing: frame, axes, labels, title, markers and curve onto the framebuffer, in
+// the order that decides which pixels win where they overlap.
+#include "plot/plot_drawing.h"
+
+#include "numerics/interpolation.h"
+#include "plot/draw_axes.h"
+#include "plot/draw_marker.h"
+#include "plot/draw_text.h"
+
+namespace {
+
+constexpr int kAxisColour = 9;     // light blue
+constexpr int kCentreColour = 12;  // light red
+
+}  // namespace
+
+PlotColours PlotColoursFor(bool colour_group, int max_colour, int text_colour) {
+  PlotColours c;
+  c.axis = colour_group ? kAxisColour : max_colour;
+  c.centre = colour_group ? kCentreColour : max_colour;
+  c.text = text_colour;
+  return c;
+}
+
+int TitleColumn(const std::string& title) {
+  return 13 + (67 - static_cast<int>(title.size())) / 2;
+}
+
+// X is computed from the column (adding XPerPixel to X never ends where the range is only a
+// few units in the last place wide).
+void DrawCurve(Framebuffer& screen, const PlotFrame& f, const PlotScales& s, const DataSet& data) {
+  const int last_column = f.FrameRight - f.FrameLeft;
+  for (int n = 0; n <= last_column; ++n) {
+    const Real x = s.ScaleMinX + n * f.XPerPixel;
+    if (!(x <= s.ScaleMaxX)) break;
+    const int column = f.FrameLeft + n;
+    screen.PutPixel(column, CurveRow(f, s, EvaluateFit(data, x)), screen.MaxColour());
+  }
+}
+
+PlotFrame DrawPlot(Framebuffer& screen, const DataSet& data, const PlotSettings& settings,
+                   bool has_fit, const PlotColours& colours) {
+  const int max_colour = screen.MaxColour();
+  screen.SetViewPort(0, 0, screen.MaxX(), screen.MaxY(), true);
+  const PlotScales& s = settings.Scales;
+  const PlotFrame f = ComputePlotFrame(s, screen.MaxX(), screen.MaxY());
+  const int colour = screen.Colour();
+  screen.SetColour(max_colour);
+  screen.Rectangle(f.FrameLeft, f.FrameTop, f.FrameRight, f.FrameBottom);
+  screen.SetColour(colour);
+
+  DrawAxes(screen, f, settings, colours.axis, colours.text);
+  DrawText(screen, TitleColumn(settings.PlotTitle), 1, settings.PlotTitle, colours.text);
+
+  for (int i = 1; i <= data.PointCount; ++i) {
+    DrawMarker(screen, PixelColumn(f, s, data.XValues[i]), PixelRow(f, s, data.FValues[i]),
+               colours.centre);
+  }
+  if (has_fit) DrawCurve(screen, f, s, data);
+  return f;
+}

@@ -1,0 +1,53 @@
+// Pure plot computation: the ranges from the points, widened and checked.
+#include "plot/plot_scales.h"
+
+namespace {
+
+void Spread(Real& min, Real& max, Real value) {
+  if (max >= 0) {
+    min = 0.75 * value;
+    max = 1.25 * value;
+  } else {
+    max = 0.75 * value;
+    min = 1.25 * value;
+  }
+}
+
+void ValueRange(Real& min, Real& max, const PointArray& values, int count) {
+  min = max = values[1];
+  for (int i = 2; i <= count; ++i) {
+    if (values[i] < min) min = values[i];
+    if (values[i] > max) max = values[i];
+  }
+}
+
+}  // namespace
+
+void WidenRange(Real& min, Real& max, Real last, int count) {
+  if (count == 1) Spread(min, max, last);
+  if (min == max) Spread(min, max, last);
+  if (min == max) {
+    min = last - 1;
+    max = last + 1;
+  }
+}
+
+PlotScales DataScales(const DataSet& data) {
+  PlotScales s;
+  const int n = data.PointCount;
+  ValueRange(s.ScaleMinX, s.ScaleMaxX, data.XValues, n);
+  ValueRange(s.ScaleMinY, s.ScaleMaxY, data.FValues, n);
+  WidenRange(s.ScaleMinX, s.ScaleMaxX, data.XValues[n], n);
+  WidenRange(s.ScaleMinY, s.ScaleMaxY, data.FValues[n], n);
+  return s;
+}
+
+char ScaleLimitError(const PlotScales& s) {
+  if (!InScaleLimits(s.ScaleMinX) || !InScaleLimits(s.ScaleMaxX)) return 'X';
+  if (!InScaleLimits(s.ScaleMinY) || !InScaleLimits(s.ScaleMaxY)) return 'Y';
+  return 0;
+}
+
+std::string ScaleLimitLine(char axis) {
+  return std::string("ERROR: The ") + axis + " variable must be within -32767 to 32767 when";
+}
