@@ -38,6 +38,7 @@ bool IsCountToken(std::string_view token) {
 
 // A line that holds no record: blank, or a comment.
 bool IsSkipped(std::string_view line) {
+  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   std::string_view t = Trimmed(line);
   return t.empty() || t[0] == '#';
 }
