@@ -15,7 +15,7 @@ size_t At(int row, int column, int size) {
 }
 
 // The scaled abscissa of x in double-double: x - centre is exact as a TwoSum.
-DoubleDouble ScaledT(double x, double centre, double half_width) {
+DD_INLINE DoubleDouble ScaledT(double x, double centre, double half_width) {
   DoubleDouble d = dd::TwoSum(x, -centre);
   double q1 = d.hi / half_width;
   DoubleDouble r = d - dd::TwoProd(q1, half_width);
@@ -53,7 +53,7 @@ void SumMoments(const double* x, const double* y, size_t n, double centre, doubl
 }
 
 // sum b_j T_j(t) by Clenshaw's recurrence, in double-double.
-DoubleDouble Clenshaw(const std::vector<DoubleDouble>& b, DoubleDouble t) {
+DD_INLINE DoubleDouble Clenshaw(const std::vector<DoubleDouble>& b, DoubleDouble t) {
   DoubleDouble two_t{2 * t.hi, 2 * t.lo};
   DoubleDouble b1{0.0}, b2{0.0};
   for (int j = static_cast<int>(b.size()) - 1; j >= 1; --j) {
@@ -65,25 +65,23 @@ DoubleDouble Clenshaw(const std::vector<DoubleDouble>& b, DoubleDouble t) {
 }
 
 // T_0(t)..T_k(t) in double.
-void ChebyshevValues(double t, int k, double* phi) {
+DD_INLINE void ChebyshevValues(double t, int k, double* phi) {
   phi[0] = 1;
   if (k >= 1) phi[1] = t;
   for (int j = 2; j <= k; ++j) phi[j] = 2 * t * phi[j - 1] - phi[j - 2];
 }
 
-// The residual pass of one fit: SSE and the sum of squares about the mean, scaled units.
+// The residual pass of one fit: SSE in scaled units.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumResiduals(const double* x, const double* y, size_t n, const FittedModel& model,
-                  DoubleDouble mean, DoubleDouble* sse, DoubleDouble* sst) {
+                  DoubleDouble* sse) {
   for (size_t i = 0; i < n; ++i) {
     DoubleDouble t = ScaledT(x[i], model.centre, model.half_width);
     double f = y[i] / model.f_scale;
     DoubleDouble e = dd::AddFast(Clenshaw(model.chebyshev, t), -f);
     *sse = dd::AddFast(*sse, dd::Mul(e, e));
-    DoubleDouble d = dd::AddFast(dd::Neg(mean), f);
-    *sst = dd::AddFast(*sst, dd::Mul(d, d));
   }
 }
 
@@ -339,10 +337,11 @@ std::optional<BatchFitResult> BatchFit::Fit(int order, double level, std::string
   out.digits_at_risk = std::log10(out.condition_number);
 
   // The residuals, summed in a pass of their own so a near-exact fit keeps its digits.
-  DoubleDouble sse{0.0}, sst{0.0};
-  DoubleDouble mean = sum_f_ / DoubleDouble(static_cast<double>(n));
-  SumResiduals(x_.data(), y_.data(), n, model, mean, &sse, &sst);
-  const double sse_s = sse.ToDouble(), sst_s = sst.ToDouble();
+  // The sum of squares about the mean comes from the sums: double-double leaves it 16 digits
+  // even where the mean is 10^8 times the spread.
+  DoubleDouble sse{0.0};
+  SumResiduals(x_.data(), y_.data(), n, model, &sse);
+  const double sse_s = sse.ToDouble(), sst_s = ScaledSst();
   out.dof = model.dof = static_cast<long>(n) - size;
   const bool has_dof = out.dof > 0;
   if (has_dof) {

@@ -10,6 +10,9 @@
 
 #include <cmath>
 
+// Inlined everywhere, so that a caller compiled for fused multiply-add gets it in these too.
+#define DD_INLINE inline __attribute__((always_inline))
+
 struct DoubleDouble {
   double hi = 0;
   double lo = 0;
@@ -24,26 +27,26 @@ struct DoubleDouble {
 namespace dd {
 
 // s + e == a + b exactly, s the rounded sum.
-inline DoubleDouble TwoSum(double a, double b) {
+DD_INLINE DoubleDouble TwoSum(double a, double b) {
   double s = a + b;
   double bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // As TwoSum, for |a| >= |b| (or a == 0).
-inline DoubleDouble QuickTwoSum(double a, double b) {
+DD_INLINE DoubleDouble QuickTwoSum(double a, double b) {
   double s = a + b;
   return {s, b - (s - a)};
 }
 
 // p + e == a * b exactly (barring underflow), p the rounded product.
-inline DoubleDouble TwoProd(double a, double b) {
+DD_INLINE DoubleDouble TwoProd(double a, double b) {
   double p = a * b;
   return {p, __builtin_fma(a, b, -p)};
 }
 
 // The accurate sum: relative error about 2 ulp of the result's double-double.
-inline DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
   DoubleDouble s = TwoSum(a.hi, b.hi);
   DoubleDouble t = TwoSum(a.lo, b.lo);
   s.lo += t.hi;
@@ -53,36 +56,36 @@ inline DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
 }
 
 // The fast sum: error bounded by about 2^-104 (|a| + |b|); right for running sums.
-inline DoubleDouble AddFast(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble AddFast(DoubleDouble a, DoubleDouble b) {
   DoubleDouble s = TwoSum(a.hi, b.hi);
   s.lo += a.lo + b.lo;
   return QuickTwoSum(s.hi, s.lo);
 }
 
-inline DoubleDouble AddFast(DoubleDouble a, double b) {
+DD_INLINE DoubleDouble AddFast(DoubleDouble a, double b) {
   DoubleDouble s = TwoSum(a.hi, b);
   s.lo += a.lo;
   return QuickTwoSum(s.hi, s.lo);
 }
 
-inline DoubleDouble Neg(DoubleDouble a) {
+DD_INLINE DoubleDouble Neg(DoubleDouble a) {
   return {-a.hi, -a.lo};
 }
 
-inline DoubleDouble Mul(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble Mul(DoubleDouble a, DoubleDouble b) {
   DoubleDouble p = TwoProd(a.hi, b.hi);
   p.lo += a.hi * b.lo + a.lo * b.hi;
   return QuickTwoSum(p.hi, p.lo);
 }
 
-inline DoubleDouble Mul(DoubleDouble a, double b) {
+DD_INLINE DoubleDouble Mul(DoubleDouble a, double b) {
   DoubleDouble p = TwoProd(a.hi, b);
   p.lo += a.lo * b;
   return QuickTwoSum(p.hi, p.lo);
 }
 
 // a / b: one Newton correction of the double quotient.
-inline DoubleDouble Div(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble Div(DoubleDouble a, DoubleDouble b) {
   double q1 = a.hi / b.hi;
   DoubleDouble r = Add(a, Neg(Mul(b, q1)));
   double q2 = r.hi / b.hi;
@@ -92,7 +95,7 @@ inline DoubleDouble Div(DoubleDouble a, DoubleDouble b) {
   return Add(q, DoubleDouble(q3));
 }
 
-inline DoubleDouble Sqrt(DoubleDouble a) {
+DD_INLINE DoubleDouble Sqrt(DoubleDouble a) {
   if (a.hi <= 0) return {0, 0};
   double x = std::sqrt(a.hi);
   // x + (a - x^2) / (2x)
@@ -102,27 +105,27 @@ inline DoubleDouble Sqrt(DoubleDouble a) {
 
 }  // namespace dd
 
-inline DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
   return dd::Add(a, b);
 }
-inline DoubleDouble operator-(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble operator-(DoubleDouble a, DoubleDouble b) {
   return dd::Add(a, dd::Neg(b));
 }
-inline DoubleDouble operator-(DoubleDouble a) {
+DD_INLINE DoubleDouble operator-(DoubleDouble a) {
   return dd::Neg(a);
 }
-inline DoubleDouble operator*(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble operator*(DoubleDouble a, DoubleDouble b) {
   return dd::Mul(a, b);
 }
-inline DoubleDouble operator*(DoubleDouble a, double b) {
+DD_INLINE DoubleDouble operator*(DoubleDouble a, double b) {
   return dd::Mul(a, b);
 }
-inline DoubleDouble operator/(DoubleDouble a, DoubleDouble b) {
+DD_INLINE DoubleDouble operator/(DoubleDouble a, DoubleDouble b) {
   return dd::Div(a, b);
 }
-inline DoubleDouble& operator+=(DoubleDouble& a, DoubleDouble b) {
+DD_INLINE DoubleDouble& operator+=(DoubleDouble& a, DoubleDouble b) {
   return a = dd::Add(a, b);
 }
-inline DoubleDouble& operator-=(DoubleDouble& a, DoubleDouble b) {
+DD_INLINE DoubleDouble& operator-=(DoubleDouble& a, DoubleDouble b) {
   return a = a - b;
 }
