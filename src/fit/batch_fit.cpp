@@ -9,6 +9,9 @@
 
 namespace {
 
+// Below this fraction of sum f^2 the residual sum of squares is summed point by point.
+constexpr double kSumsSseLimit = 1e-12;
+
 // Index of (row, column) in a square matrix of `size` rows stored row-major.
 size_t At(int row, int column, int size) {
   return static_cast<size_t>(row) * size + column;
@@ -336,12 +339,17 @@ std::optional<BatchFitResult> BatchFit::Fit(int order, double level, std::string
   out.condition_number = g_norm * inv_norm;
   out.digits_at_risk = std::log10(out.condition_number);
 
-  // The residuals, summed in a pass of their own so a near-exact fit keeps its digits.
-  // The sum of squares about the mean comes from the sums: double-double leaves it 16 digits
-  // even where the mean is 10^8 times the spread.
-  DoubleDouble sse{0.0};
-  SumResiduals(x_.data(), y_.data(), n, model, &sse);
-  const double sse_s = sse.ToDouble(), sst_s = ScaledSst();
+  // SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller
+  // than sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is
+  // exact or nearly so) the residuals are summed in a pass of their own. The sum of squares
+  // about the mean comes from the sums likewise.
+  double sse_s = ScaledSse()[k];
+  if (!(sse_s > kSumsSseLimit * sum_f2_.ToDouble())) {
+    DoubleDouble sse{0.0};
+    SumResiduals(x_.data(), y_.data(), n, model, &sse);
+    sse_s = sse.ToDouble();
+  }
+  const double sst_s = ScaledSst();
   out.dof = model.dof = static_cast<long>(n) - size;
   const bool has_dof = out.dof > 0;
   if (has_dof) {

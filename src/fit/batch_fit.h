@@ -8,8 +8,9 @@
 // T_i T_j = (T_(i+j) + T_|i-j|) / 2. It is factored by Cholesky in double-double; the leading
 // blocks of the one factor serve every order up to K. The coefficients go to the user's units
 // through the exact integer Chebyshev-to-power table and the binomial expansion of
-// ((x - c) / h)^m, in double-double. The residuals of the reported order are summed in a
-// second double-double pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
+// ((x - c) / h)^m, in double-double. SSE is sum f^2 - sum c_j^2 with c = L^-1 rho, except where
+// that cancels below 10^-12 of sum f^2: then the residuals are summed in a second double-double
+// pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
 // Storage: the moments (2K + 1 + K + 1 double-doubles) and the (K + 1)^2 factor; the points are
 // read, never copied. Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the
 // change of basis, Student t intervals (Boost.Math).

@@ -242,7 +242,8 @@ void ReadBlankSeparated(std::string_view text, RecordReader& reader) {
 // libcsv's callbacks gather the cells of one record; the record goes to the reader whole.
 struct CsvRecord {
   RecordReader* reader;
-  std::vector<std::string> cells;
+  std::string bytes;                          // the cells of the record, one after another
+  std::vector<std::pair<size_t, size_t>> at;  // each cell's start and length in `bytes`
   std::vector<std::string_view> views;
   std::string text;  // the record's first line, for a header
   int line = 0;
@@ -251,14 +252,18 @@ struct CsvRecord {
 
 void OnCell(void* bytes, size_t length, void* data) {
   auto* record = static_cast<CsvRecord*>(data);
-  record->cells.emplace_back(static_cast<const char*>(bytes), length);
+  record->at.emplace_back(record->bytes.size(), length);
+  record->bytes.append(static_cast<const char*>(bytes), length);
 }
 
 void OnRecordEnd(int, void* data) {
   auto* record = static_cast<CsvRecord*>(data);
-  record->views.assign(record->cells.begin(), record->cells.end());
+  record->views.clear();
+  for (auto [start, length] : record->at)
+    record->views.emplace_back(record->bytes.data() + start, length);
   record->reader->Take(record->views, record->line, record->text);
-  record->cells.clear();
+  record->bytes.clear();
+  record->at.clear();
   record->ended = true;
 }
 
@@ -271,7 +276,7 @@ void ReadSeparated(std::string_view text, char separator, RecordReader& reader) 
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   if (separator == '\t') csv_set_space_func(&parser, OnlyBlankIsSpace);
-  CsvRecord record{&reader, {}, {}, {}, 0, false};
+  CsvRecord record{&reader, {}, {}, {}, {}, 0, false};
   bool at_record_start = true;
   int last_line = 0;
   ForEachLine(text, [&](std::string_view line, int number) {
