@@ -211,34 +211,36 @@ BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max
   SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
              rho_.data(), &sum_f_, &sum_f2_);
 
-  // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T.
-  const int size = k + 1;
-  factor_.assign(size * size, DoubleDouble{0.0});
-  factored_ = true;
-  for (int j = 0; j < size && factored_; ++j) {
-    for (int i = j; i < size; ++i) {
+  // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T. A pivot lost in the rounding
+  // of the moments ends the factor: the orders below it are still carried.
+  stride_ = k + 1;
+  factor_.assign(stride_ * stride_, DoubleDouble{0.0});
+  int carried = k + 1;
+  for (int j = 0; j < stride_ && carried == k + 1; ++j) {
+    for (int i = j; i < stride_; ++i) {
       DoubleDouble g = (mu_[i + j] + mu_[i - j]) * 0.5;
-      for (int m = 0; m < j; ++m) g -= factor_[At(i, m, size)] * factor_[At(j, m, size)];
+      for (int m = 0; m < j; ++m) g -= factor_[At(i, m, stride_)] * factor_[At(j, m, stride_)];
       if (i == j) {
-        // A pivot lost in the rounding of the moments: the X values cannot carry this order.
         double diagonal = 0.5 * (mu_[2 * j] + mu_[0]).ToDouble();
         if (!(g.hi > 1e-26 * diagonal)) {
-          factored_ = false;
+          carried = j;
           break;
         }
-        factor_[At(j, j, size)] = dd::Sqrt(g);
+        factor_[At(j, j, stride_)] = dd::Sqrt(g);
       } else {
-        factor_[At(i, j, size)] = g / factor_[At(j, j, size)];
+        factor_[At(i, j, stride_)] = g / factor_[At(j, j, stride_)];
       }
     }
   }
+  max_order_ = carried - 1;
+  factored_ = max_order_ >= 1;
   if (!factored_) return;
   // c = L^-1 rho: the coefficients in the orthonormal basis, nested over the orders.
-  ortho_.assign(size, DoubleDouble{0.0});
-  for (int i = 0; i < size; ++i) {
+  ortho_.assign(max_order_ + 1, DoubleDouble{0.0});
+  for (int i = 0; i <= max_order_; ++i) {
     DoubleDouble s = rho_[i];
-    for (int m = 0; m < i; ++m) s -= factor_[At(i, m, size)] * ortho_[m];
-    ortho_[i] = s / factor_[At(i, i, size)];
+    for (int m = 0; m < i; ++m) s -= factor_[At(i, m, stride_)] * ortho_[m];
+    ortho_[i] = s / factor_[At(i, i, stride_)];
   }
 }
 
@@ -266,11 +268,11 @@ std::vector<std::optional<double>> BatchFit::ScaledPress() const {
   // W = L^-1 and c in double: the leverages and leave-one-out residuals need no more.
   std::vector<double> w(size * size, 0.0);
   for (int j = 0; j < size; ++j) {
-    w[At(j, j, size)] = 1.0 / factor_[At(j, j, size)].ToDouble();
+    w[At(j, j, size)] = 1.0 / factor_[At(j, j, stride_)].ToDouble();
     for (int i = j + 1; i < size; ++i) {
       double s = 0;
-      for (int m = j; m < i; ++m) s -= factor_[At(i, m, size)].ToDouble() * w[At(m, j, size)];
-      w[At(i, j, size)] = s / factor_[At(i, i, size)].ToDouble();
+      for (int m = j; m < i; ++m) s -= factor_[At(i, m, stride_)].ToDouble() * w[At(m, j, size)];
+      w[At(i, j, size)] = s / factor_[At(i, i, stride_)].ToDouble();
     }
   }
   std::vector<double> c(size), press(size, 0.0);
@@ -285,7 +287,7 @@ std::vector<std::optional<double>> BatchFit::ScaledPress() const {
 }
 
 std::optional<BatchFitResult> BatchFit::Fit(int order, double level, std::string& error) const {
-  const int k = order, size = k + 1, full = max_order_ + 1;
+  const int k = order, size = k + 1, full = stride_;
   const size_t n = x_.size();
   if (!factored_ || k > max_order_ || n < static_cast<size_t>(size)) {
     error = "the X values cannot carry a polynomial of order " + std::to_string(order);

@@ -77,6 +77,8 @@ class BatchFit {
   BatchFit(std::span<const double> x, std::span<const double> y, int max_order);
 
   size_t PointCount() const { return x_.size(); }
+  // The most order the sums carry: `max_order`, or less where the X values are so close
+  // together that the normal matrix of a higher order is singular in double-double.
   int MaxOrder() const { return max_order_; }
 
   // The fit of one order (1..MaxOrder) at a confidence level in percent (0 < level < 100).
@@ -93,7 +95,7 @@ class BatchFit {
   // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1).
   std::vector<std::optional<double>> ScaledPress() const;
 
-  // False when the normal matrix could not be factored (X values too close together).
+  // False when not even order 1 is carried.
   bool Factored() const { return factored_; }
 
  private:
@@ -105,7 +107,8 @@ class BatchFit {
   std::vector<DoubleDouble> mu_;      // 0..2K
   std::vector<DoubleDouble> rho_;     // 0..K
   DoubleDouble sum_f_, sum_f2_;       // scaled
-  std::vector<DoubleDouble> factor_;  // Cholesky L of G_K, (K+1)^2 row-major
+  int stride_ = 0;                    // K + 1 for the order asked
+  std::vector<DoubleDouble> factor_;  // Cholesky L of G_K, stride_^2 row-major
   std::vector<DoubleDouble> ortho_;   // c = L^-1 rho
   bool factored_ = false;
 };

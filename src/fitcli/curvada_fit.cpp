@@ -63,7 +63,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
   int order = most;
   if (!options.order) {
     if (!batch.Factored())
-      return Refuse(err, source, "the X values are too close together to fit these orders");
+      return Refuse(err, source, "the X values are too close together for a fit of order 1");
     report.selection = SelectOrder(batch);
     order = report.selection->recommended;
   }

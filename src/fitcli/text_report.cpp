@@ -43,6 +43,14 @@ std::string FixedOne(double v) {
   return buffer;
 }
 
+// a0 + a1 x + ... + ak x^k, written out for orders 1 and 2.
+std::string Polynomial(int order) {
+  const std::string k = std::to_string(order);
+  if (order == 1) return "a0 + a1 x";
+  if (order == 2) return "a0 + a1 x + a2 x^2";
+  return "a0 + a1 x + ... + a" + k + " x^" + k;
+}
+
 }  // namespace
 
 std::string TextReport(const BatchReport& report) {
@@ -52,11 +60,13 @@ std::string TextReport(const BatchReport& report) {
   out += std::to_string(fit.points) + " points read from " + report.source + " (" +
          report.description + ")\n";
   out += "Order " + std::to_string(fit.order);
-  if (report.selection)
-    out += " (the lowest AICc of orders 1 to " +
-           std::to_string(report.selection->rows.back().order) + ")";
-  out += ": F(X) = a0 + a1 x + ... + a" + std::to_string(fit.order) + " x^" +
-         std::to_string(fit.order) + "\n\n";
+  if (report.selection) {
+    const OrderSelection& sel = *report.selection;
+    const bool exact = sel.rows[sel.recommended - 1].exact;
+    out += exact ? " (the lowest exact fit of orders 1 to " : " (the lowest AICc of orders 1 to ";
+    out += std::to_string(sel.rows.back().order) + ")";
+  }
+  out += ": F(X) = " + Polynomial(fit.order) + "\n\n";
   out += "power" + Column("estimate", 23) + Column("std_error", 23) +
          Column(level + " ci_low", 23) + Column(level + " ci_high", 23) + "\n";
   for (const CoefficientEstimate& c : fit.coefficients) {
