@@ -30,8 +30,6 @@ OrderSelection SelectOrder(const BatchFit& fit) {
   const double sst = fit.ScaledSst();
   const double exact_limit = kExactFitTolerance * kExactFitTolerance * fit.ScaledSumOfSquares();
   const double log_scale = 2 * std::log(scale);
-  int lowest_exact = 0, lowest_aicc = 0;
-  double best_aicc = 0;
   for (int k = 1; k <= fit.MaxOrder(); ++k) {
     SelectionRow row;
     row.order = k;
@@ -48,13 +46,18 @@ OrderSelection SelectOrder(const BatchFit& fit) {
         row.aicc = FiniteOrNone(log_likelihood_term + 2 * p + 2 * p * (p + 1) / (dof - 1));
     }
     if (press[k]) row.press_rms = FiniteOrNone(std::sqrt(*press[k] / n) * scale);
-    if (row.exact && lowest_exact == 0) lowest_exact = k;
-    if (row.aicc && (lowest_aicc == 0 || *row.aicc < best_aicc)) {
-      lowest_aicc = k;
-      best_aicc = *row.aicc;
-    }
     out.rows.push_back(row);
   }
-  out.recommended = lowest_exact != 0 ? lowest_exact : lowest_aicc != 0 ? lowest_aicc : 1;
+  out.recommended = RecommendedOrder(out.rows);
   return out;
+}
+
+int RecommendedOrder(const std::vector<SelectionRow>& rows) {
+  for (const SelectionRow& row : rows)
+    if (row.exact) return row.order;
+  const SelectionRow* best = nullptr;
+  for (const SelectionRow& row : rows)
+    if (row.aicc && (!best || *row.aicc < *best->aicc)) best = &row;
+  if (best) return best->order;
+  return rows.empty() ? 0 : rows.front().order;
 }

@@ -31,3 +31,7 @@ int MostSelectableOrder(size_t points, int distinct_x);
 
 // The selection table of every order of `fit` (BatchFit made for that most order).
 OrderSelection SelectOrder(const BatchFit& fit);
+
+// The order the rows recommend: the lowest exact order; else the lowest AICc, the lower order
+// on a tie; else the first row's order.
+int RecommendedOrder(const std::vector<SelectionRow>& rows);

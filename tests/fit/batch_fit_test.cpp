@@ -300,6 +300,24 @@ TEST(OrderSelection, ALeverageOfOneMakesPressUndefined) {
   EXPECT_FALSE(sel.rows[1].press_rms);
 }
 
+TEST(OrderSelection, TiesGoToTheLowerOrderAndExactFitsComeFirst) {
+  auto rows = [](std::vector<Figure> aicc, std::vector<bool> exact) {
+    std::vector<SelectionRow> out;
+    for (size_t i = 0; i < aicc.size(); ++i) {
+      SelectionRow r;
+      r.order = static_cast<int>(i) + 1;
+      r.aicc = aicc[i];
+      r.exact = exact[i];
+      out.push_back(r);
+    }
+    return out;
+  };
+  EXPECT_EQ(RecommendedOrder(rows({5, 3, 3, 4}, {false, false, false, false})), 2);
+  EXPECT_EQ(RecommendedOrder(rows({5, 3, -90, -95}, {false, false, true, true})), 3);
+  EXPECT_EQ(RecommendedOrder(rows({std::nullopt, 2, std::nullopt}, {false, false, false})), 2);
+  EXPECT_EQ(RecommendedOrder(rows({std::nullopt, std::nullopt}, {false, false})), 1);
+}
+
 TEST(OrderSelection, TooFewPointsOrDistinctXAllowNoSelection) {
   EXPECT_LT(MostSelectableOrder(3, 3), 1);
   EXPECT_LT(MostSelectableOrder(100, 1), 1);
