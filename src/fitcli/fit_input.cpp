@@ -43,7 +43,16 @@ FitInputResult DataFilePoints(std::string_view text) {
 }  // namespace
 
 FitInputResult PointsOfText(std::string_view text, const ColumnChoice& choice) {
-  if (DetectFileKind(text) == FileKind::kDataFile) return DataFilePoints(text);
+  if (DetectFileKind(text) == FileKind::kDataFile) {
+    // Its X and F(X) are fixed by the format: a column asked for would be silently ignored.
+    if (!choice.x.empty() || !choice.y.empty()) {
+      FitInputResult out;
+      out.error = std::string(choice.x.empty() ? "--y" : "--x") +
+                  ": a curvada data file has no columns to choose";
+      return out;
+    }
+    return DataFilePoints(text);
+  }
   FitInputResult out;
   ColumnFileResult columns = ReadColumnFile(text, choice, kDoubleRange);
   if (!columns.data) {

@@ -190,6 +190,8 @@ TEST_F(CurvadaFit, ReadsTheProgramsOwnDataFile) {
   EXPECT_EQ(j["points"], 4);
   EXPECT_NEAR(j["coefficients"][0]["estimate"].get<double>(), 1, 1e-14);
   EXPECT_NEAR(j["coefficients"][1]["estimate"].get<double>(), 2, 1e-14);
+  EXPECT_EQ(Run({"--x", "2", saved}), 1);
+  EXPECT_NE(err.find("--x: a curvada data file has no columns to choose"), std::string::npos);
   const std::string broken = File("broken.dat", "  4\r\ntitle\r\n  1 1.0 3.0\r\n");
   EXPECT_EQ(Run({broken}), 1);
   EXPECT_NE(err.find("broken.dat: line"), std::string::npos) << err;
