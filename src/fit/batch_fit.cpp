@@ -192,8 +192,12 @@ DoubleDouble BatchFit::ToT(double x) const {
 }
 
 BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max_order)
-    : x_(x), y_(y), max_order_(max_order) {
+    : x_(x), y_(y), max_order_(std::max(1, max_order)) {
   const int k = max_order_;
+  if (x.empty() || x.size() != y.size()) {
+    max_order_ = 0;
+    return;
+  }
   double x_min = x[0], x_max = x[0], f_max = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     x_min = std::min(x_min, x[i]);
@@ -245,6 +249,7 @@ BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max
 }
 
 std::vector<double> BatchFit::ScaledSse() const {
+  if (!factored_) return {};
   std::vector<double> sse(max_order_ + 1, 0.0);
   DoubleDouble rest = sum_f2_;
   for (int k = 0; k <= max_order_; ++k) {
@@ -264,6 +269,7 @@ double BatchFit::ScaledSumOfSquares() const {
 }
 
 std::vector<std::optional<double>> BatchFit::ScaledPress() const {
+  if (!factored_) return {};
   const int size = max_order_ + 1;
   // W = L^-1 and c in double: the leverages and leave-one-out residuals need no more.
   std::vector<double> w(size * size, 0.0);

@@ -73,7 +73,8 @@ struct ValueAt {
 // The sums of one pass over the points, for every order up to `max_order`.
 class BatchFit {
  public:
-  // x and y: the points (finite, at least two distinct X). They must outlive this object.
+  // x and y: the points (finite, as many of each, at least two distinct X for order 1), which
+  // must outlive this object; max_order at least 1.
   BatchFit(std::span<const double> x, std::span<const double> y, int max_order);
 
   size_t PointCount() const { return x_.size(); }

@@ -23,6 +23,7 @@ int MostSelectableOrder(size_t points, int distinct_x) {
 
 OrderSelection SelectOrder(const BatchFit& fit) {
   OrderSelection out;
+  if (!fit.Factored()) return out;
   const double n = static_cast<double>(fit.PointCount());
   const double scale = fit.FScale();
   const std::vector<double> sse = fit.ScaledSse();

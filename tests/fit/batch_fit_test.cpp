@@ -171,6 +171,16 @@ TEST(BatchFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
   EXPECT_NEAR(v.y, 16.0 / 3.0, 1e-14);  // the parabola through the three points
 }
 
+TEST(BatchFit, EqualXValuesCarryNoOrderAndAreRefused) {
+  std::vector<double> x = {2, 2, 2, 2}, y = {1, 2, 3, 4};
+  BatchFit batch(x, y, 1);
+  EXPECT_FALSE(batch.Factored());
+  std::string error;
+  EXPECT_FALSE(batch.Fit(1, 95, error));
+  EXPECT_NE(error.find("order 1"), std::string::npos);
+  EXPECT_TRUE(SelectOrder(batch).rows.empty());
+}
+
 TEST(BatchFit, HugeAndTinyValuesStayInRange) {
   // F = 1e-150 (3 + x / 5e149): slope 2e-300.
   std::vector<double> x = {-1e150, -5e149, 0, 5e149, 1e150};
