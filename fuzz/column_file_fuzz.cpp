@@ -1,0 +1,46 @@
+// Any bytes as a column file, with the default columns and with columns chosen by name and by
+// number, in both number ranges and with the interactive point limit.
+//
+// The reader either gives points or one error: points come in X and F(X) pairs inside the
+// range, no more than the limit, from columns that exist; an error is one line that names a
+// line of the file (or an option) and carries no control character.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fitcli/column_file.h"
+#include "fuzz_check.h"
+
+namespace {
+
+void Check(std::string_view text, const ColumnChoice& choice, const RealRange& range,
+           size_t limit) {
+  ColumnFileResult r = ReadColumnFile(text, choice, range, limit);
+  if (r.data) {
+    const ColumnData& d = *r.data;
+    FUZZ_CHECK(!d.x.empty() && d.x.size() == d.y.size());
+    FUZZ_CHECK(limit == 0 || d.x.size() <= limit);
+    FUZZ_CHECK(d.x_column >= 1 && d.y_column >= 1);
+    for (size_t i = 0; i < d.x.size(); ++i)
+      FUZZ_CHECK(InRange(d.x[i], range) && InRange(d.y[i], range));
+    return;
+  }
+  FUZZ_CHECK(!r.error.what.empty());
+  FUZZ_CHECK(r.error.line >= 0);
+  FUZZ_CHECK(r.error.option.empty() || r.error.option == "x" || r.error.option == "y");
+  for (char c : r.error.what) FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != 127);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  (void)DetectFileKind(text);
+  Check(text, {}, kDoubleRange, 0);
+  Check(text, {}, kSixByteRange, 300);
+  Check(text, {"2", "1"}, kDoubleRange, 0);
+  // A name taken from the input's first line, as a user would type a header name.
+  std::string_view first = text.substr(0, text.find_first_of(",;\t \n"));
+  Check(text, {"", std::string(first.substr(0, 40))}, kDoubleRange, 0);
+  return 0;
+}

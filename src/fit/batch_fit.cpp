@@ -1,0 +1,430 @@
+// The batch polynomial fit: Chebyshev moments in double-double, one Cholesky factor for every
+// order, coefficients and their covariance carried to the user's units in double-double.
+// (Method, storage and formulas: see batch_fit.h.)
+#include "fit/batch_fit.h"
+
+#include <algorithm>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+
+namespace {
+
+// Below this fraction of sum f^2 the residual sum of squares is summed point by point.
+constexpr double kSumsSseLimit = 1e-12;
+
+// Index of (row, column) in a square matrix of `size` rows stored row-major.
+size_t At(int row, int column, int size) {
+  return static_cast<size_t>(row) * size + column;
+}
+
+// The scaled abscissa of x in double-double: x - centre is exact as a TwoSum.
+DD_INLINE DoubleDouble ScaledT(double x, double centre, double half_width) {
+  DoubleDouble d = dd::TwoSum(x, -centre);
+  double q1 = d.hi / half_width;
+  DoubleDouble r = d - dd::TwoProd(q1, half_width);
+  return dd::QuickTwoSum(q1, r.hi / half_width);
+}
+
+// The sums of one pass over the points. Compiled twice where the processor may have fused
+// multiply-add, which the error-free products need to be fast.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("fma", "default")))
+#endif
+void SumMoments(const double* x, const double* y, size_t n, double centre, double half_width,
+                double f_scale, int order, DoubleDouble* mu, DoubleDouble* rho,
+                DoubleDouble* sum_f, DoubleDouble* sum_f2) {
+  const int moments = 2 * order;
+  for (size_t i = 0; i < n; ++i) {
+    DoubleDouble t = ScaledT(x[i], centre, half_width);
+    DoubleDouble two_t{2 * t.hi, 2 * t.lo};
+    double f = y[i] / f_scale;
+    DoubleDouble previous{1.0}, current = t;
+    rho[0] = dd::AddFast(rho[0], f);
+    mu[1] = dd::AddFast(mu[1], t);
+    rho[1] = dd::AddFast(rho[1], dd::Mul(t, f));
+    for (int m = 2; m <= moments; ++m) {
+      DoubleDouble next = dd::AddFast(dd::Mul(two_t, current), dd::Neg(previous));
+      previous = current;
+      current = next;
+      mu[m] = dd::AddFast(mu[m], current);
+      if (m <= order) rho[m] = dd::AddFast(rho[m], dd::Mul(current, f));
+    }
+    *sum_f = dd::AddFast(*sum_f, f);
+    *sum_f2 = dd::AddFast(*sum_f2, dd::TwoProd(f, f));
+  }
+  mu[0] = DoubleDouble(static_cast<double>(n));
+}
+
+// sum b_j T_j(t) by Clenshaw's recurrence, in double-double.
+DD_INLINE DoubleDouble Clenshaw(const std::vector<DoubleDouble>& b, DoubleDouble t) {
+  DoubleDouble two_t{2 * t.hi, 2 * t.lo};
+  DoubleDouble b1{0.0}, b2{0.0};
+  for (int j = static_cast<int>(b.size()) - 1; j >= 1; --j) {
+    DoubleDouble b0 = dd::AddFast(dd::AddFast(b[j], dd::Mul(two_t, b1)), dd::Neg(b2));
+    b2 = b1;
+    b1 = b0;
+  }
+  return dd::AddFast(dd::AddFast(b[0], dd::Mul(t, b1)), dd::Neg(b2));
+}
+
+// T_0(t)..T_k(t) in double.
+DD_INLINE void ChebyshevValues(double t, int k, double* phi) {
+  phi[0] = 1;
+  if (k >= 1) phi[1] = t;
+  for (int j = 2; j <= k; ++j) phi[j] = 2 * t * phi[j - 1] - phi[j - 2];
+}
+
+// The residual pass of one fit: SSE in scaled units.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("fma", "default")))
+#endif
+void SumResiduals(const double* x, const double* y, size_t n, const FittedModel& model,
+                  DoubleDouble* sse) {
+  for (size_t i = 0; i < n; ++i) {
+    DoubleDouble t = ScaledT(x[i], model.centre, model.half_width);
+    double f = y[i] / model.f_scale;
+    DoubleDouble e = dd::AddFast(Clenshaw(model.chebyshev, t), -f);
+    *sse = dd::AddFast(*sse, dd::Mul(e, e));
+  }
+}
+
+// Coefficients of T_0..T_k in powers of t (exact integers).
+std::vector<std::vector<double>> ChebyshevPowers(int k) {
+  std::vector<std::vector<double>> c(k + 1, std::vector<double>(k + 1, 0.0));
+  c[0][0] = 1;
+  if (k >= 1) c[1][1] = 1;
+  for (int j = 2; j <= k; ++j)
+    for (int m = 0; m <= j; ++m) c[j][m] = (m > 0 ? 2 * c[j - 1][m - 1] : 0) - c[j - 2][m];
+  return c;
+}
+
+// M[i][j]: the coefficient of x^i in T_j((x - centre) / half_width), in double-double.
+std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_width) {
+  DoubleDouble u = DoubleDouble(1.0) / DoubleDouble(half_width);
+  DoubleDouble v = DoubleDouble(-centre) / DoubleDouble(half_width);
+  std::vector<DoubleDouble> u_pow(k + 1), v_pow(k + 1);
+  u_pow[0] = v_pow[0] = DoubleDouble(1.0);
+  for (int i = 1; i <= k; ++i) {
+    u_pow[i] = u_pow[i - 1] * u;
+    v_pow[i] = v_pow[i - 1] * v;
+  }
+  // P[m][i]: coefficient of x^i in t^m = binom(m, i) u^i v^(m - i).
+  std::vector<DoubleDouble> p((k + 1) * (k + 1));
+  for (int m = 0; m <= k; ++m) {
+    double binom = 1;
+    for (int i = 0; i <= m; ++i) {
+      p[At(m, i, k + 1)] = u_pow[i] * v_pow[m - i] * binom;
+      binom = binom * (m - i) / (i + 1);
+    }
+  }
+  std::vector<std::vector<double>> cheb = ChebyshevPowers(k);
+  std::vector<DoubleDouble> change((k + 1) * (k + 1));
+  for (int i = 0; i <= k; ++i)
+    for (int j = 0; j <= k; ++j) {
+      DoubleDouble sum{0.0};
+      for (int m = i; m <= j; ++m)
+        if (cheb[j][m] != 0) sum += p[At(m, i, k + 1)] * cheb[j][m];
+      change[At(i, j, k + 1)] = sum;
+    }
+  return change;
+}
+
+// Leave-one-out sums of every order: the leverage and the fitted value of a point grow order by
+// order in the orthonormal basis q = W phi (W = L^-1), so one pass serves all orders.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("fma", "default")))
+#endif
+void SumPress(const double* x, const double* y, size_t n, double centre, double half_width,
+              double f_scale, int order, const double* w, const double* c, double* press,
+              char* leverage_one) {
+  const int size = order + 1;
+  double phi[kBatchMaxOrder + 1];
+  for (size_t p = 0; p < n; ++p) {
+    double t = ScaledT(x[p], centre, half_width).ToDouble();
+    double f = y[p] / f_scale;
+    ChebyshevValues(t, order, phi);
+    double fit = 0, leverage = 0;
+    for (int i = 0; i < size; ++i) {
+      double q = 0;
+      for (int j = 0; j <= i; ++j) q += w[At(i, j, size)] * phi[j];
+      fit += q * c[i];
+      leverage += q * q;
+      if (i == 0) continue;
+      double keep = 1 - leverage;
+      if (keep <= 1e-9) {
+        leverage_one[i] = 1;
+        continue;
+      }
+      double e = (f - fit) / keep;
+      press[i] += e * e;
+    }
+  }
+}
+
+bool Finite(double v) {
+  return std::isfinite(v);
+}
+
+Figure FiniteOrNone(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int DistinctValues(std::span<const double> x, int cap) {
+  std::vector<double> seen;
+  for (double v : x) {
+    if (std::find(seen.begin(), seen.end(), v) != seen.end()) continue;
+    seen.push_back(v);
+    if (static_cast<int>(seen.size()) >= cap) break;
+  }
+  return static_cast<int>(seen.size());
+}
+
+double StudentQuantile(double p, long dof) {
+  boost::math::students_t_distribution<double> t(static_cast<double>(dof));
+  return boost::math::quantile(t, p);
+}
+
+DoubleDouble BatchFit::ToT(double x) const {
+  return ScaledT(x, centre_, half_width_);
+}
+
+BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max_order)
+    : x_(x), y_(y), max_order_(std::max(1, max_order)) {
+  const int k = max_order_;
+  if (x.empty() || x.size() != y.size()) {
+    max_order_ = 0;
+    return;
+  }
+  double x_min = x[0], x_max = x[0], f_max = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    x_min = std::min(x_min, x[i]);
+    x_max = std::max(x_max, x[i]);
+    f_max = std::max(f_max, std::fabs(y[i]));
+  }
+  // Halves first, so that neither the middle nor the width can overflow.
+  centre_ = 0.5 * x_min + 0.5 * x_max;
+  half_width_ = 0.5 * x_max - 0.5 * x_min;
+  if (!(half_width_ > 0)) half_width_ = 1;
+  f_scale_ = f_max > 0 ? std::ldexp(1.0, std::ilogb(f_max)) : 1.0;
+
+  mu_.assign(2 * k + 1, DoubleDouble{0.0});
+  rho_.assign(k + 1, DoubleDouble{0.0});
+  SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
+             rho_.data(), &sum_f_, &sum_f2_);
+
+  // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T. A pivot lost in the rounding
+  // of the moments ends the factor: the orders below it are still carried.
+  stride_ = k + 1;
+  factor_.assign(stride_ * stride_, DoubleDouble{0.0});
+  int carried = k + 1;
+  for (int j = 0; j < stride_ && carried == k + 1; ++j) {
+    for (int i = j; i < stride_; ++i) {
+      DoubleDouble g = (mu_[i + j] + mu_[i - j]) * 0.5;
+      for (int m = 0; m < j; ++m) g -= factor_[At(i, m, stride_)] * factor_[At(j, m, stride_)];
+      if (i == j) {
+        double diagonal = 0.5 * (mu_[2 * j] + mu_[0]).ToDouble();
+        if (!(g.hi > 1e-26 * diagonal)) {
+          carried = j;
+          break;
+        }
+        factor_[At(j, j, stride_)] = dd::Sqrt(g);
+      } else {
+        factor_[At(i, j, stride_)] = g / factor_[At(j, j, stride_)];
+      }
+    }
+  }
+  max_order_ = carried - 1;
+  factored_ = max_order_ >= 1;
+  if (!factored_) return;
+  // c = L^-1 rho: the coefficients in the orthonormal basis, nested over the orders.
+  ortho_.assign(max_order_ + 1, DoubleDouble{0.0});
+  for (int i = 0; i <= max_order_; ++i) {
+    DoubleDouble s = rho_[i];
+    for (int m = 0; m < i; ++m) s -= factor_[At(i, m, stride_)] * ortho_[m];
+    ortho_[i] = s / factor_[At(i, i, stride_)];
+  }
+}
+
+std::vector<double> BatchFit::ScaledSse() const {
+  if (!factored_) return {};
+  std::vector<double> sse(max_order_ + 1, 0.0);
+  DoubleDouble rest = sum_f2_;
+  for (int k = 0; k <= max_order_; ++k) {
+    rest -= ortho_[k] * ortho_[k];
+    sse[k] = std::max(0.0, rest.ToDouble());
+  }
+  return sse;
+}
+
+double BatchFit::ScaledSst() const {
+  DoubleDouble n{static_cast<double>(x_.size())};
+  return std::max(0.0, (sum_f2_ - sum_f_ * sum_f_ / n).ToDouble());
+}
+
+double BatchFit::ScaledSumOfSquares() const {
+  return sum_f2_.ToDouble();
+}
+
+std::vector<std::optional<double>> BatchFit::ScaledPress() const {
+  if (!factored_) return {};
+  const int size = max_order_ + 1;
+  // W = L^-1 and c in double: the leverages and leave-one-out residuals need no more.
+  std::vector<double> w(size * size, 0.0);
+  for (int j = 0; j < size; ++j) {
+    w[At(j, j, size)] = 1.0 / factor_[At(j, j, stride_)].ToDouble();
+    for (int i = j + 1; i < size; ++i) {
+      double s = 0;
+      for (int m = j; m < i; ++m) s -= factor_[At(i, m, stride_)].ToDouble() * w[At(m, j, size)];
+      w[At(i, j, size)] = s / factor_[At(i, i, stride_)].ToDouble();
+    }
+  }
+  std::vector<double> c(size), press(size, 0.0);
+  std::vector<char> leverage_one(size, 0);
+  for (int i = 0; i < size; ++i) c[i] = ortho_[i].ToDouble();
+  SumPress(x_.data(), y_.data(), x_.size(), centre_, half_width_, f_scale_, max_order_, w.data(),
+           c.data(), press.data(), leverage_one.data());
+  std::vector<std::optional<double>> out(size);
+  for (int i = 1; i < size; ++i)
+    if (!leverage_one[i]) out[i] = press[i];
+  return out;
+}
+
+std::optional<BatchFitResult> BatchFit::Fit(int order, double level, std::string& error) const {
+  const int k = order, size = k + 1, full = stride_;
+  const size_t n = x_.size();
+  if (!factored_ || k > max_order_ || n < static_cast<size_t>(size)) {
+    error = "the X values cannot carry a polynomial of order " + std::to_string(order);
+    return std::nullopt;
+  }
+  BatchFitResult out;
+  out.points = n;
+  out.order = k;
+  out.level = level;
+  FittedModel& model = out.model;
+  model.order = k;
+  model.centre = centre_;
+  model.half_width = half_width_;
+  model.f_scale = f_scale_;
+
+  // L^-1 of the leading block (the leading block of the whole L^-1).
+  std::vector<DoubleDouble> linv(size * size, DoubleDouble{0.0});
+  for (int j = 0; j < size; ++j) {
+    linv[At(j, j, size)] = DoubleDouble(1.0) / factor_[At(j, j, full)];
+    for (int i = j + 1; i < size; ++i) {
+      DoubleDouble s{0.0};
+      for (int m = j; m < i; ++m) s -= factor_[At(i, m, full)] * linv[At(m, j, size)];
+      linv[At(i, j, size)] = s / factor_[At(i, i, full)];
+    }
+  }
+  // b = L^-T c and G^-1 = L^-T L^-1.
+  model.chebyshev.assign(size, DoubleDouble{0.0});
+  std::vector<DoubleDouble> inverse(size * size, DoubleDouble{0.0});
+  for (int j = 0; j < size; ++j) {
+    for (int m = j; m < size; ++m) model.chebyshev[j] += linv[At(m, j, size)] * ortho_[m];
+    for (int l = 0; l < size; ++l) {
+      DoubleDouble s{0.0};
+      for (int m = std::max(j, l); m < size; ++m) s += linv[At(m, j, size)] * linv[At(m, l, size)];
+      inverse[At(j, l, size)] = s;
+    }
+  }
+  model.inverse.resize(size * size);
+  for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
+
+  // The condition number of G in the 1-norm.
+  double g_norm = 0, inv_norm = 0;
+  for (int j = 0; j < size; ++j) {
+    double g_col = 0, inv_col = 0;
+    for (int i = 0; i < size; ++i) {
+      g_col += std::fabs(0.5 * (mu_[i + j] + mu_[std::abs(i - j)]).ToDouble());
+      inv_col += std::fabs(model.inverse[At(i, j, size)]);
+    }
+    g_norm = std::max(g_norm, g_col);
+    inv_norm = std::max(inv_norm, inv_col);
+  }
+  out.condition_number = g_norm * inv_norm;
+  out.digits_at_risk = std::log10(out.condition_number);
+
+  // SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller
+  // than sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is
+  // exact or nearly so) the residuals are summed in a pass of their own. The sum of squares
+  // about the mean comes from the sums likewise.
+  double sse_s = ScaledSse()[k];
+  if (!(sse_s > kSumsSseLimit * sum_f2_.ToDouble())) {
+    DoubleDouble sse{0.0};
+    SumResiduals(x_.data(), y_.data(), n, model, &sse);
+    sse_s = sse.ToDouble();
+  }
+  const double sst_s = ScaledSst();
+  out.dof = model.dof = static_cast<long>(n) - size;
+  const bool has_dof = out.dof > 0;
+  if (has_dof) {
+    model.scaled_variance = sse_s / static_cast<double>(out.dof);
+    model.t_quantile = StudentQuantile(0.5 + level / 200.0, out.dof);
+    out.residual_sd = FiniteOrNone(std::sqrt(model.scaled_variance) * f_scale_);
+  }
+  if (sst_s > 0) {
+    out.r_squared = 1 - sse_s / sst_s;
+    if (has_dof)
+      out.adjusted_r_squared =
+          1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / static_cast<double>(n - 1));
+  }
+
+  // The coefficients and their variances in the user's units.
+  std::vector<DoubleDouble> change = PowerBasisChange(k, centre_, half_width_);
+  for (int i = 0; i <= k; ++i) {
+    DoubleDouble a{0.0}, quad{0.0};
+    for (int j = 0; j <= k; ++j) {
+      const DoubleDouble mij = change[At(i, j, size)];
+      a += mij * model.chebyshev[j];
+      DoubleDouble row{0.0};
+      for (int l = 0; l <= k; ++l) row += inverse[At(j, l, size)] * change[At(i, l, size)];
+      quad += mij * row;
+    }
+    CoefficientEstimate c;
+    c.power = i;
+    c.estimate = a.ToDouble() * f_scale_;
+    if (!Finite(c.estimate)) {
+      error = "the coefficient of x^" + std::to_string(i) + " is beyond the double's range";
+      return std::nullopt;
+    }
+    if (has_dof) {
+      double se = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance) * f_scale_;
+      c.std_error = FiniteOrNone(se);
+      if (c.std_error) {
+        double half = model.t_quantile * se;
+        Interval ci{c.estimate - half, c.estimate + half};
+        if (Finite(ci.low) && Finite(ci.high)) c.ci = ci;
+      }
+    }
+    out.coefficients.push_back(c);
+  }
+  return out;
+}
+
+double FittedValue(const FittedModel& model, double x) {
+  DoubleDouble t = ScaledT(x, model.centre, model.half_width);
+  return Clenshaw(model.chebyshev, t).ToDouble() * model.f_scale;
+}
+
+ValueAt EvaluateAt(const FittedModel& model, double x) {
+  ValueAt out;
+  out.x = x;
+  out.y = FittedValue(model, x);
+  if (model.dof <= 0) return out;
+  const int size = model.order + 1;
+  std::vector<double> phi(size);
+  ChebyshevValues(ScaledT(x, model.centre, model.half_width).ToDouble(), model.order, phi.data());
+  double q = 0;
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) q += phi[i] * model.inverse[At(i, j, size)] * phi[j];
+  q = std::max(0.0, q);
+  const double scale = model.t_quantile * model.f_scale;
+  double conf = scale * std::sqrt(model.scaled_variance * q);
+  double pred = scale * std::sqrt(model.scaled_variance * (1 + q));
+  if (Finite(out.y) && Finite(conf)) out.confidence = Interval{out.y - conf, out.y + conf};
+  if (Finite(out.y) && Finite(pred)) out.prediction = Interval{out.y - pred, out.y + pred};
+  return out;
+}

@@ -1,0 +1,127 @@
+// The batch least-squares polynomial fit: any number of points in the double's range, results
+// in the user's units (a0 + a1 x + ... + ak x^k) with their statistics.
+//
+// Method: X is centred and scaled to t = (x - c) / h in [-1, 1] (c the middle and h the half
+// width of the X range, never 0 once two X differ), F(X) is scaled by a power of two. One pass
+// over the points sums, in double-double, the Chebyshev moments mu_m = sum T_m(t) (m = 0..2K)
+// and rho_j = sum f T_j(t); the normal matrix of the Chebyshev basis follows exactly from
+// T_i T_j = (T_(i+j) + T_|i-j|) / 2. It is factored by Cholesky in double-double; the leading
+// blocks of the one factor serve every order up to K. The coefficients go to the user's units
+// through the exact integer Chebyshev-to-power table and the binomial expansion of
+// ((x - c) / h)^m, in double-double. SSE is sum f^2 - sum c_j^2 with c = L^-1 rho, except where
+// that cancels below 10^-12 of sum f^2: then the residuals are summed in a second double-double
+// pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
+// Storage: the moments (2K + 1 + K + 1 double-doubles) and the (K + 1)^2 factor; the points are
+// read, never copied. Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the
+// change of basis, Student t intervals (Boost.Math).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fit/double_double.h"
+
+inline constexpr int kBatchMaxOrder = 14;
+
+// A figure that can be undefined (no degree of freedom left, a leverage of 1): nullopt then.
+using Figure = std::optional<double>;
+
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+
+struct CoefficientEstimate {
+  int power = 0;
+  double estimate = 0;
+  Figure std_error;
+  std::optional<Interval> ci;
+};
+
+// Everything needed to evaluate the fitted polynomial and its intervals at any X.
+struct FittedModel {
+  int order = 0;
+  double centre = 0, half_width = 1, f_scale = 1;  // t = (x - centre) / half_width, F / f_scale
+  std::vector<DoubleDouble> chebyshev;             // b_0..b_k of the scaled fit
+  std::vector<double> inverse;                     // G^-1 of the scaled fit, (k+1)^2, row-major
+  double scaled_variance = 0;                      // s^2 of the scaled fit
+  long dof = 0;
+  double t_quantile = 0;  // Student t at the level, for dof degrees of freedom (0 when dof is 0)
+};
+
+struct BatchFitResult {
+  size_t points = 0;
+  int order = 0;
+  double level = 95;                              // percent
+  std::vector<CoefficientEstimate> coefficients;  // powers 0..order
+  Figure r_squared, adjusted_r_squared, residual_sd;
+  long dof = 0;
+  double condition_number = 0;  // 1-norm, of the scaled normal matrix actually solved
+  double digits_at_risk = 0;    // log10 of the condition number
+  FittedModel model;
+};
+
+struct ValueAt {
+  double x = 0;
+  double y = 0;
+  std::optional<Interval> confidence, prediction;
+};
+
+// The sums of one pass over the points, for every order up to `max_order`.
+class BatchFit {
+ public:
+  // x and y: the points (finite, as many of each, at least two distinct X for order 1), which
+  // must outlive this object; max_order at least 1.
+  BatchFit(std::span<const double> x, std::span<const double> y, int max_order);
+
+  size_t PointCount() const { return x_.size(); }
+  // The most order the sums carry: `max_order`, or less where the X values are so close
+  // together that the normal matrix of a higher order is singular in double-double.
+  int MaxOrder() const { return max_order_; }
+
+  // The fit of one order (1..MaxOrder) at a confidence level in percent (0 < level < 100).
+  // nullopt with `error` set when the system is singular or a result leaves the double's range.
+  std::optional<BatchFitResult> Fit(int order, double level, std::string& error) const;
+
+  // Residual sums of squares (scaled units) of orders 0..MaxOrder from the moments, and the
+  // scaled total sum of squares about the mean; used by the order selection.
+  std::vector<double> ScaledSse() const;
+  double ScaledSst() const;
+  double ScaledSumOfSquares() const;
+  double FScale() const { return f_scale_; }
+
+  // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1).
+  std::vector<std::optional<double>> ScaledPress() const;
+
+  // False when not even order 1 is carried.
+  bool Factored() const { return factored_; }
+
+ private:
+  DoubleDouble ToT(double x) const;
+
+  std::span<const double> x_, y_;
+  int max_order_;
+  double centre_ = 0, half_width_ = 1, f_scale_ = 1;
+  std::vector<DoubleDouble> mu_;      // 0..2K
+  std::vector<DoubleDouble> rho_;     // 0..K
+  DoubleDouble sum_f_, sum_f2_;       // scaled
+  int stride_ = 0;                    // K + 1 for the order asked
+  std::vector<DoubleDouble> factor_;  // Cholesky L of G_K, stride_^2 row-major
+  std::vector<DoubleDouble> ortho_;   // c = L^-1 rho
+  bool factored_ = false;
+};
+
+// The number of distinct values of x, counted up to `cap`.
+int DistinctValues(std::span<const double> x, int cap);
+
+// The fitted value at x with its confidence and prediction intervals.
+ValueAt EvaluateAt(const FittedModel& model, double x);
+
+// The fitted value alone, evaluated in double-double.
+double FittedValue(const FittedModel& model, double x);
+
+// Student t quantile for probability p and dof degrees of freedom (dof >= 1).
+double StudentQuantile(double p, long dof);

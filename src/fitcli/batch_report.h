@@ -1,0 +1,33 @@
+// curvada-fit's reports: the same results as text for people, CSV for spreadsheets and JSON
+// for programs. Figures that are undefined show as "n/a" (null in JSON), never NaN.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fit/batch_fit.h"
+#include "fit/order_selection.h"
+
+struct BatchReport {
+  std::string source;       // the file's name as rendered for messages, or "standard input"
+  std::string description;  // which columns were read
+  BatchFitResult fit;
+  std::optional<OrderSelection> selection;  // with --order auto
+  std::vector<ValueAt> at;                  // --at
+  bool with_points = false;                 // --points
+  std::span<const double> x, y;             // the points, for --points
+};
+
+std::string TextReport(const BatchReport& report);
+std::string CsvReport(const BatchReport& report);
+std::string JsonReport(const BatchReport& report);
+
+// Fewer decimal digits of a double than this left by the condition number earn a warning.
+inline constexpr double kDigitsWorthWarning = 6;
+// The decimal digits a double carries.
+inline constexpr double kDoubleDigits = 15.95;
+
+// A double in the shortest text that reads back to the same value.
+std::string ShortestText(double v);

@@ -1,0 +1,53 @@
+// The CSV report: the coefficient table, then --points, --at and the selection table, each
+// after an empty line with its own header. Numbers in the shortest form that reads back.
+#include <charconv>
+
+#include "fitcli/batch_report.h"
+
+std::string ShortestText(double v) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, end) : "n/a";
+}
+
+namespace {
+
+std::string Cell(const Figure& f) {
+  return f ? ShortestText(*f) : "n/a";
+}
+
+std::string Pair(const std::optional<Interval>& i) {
+  if (!i) return "n/a,n/a";
+  return ShortestText(i->low) + "," + ShortestText(i->high);
+}
+
+}  // namespace
+
+std::string CsvReport(const BatchReport& report) {
+  std::string out = "power,estimate,std_error,ci_low,ci_high\n";
+  for (const CoefficientEstimate& c : report.fit.coefficients)
+    out += std::to_string(c.power) + "," + ShortestText(c.estimate) + "," + Cell(c.std_error) +
+           "," + Pair(c.ci) + "\n";
+  if (report.with_points) {
+    out += "\nx,y,fitted,residual\n";
+    for (size_t i = 0; i < report.x.size(); ++i) {
+      double fitted = FittedValue(report.fit.model, report.x[i]);
+      out += ShortestText(report.x[i]) + "," + ShortestText(report.y[i]) + "," +
+             ShortestText(fitted) + "," + ShortestText(report.y[i] - fitted) + "\n";
+    }
+  }
+  if (!report.at.empty()) {
+    out += "\nx,y,confidence_low,confidence_high,prediction_low,prediction_high\n";
+    for (const ValueAt& v : report.at)
+      out += ShortestText(v.x) + "," + ShortestText(v.y) + "," + Pair(v.confidence) + "," +
+             Pair(v.prediction) + "\n";
+  }
+  if (report.selection) {
+    out += "\norder,residual_sd,adjusted_r_squared,aicc,bic,press_rms\n";
+    for (const SelectionRow& r : report.selection->rows)
+      out += std::to_string(r.order) + "," + Cell(r.residual_sd) + "," +
+             Cell(r.adjusted_r_squared) + "," + Cell(r.aicc) + "," + Cell(r.bic) + "," +
+             Cell(r.press_rms) + "\n";
+  }
+  return out;
+}

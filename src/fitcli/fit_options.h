@@ -1,0 +1,32 @@
+// curvada-fit's command line: every value is taken as text and read with the programs' own
+// number reading, so a value the screen refuses ("0x10", "inf", "2x") is refused here too.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/real.h"
+#include "fitcli/column_file.h"
+
+enum class OutputFormat { kText, kCsv, kJson };
+
+struct FitOptions {
+  std::string file;          // "-" for standard input
+  ColumnChoice columns;      // --x, --y
+  std::optional<int> order;  // --order N; empty for --order auto
+  double level = 95;         // --level, percent
+  std::vector<Real> at;      // --at X, in the order given
+  bool points = false;       // --points
+  OutputFormat format = OutputFormat::kText;
+};
+
+// What the command line asks for: options to run, or an end with a status and a text.
+struct ParsedCommandLine {
+  std::optional<FitOptions> options;
+  int status = 0;       // when options is empty: 0 (--help, --version) or 2 (a usage error)
+  std::string output;   // for standard output (help, version)
+  std::string message;  // one line for standard error (a usage error)
+};
+
+ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args);

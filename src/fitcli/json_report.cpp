@@ -1,0 +1,71 @@
+// The JSON report, for programs: nlohmann-json writes each number in the shortest form that
+// reads back to the same double; an undefined figure is null.
+#include <nlohmann/json.hpp>
+
+#include "fitcli/batch_report.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Value(const Figure& f) {
+  return f ? json(*f) : json(nullptr);
+}
+
+json Pair(const std::optional<Interval>& i) {
+  return i ? json::array({i->low, i->high}) : json(nullptr);
+}
+
+}  // namespace
+
+std::string JsonReport(const BatchReport& report) {
+  const BatchFitResult& fit = report.fit;
+  json out;
+  out["points"] = fit.points;
+  out["order"] = fit.order;
+  json coefficients = json::array();
+  for (const CoefficientEstimate& c : fit.coefficients)
+    coefficients.push_back({{"power", c.power},
+                            {"estimate", c.estimate},
+                            {"std_error", Value(c.std_error)},
+                            {"ci_low", c.ci ? json(c.ci->low) : json(nullptr)},
+                            {"ci_high", c.ci ? json(c.ci->high) : json(nullptr)}});
+  out["coefficients"] = coefficients;
+  out["r_squared"] = Value(fit.r_squared);
+  out["adjusted_r_squared"] = Value(fit.adjusted_r_squared);
+  out["residual_sd"] = Value(fit.residual_sd);
+  out["dof"] = fit.dof;
+  out["condition_number"] = fit.condition_number;
+  out["normalised"] = nullptr;
+  if (report.selection) {
+    json rows = json::array();
+    for (const SelectionRow& r : report.selection->rows)
+      rows.push_back({{"order", r.order},
+                      {"residual_sd", Value(r.residual_sd)},
+                      {"adjusted_r_squared", Value(r.adjusted_r_squared)},
+                      {"aicc", Value(r.aicc)},
+                      {"bic", Value(r.bic)},
+                      {"press_rms", Value(r.press_rms)}});
+    out["selection"] = rows;
+    out["recommended_order"] = report.selection->recommended;
+  }
+  json at = json::array();
+  for (const ValueAt& v : report.at)
+    at.push_back({{"x", v.x},
+                  {"y", v.y},
+                  {"confidence", Pair(v.confidence)},
+                  {"prediction", Pair(v.prediction)}});
+  out["at"] = at;
+  if (report.with_points) {
+    json table = json::array();
+    for (size_t i = 0; i < report.x.size(); ++i) {
+      double fitted = FittedValue(fit.model, report.x[i]);
+      table.push_back({{"x", report.x[i]},
+                       {"y", report.y[i]},
+                       {"fitted", fitted},
+                       {"residual", report.y[i] - fitted}});
+    }
+    out["fitted_points"] = table;
+  }
+  return out.dump(2) + "\n";
+}

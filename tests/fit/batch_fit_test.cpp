@@ -1,0 +1,338 @@
+// The batch fit against references computed here by other means: long double normal equations
+// in the plain power basis, leave-one-out by refitting, NIST's certified values, and a large set
+// whose exact answer is known.
+#include "fit/batch_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fit/order_selection.h"
+#include "fitcli/column_file.h"
+
+namespace {
+
+using LD = long double;
+
+// A least-squares fit in the power basis by the normal equations in long double, Gauss
+// elimination with partial pivoting: coefficients, (X^T X)^-1 and SSE.
+struct ReferenceFit {
+  std::vector<LD> a;
+  std::vector<std::vector<LD>> inverse;
+  LD sse = 0, sst = 0;
+
+  ReferenceFit(const std::vector<double>& x, const std::vector<double>& y, int k) {
+    const int p = k + 1;
+    std::vector<std::vector<LD>> m(p, std::vector<LD>(2 * p + 1, 0));
+    for (size_t i = 0; i < x.size(); ++i) {
+      for (int r = 0; r < p; ++r) {
+        for (int c = 0; c < p; ++c) m[r][c] += std::pow((LD)x[i], r + c);
+        m[r][p + r] = 0;
+        m[r][2 * p] += std::pow((LD)x[i], r) * y[i];
+      }
+    }
+    for (int r = 0; r < p; ++r) m[r][p + r] = 1;
+    for (int c = 0; c < p; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < p; ++r)
+        if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+      std::swap(m[c], m[pivot]);
+      for (int r = 0; r < p; ++r) {
+        if (r == c) continue;
+        LD f = m[r][c] / m[c][c];
+        for (int j = 0; j <= 2 * p; ++j) m[r][j] -= f * m[c][j];
+      }
+    }
+    a.resize(p);
+    inverse.assign(p, std::vector<LD>(p));
+    for (int r = 0; r < p; ++r) {
+      a[r] = m[r][2 * p] / m[r][r];
+      for (int c = 0; c < p; ++c) inverse[r][c] = m[r][p + c] / m[r][r];
+    }
+    LD mean = 0;
+    for (double v : y) mean += v;
+    mean /= y.size();
+    for (size_t i = 0; i < x.size(); ++i) {
+      LD e = y[i] - Value(x[i]);
+      sse += e * e;
+      sst += (y[i] - mean) * (y[i] - mean);
+    }
+  }
+
+  LD Value(LD x) const {
+    LD v = 0;
+    for (int j = static_cast<int>(a.size()) - 1; j >= 0; --j) v = v * x + a[j];
+    return v;
+  }
+  // phi^T (X^T X)^-1 phi at x.
+  LD Leverage(LD x) const {
+    LD q = 0;
+    for (size_t r = 0; r < a.size(); ++r)
+      for (size_t c = 0; c < a.size(); ++c) q += std::pow(x, r) * inverse[r][c] * std::pow(x, c);
+    return q;
+  }
+};
+
+// Correct decimal digits of `got` against `want` (15 when equal; absolute where want is 0).
+double Lre(double got, double want) {
+  if (got == want) return 15;
+  double err = want == 0 ? std::fabs(got) : std::fabs(got - want) / std::fabs(want);
+  return std::min(15.0, -std::log10(err));
+}
+
+BatchFitResult FitOf(const std::vector<double>& x, const std::vector<double>& y, int order,
+                     double level = 95) {
+  BatchFit batch(x, y, order);
+  std::string error;
+  std::optional<BatchFitResult> fit = batch.Fit(order, level, error);
+  EXPECT_TRUE(fit) << error;
+  return fit ? *fit : BatchFitResult{};
+}
+
+const std::vector<double> kX = {0.5, 1.25, 2, 3.5, 4, 5.75, 7, 8.5, 9, 10};
+const std::vector<double> kY = {3.1, 4.05, 5.9, 10.2, 12.8, 21.1, 29.5, 40.2, 45.3, 54.8};
+
+TEST(BatchFit, MatchesLongDoubleNormalEquations) {
+  for (int order : {1, 2, 3}) {
+    BatchFitResult fit = FitOf(kX, kY, order, 90);
+    ReferenceFit ref(kX, kY, order);
+    const long dof = static_cast<long>(kX.size()) - order - 1;
+    const LD s2 = ref.sse / dof;
+    // t(0.95, dof) for dof = 8, 7, 6 from the tables.
+    const double t = order == 1 ? 1.8595480375228428 : order == 2 ? 1.894578605324 : 1.943180281;
+    ASSERT_EQ(fit.dof, dof);
+    for (int j = 0; j <= order; ++j) {
+      const CoefficientEstimate& c = fit.coefficients[j];
+      EXPECT_EQ(c.power, j);
+      EXPECT_GE(Lre(c.estimate, (double)ref.a[j]), 12.5) << order << " a" << j;
+      const double se = (double)std::sqrt(s2 * ref.inverse[j][j]);
+      ASSERT_TRUE(c.std_error);
+      EXPECT_GE(Lre(*c.std_error, se), 12) << order << " se" << j;
+      ASSERT_TRUE(c.ci);
+      EXPECT_NEAR(c.ci->low, c.estimate - t * se, 1e-9 * (std::fabs(c.estimate) + se));
+      EXPECT_NEAR(c.ci->high, c.estimate + t * se, 1e-9 * (std::fabs(c.estimate) + se));
+    }
+    EXPECT_GE(Lre(*fit.r_squared, (double)(1 - ref.sse / ref.sst)), 12);
+    EXPECT_GE(Lre(*fit.adjusted_r_squared, (double)(1 - s2 / (ref.sst / (kX.size() - 1)))), 12);
+    EXPECT_GE(Lre(*fit.residual_sd, (double)std::sqrt(s2)), 12);
+    EXPECT_GT(fit.condition_number, 1);
+    EXPECT_NEAR(fit.digits_at_risk, std::log10(fit.condition_number), 1e-12);
+  }
+}
+
+TEST(BatchFit, IntervalsAtXFollowTheTextbookFormulas) {
+  const int order = 2;
+  BatchFitResult fit = FitOf(kX, kY, order);
+  ReferenceFit ref(kX, kY, order);
+  const double s = std::sqrt((double)(ref.sse / 7));
+  const double t = 2.3646242515927849;  // t(0.975, 7)
+  for (double x : {0.0, 4.4, 12.0}) {
+    ValueAt v = EvaluateAt(fit.model, x);
+    EXPECT_NEAR(v.y, (double)ref.Value(x), 1e-12 * std::fabs((double)ref.Value(x)));
+    const double q = (double)ref.Leverage(x);
+    ASSERT_TRUE(v.confidence && v.prediction);
+    EXPECT_NEAR(v.confidence->high - v.y, t * s * std::sqrt(q), 1e-9);
+    EXPECT_NEAR(v.y - v.confidence->low, t * s * std::sqrt(q), 1e-9);
+    EXPECT_NEAR(v.prediction->high - v.y, t * s * std::sqrt(1 + q), 1e-9);
+  }
+}
+
+TEST(BatchFit, DataCentredOnZeroIsFitted) {
+  // Mean X and mean F(X) are both 0: F = x^3 - 2x, exactly.
+  std::vector<double> x, y;
+  for (int i = -5; i <= 5; ++i) {
+    x.push_back(i);
+    y.push_back(i * i * i - 2.0 * i);
+  }
+  BatchFitResult fit = FitOf(x, y, 3);
+  const double want[] = {0, -2, 0, 1};
+  for (int j = 0; j <= 3; ++j) EXPECT_NEAR(fit.coefficients[j].estimate, want[j], 1e-13) << j;
+  EXPECT_NEAR(*fit.r_squared, 1, 1e-15);
+  EXPECT_LT(*fit.residual_sd, 1e-12);
+}
+
+TEST(BatchFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
+  BatchFitResult fit = FitOf({1, 2, 4}, {1, 5, 2}, 2);
+  EXPECT_EQ(fit.dof, 0);
+  EXPECT_FALSE(fit.residual_sd);
+  EXPECT_FALSE(fit.adjusted_r_squared);
+  for (const CoefficientEstimate& c : fit.coefficients) {
+    EXPECT_FALSE(c.std_error);
+    EXPECT_FALSE(c.ci);
+  }
+  ValueAt v = EvaluateAt(fit.model, 3);
+  EXPECT_FALSE(v.confidence);
+  EXPECT_FALSE(v.prediction);
+  EXPECT_NEAR(v.y, 16.0 / 3.0, 1e-14);  // the parabola through the three points
+}
+
+TEST(BatchFit, EqualXValuesCarryNoOrderAndAreRefused) {
+  std::vector<double> x = {2, 2, 2, 2}, y = {1, 2, 3, 4};
+  BatchFit batch(x, y, 1);
+  EXPECT_FALSE(batch.Factored());
+  std::string error;
+  EXPECT_FALSE(batch.Fit(1, 95, error));
+  EXPECT_NE(error.find("order 1"), std::string::npos);
+  EXPECT_TRUE(SelectOrder(batch).rows.empty());
+}
+
+TEST(BatchFit, HugeAndTinyValuesStayInRange) {
+  // F = 1e-150 (3 + x / 5e149): slope 2e-300.
+  std::vector<double> x = {-1e150, -5e149, 0, 5e149, 1e150};
+  std::vector<double> y = {1e-150, 2e-150, 3e-150, 4e-150, 5e-150};
+  BatchFitResult fit = FitOf(x, y, 1);
+  EXPECT_NEAR(fit.coefficients[0].estimate / 3e-150, 1, 1e-14);
+  EXPECT_NEAR(fit.coefficients[1].estimate / 2e-300, 1, 1e-14);
+  // X near the end of the double's range: neither the middle nor the width overflows.
+  fit = FitOf({-1e307, -5e306, 0, 5e306, 1e307}, {1, 2, 3, 4, 5}, 1);
+  EXPECT_NEAR(fit.coefficients[0].estimate, 3, 1e-14);
+  EXPECT_NEAR(fit.coefficients[1].estimate / 2e-307, 1, 1e-14);
+}
+
+struct StrdSet {
+  std::string name;
+  std::vector<double> b, sd;
+};
+
+// The certified coefficients and standard deviations of a NIST file.
+StrdSet Certified(const std::string& name) {
+  std::ifstream in(std::string(REFERENCE_DIR) + "/strd/" + name + ".dat");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  StrdSet set{name, {}, {}};
+  std::regex line(R"(\n\s+B(\d+)\s+(\S+)\s+(\S+))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator();
+       ++it) {
+    set.b.push_back(std::stod((*it)[2]));
+    set.sd.push_back(std::stod((*it)[3]));
+  }
+  return set;
+}
+
+TEST(BatchFit, CertifiesTheStrdPolynomialSetsToThirteenDigits) {
+  for (const char* name :
+       {"Norris", "Pontius", "Filip", "Wampler1", "Wampler2", "Wampler3", "Wampler4", "Wampler5"}) {
+    StrdSet set = Certified(name);
+    ASSERT_GE(set.b.size(), 2u) << name;
+    std::ifstream in(std::string(REFERENCE_DIR) + "/strd/csv/" + name + ".csv");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ColumnFileResult read = ReadColumnFile(ss.str(), {}, kDoubleRange);
+    ASSERT_TRUE(read.data) << name << ": " << read.error.what;
+    const int order = static_cast<int>(set.b.size()) - 1;
+    BatchFitResult fit = FitOf(read.data->x, read.data->y, order);
+    for (int j = 0; j <= order; ++j) {
+      EXPECT_GE(Lre(fit.coefficients[j].estimate, set.b[j]), 13) << name << " B" << j;
+      EXPECT_GE(Lre(*fit.coefficients[j].std_error, set.sd[j]), 13) << name << " SD" << j;
+    }
+  }
+}
+
+TEST(BatchFit, RecoversALargeExactSetToTwelveDigits) {
+  // F(X) = 7 - 3x + 2x^2 + x^3 - 5x^4 + x^5 on integer X, every value exact in a double.
+  const double a[] = {7, -3, 2, 1, -5, 1};
+  std::vector<double> x, y;
+  for (int rep = 0; rep < 100; ++rep)
+    for (int i = -1000; i <= 1000; ++i) {
+      long long v = 0, p = 1;
+      for (double c : a) {
+        v += static_cast<long long>(c) * p;
+        p *= i;
+      }
+      x.push_back(i);
+      y.push_back(static_cast<double>(v));
+    }
+  BatchFitResult fit = FitOf(x, y, 5);
+  for (int j = 0; j <= 5; ++j) EXPECT_GE(Lre(fit.coefficients[j].estimate, a[j]), 12) << "a" << j;
+}
+
+TEST(OrderSelection, PressAndCriteriaMatchRefitsLeavingOnePointOut) {
+  const int most = MostSelectableOrder(kX.size(), DistinctValues(kX, 16));
+  ASSERT_EQ(most, 7);  // 10 points: at least 2 degrees of freedom left
+  BatchFit batch(kX, kY, most);
+  OrderSelection sel = SelectOrder(batch);
+  ASSERT_EQ(sel.rows.size(), 7u);
+  const double n = kX.size();
+  for (const SelectionRow& row : sel.rows) {
+    if (row.order > 4) continue;  // long double normal equations lose digits beyond
+    ReferenceFit ref(kX, kY, row.order);
+    LD press = 0;
+    for (size_t out = 0; out < kX.size(); ++out) {
+      std::vector<double> x = kX, y = kY;
+      x.erase(x.begin() + out);
+      y.erase(y.begin() + out);
+      ReferenceFit loo(x, y, row.order);
+      LD e = kY[out] - loo.Value(kX[out]);
+      press += e * e;
+    }
+    const double p = row.order + 1;
+    const double sse = (double)ref.sse;
+    ASSERT_TRUE(row.press_rms && row.aicc && row.bic);
+    EXPECT_NEAR(*row.press_rms, std::sqrt((double)press / n), 1e-10) << row.order;
+    EXPECT_NEAR(*row.aicc, n * std::log(sse / n) + 2 * p + 2 * p * (p + 1) / (n - p - 1), 1e-9);
+    EXPECT_NEAR(*row.bic, n * std::log(sse / n) + p * std::log(n), 1e-9);
+    EXPECT_NEAR(*row.residual_sd, std::sqrt(sse / (n - p)), 1e-12);
+  }
+  // The lowest AICc wins.
+  int best = 1;
+  for (const SelectionRow& row : sel.rows)
+    if (row.aicc && *row.aicc < *sel.rows[best - 1].aicc) best = row.order;
+  EXPECT_EQ(sel.recommended, best);
+}
+
+TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
+  std::vector<double> x, y;
+  for (int i = 0; i < 12; ++i) {
+    x.push_back(i * 0.1);
+    y.push_back(1 + 0.1 * i - 0.02 * i * i * i);  // a cubic, rounded to doubles
+  }
+  BatchFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, 16)));
+  OrderSelection sel = SelectOrder(batch);
+  EXPECT_EQ(sel.recommended, 3);
+  EXPECT_FALSE(sel.rows[1].exact);
+  EXPECT_TRUE(sel.rows[2].exact);
+  EXPECT_TRUE(sel.rows[3].exact);
+}
+
+TEST(OrderSelection, ALeverageOfOneMakesPressUndefined) {
+  // At order 2 the one point at X = 2 is fitted exactly whatever its F(X).
+  std::vector<double> x = {0, 0, 0, 1, 1, 1, 2}, y = {1, 1.2, 0.9, 2, 2.1, 1.8, 7};
+  ASSERT_EQ(MostSelectableOrder(x.size(), DistinctValues(x, 16)), 2);
+  BatchFit batch(x, y, 2);
+  OrderSelection sel = SelectOrder(batch);
+  EXPECT_TRUE(sel.rows[0].press_rms);
+  EXPECT_FALSE(sel.rows[1].press_rms);
+}
+
+TEST(OrderSelection, TiesGoToTheLowerOrderAndExactFitsComeFirst) {
+  auto rows = [](std::vector<Figure> aicc, std::vector<bool> exact) {
+    std::vector<SelectionRow> out;
+    for (size_t i = 0; i < aicc.size(); ++i) {
+      SelectionRow r;
+      r.order = static_cast<int>(i) + 1;
+      r.aicc = aicc[i];
+      r.exact = exact[i];
+      out.push_back(r);
+    }
+    return out;
+  };
+  EXPECT_EQ(RecommendedOrder(rows({5, 3, 3, 4}, {false, false, false, false})), 2);
+  EXPECT_EQ(RecommendedOrder(rows({5, 3, -90, -95}, {false, false, true, true})), 3);
+  EXPECT_EQ(RecommendedOrder(rows({std::nullopt, 2, std::nullopt}, {false, false, false})), 2);
+  EXPECT_EQ(RecommendedOrder(rows({std::nullopt, std::nullopt}, {false, false})), 1);
+}
+
+TEST(OrderSelection, TooFewPointsOrDistinctXAllowNoSelection) {
+  EXPECT_LT(MostSelectableOrder(3, 3), 1);
+  EXPECT_LT(MostSelectableOrder(100, 1), 1);
+  EXPECT_EQ(MostSelectableOrder(1000, 1000), 14);
+  EXPECT_EQ(MostSelectableOrder(1000, 4), 3);
+}
+
+}  // namespace

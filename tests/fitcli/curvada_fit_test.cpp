@@ -1,0 +1,223 @@
+// curvada-fit as a whole: exit statuses and one-line messages, the keys of JSON, the blocks of
+// CSV, the text report, data files and standard input.
+#include "fitcli/curvada_fit.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CurvadaFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("curvada-fit-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string File(const std::string& name, const std::string& text) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  int Run(std::vector<std::string> args) {
+    out.clear();
+    err.clear();
+    return RunCurvadaFit(args, out, err);
+  }
+
+  fs::path dir_;
+  std::string out, err;
+};
+
+// F = 1 + x^2 at X = -2..3 with small deviations: a quadratic with 3 degrees of freedom.
+const char kParabola[] = "x,y\n-2,5\n-1,2\n0,1\n1,2\n2,5.1\n3,10\n";
+
+TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
+  const std::string good = File("good.csv", kParabola);
+  const std::string comma = File("comma.txt", "x;y\n1;2\n2;3,5\n3;4\n4;5\n");
+  const std::string few = File("few.csv", "x,y\n1,2\n2,3\n3,5\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{"--order", "0x10", good}, 2, "--order: \"0x10\""},
+      {{"--order", "15", good}, 2, "--order"},
+      {{"--level", "inf", good}, 2, "--level: \"inf\""},
+      {{"--level", "100", good}, 2, "--level"},
+      {{"--at", "2x", good}, 2, "--at: \"2x\" is not a number"},
+      {{"--format", "xml", good}, 2, "--format"},
+      {{"--bogus", good}, 2, "--bogus"},
+      {{}, 2, "FILE"},
+      {{(dir_ / "missing.csv").string()}, 1, "missing.csv: cannot be read"},
+      {{dir_.string()}, 1, "cannot be read"},
+      {{comma}, 1, "comma.txt: line 3: \"3,5\" has a decimal comma; a point is needed"},
+      {{few}, 1, "too few points to choose an order"},
+      {{"--order", "3", few}, 1, "order 3 needs at least 4 points"},
+      {{"--x", "t", good}, 1, "--x: no column named \"t\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.says << ": " << err;
+    EXPECT_TRUE(out.empty()) << c.says;
+    EXPECT_EQ(err.rfind("curvada-fit: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  }
+}
+
+TEST_F(CurvadaFit, HelpAndVersionEndWithZero) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out.find("Usage: curvada-fit"), std::string::npos);
+  EXPECT_NE(out.find("--order"), std::string::npos);
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(out.rfind("curvada-fit ", 0), 0u);
+}
+
+TEST_F(CurvadaFit, FileNamesInMessagesCarryNoEscapeSequences) {
+  EXPECT_EQ(Run({(dir_ / "a\x1b]0;x\x07.csv").string()}), 1);
+  for (char c : err.substr(0, err.size() - 1)) EXPECT_FALSE(c >= 0 && c < 32) << err;
+}
+
+TEST_F(CurvadaFit, JsonHasEveryKeyAndTheFit) {
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--order", "2", "--at", "0.5", "--format", "json", good}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  for (const char* key : {"points", "order", "coefficients", "r_squared", "adjusted_r_squared",
+                          "residual_sd", "dof", "condition_number", "normalised", "at"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_FALSE(j.contains("selection"));
+  EXPECT_FALSE(j.contains("recommended_order"));
+  EXPECT_EQ(j["points"], 6);
+  EXPECT_EQ(j["order"], 2);
+  EXPECT_EQ(j["dof"], 3);
+  ASSERT_EQ(j["coefficients"].size(), 3u);
+  // The normal equations of this small set solved in fractions: 178/175, 29/2800, 559/560.
+  const double want[] = {178.0 / 175.0, 29.0 / 2800.0, 559.0 / 560.0};
+  for (int k = 0; k < 3; ++k) {
+    const auto& c = j["coefficients"][k];
+    EXPECT_EQ(c["power"], k);
+    EXPECT_NEAR(c["estimate"].get<double>(), want[k], 1e-14);
+    EXPECT_LT(c["ci_low"].get<double>(), c["estimate"].get<double>());
+    EXPECT_GT(c["ci_high"].get<double>(), c["estimate"].get<double>());
+    EXPECT_GT(c["std_error"].get<double>(), 0);
+  }
+  ASSERT_EQ(j["at"].size(), 1u);
+  EXPECT_EQ(j["at"][0]["x"], 0.5);
+  EXPECT_EQ(j["at"][0]["confidence"].size(), 2u);
+  EXPECT_EQ(j["at"][0]["prediction"].size(), 2u);
+  EXPECT_TRUE(j["normalised"].is_null());
+}
+
+TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--format", "json", good}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  ASSERT_TRUE(j.contains("selection"));
+  EXPECT_EQ(j["selection"].size(), 3u);  // 6 points: orders 1 to 3
+  EXPECT_EQ(j["recommended_order"], j["order"]);
+  for (const auto& row : j["selection"])
+    for (const char* key :
+         {"order", "residual_sd", "adjusted_r_squared", "aicc", "bic", "press_rms"})
+      EXPECT_TRUE(row.contains(key)) << key;
+
+  const std::string three = File("three.csv", "x,y\n1,1\n2,5\n4,2\n");
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", "--at", "3", three}), 0) << err;
+  j = nlohmann::json::parse(out);
+  EXPECT_TRUE(j["residual_sd"].is_null());
+  EXPECT_TRUE(j["adjusted_r_squared"].is_null());
+  EXPECT_TRUE(j["coefficients"][0]["std_error"].is_null());
+  EXPECT_TRUE(j["coefficients"][0]["ci_low"].is_null());
+  EXPECT_TRUE(j["at"][0]["confidence"].is_null());
+  EXPECT_EQ(out.find("NaN"), std::string::npos);
+}
+
+TEST_F(CurvadaFit, CsvBlocksFollowTheCoefficientsEachWithItsHeader) {
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--points", "--at", "1", "--at", "-1", "--format", "csv", good}), 0) << err;
+  std::vector<std::vector<std::string>> blocks(1);
+  size_t pos = 0;
+  while (pos < out.size()) {
+    size_t end = out.find('\n', pos);
+    std::string line = out.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty())
+      blocks.emplace_back();
+    else
+      blocks.back().push_back(line);
+  }
+  ASSERT_EQ(blocks.size(), 4u) << out;
+  EXPECT_EQ(blocks[0][0], "power,estimate,std_error,ci_low,ci_high");
+  EXPECT_EQ(blocks[1][0], "x,y,fitted,residual");
+  EXPECT_EQ(blocks[1].size(), 7u);
+  EXPECT_EQ(blocks[2][0], "x,y,confidence_low,confidence_high,prediction_low,prediction_high");
+  EXPECT_EQ(blocks[2].size(), 3u);
+  EXPECT_EQ(blocks[3][0], "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms");
+  EXPECT_EQ(blocks[3].size(), 4u);
+}
+
+TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
+  const std::string three = File("three.csv", "x,y\n1,1\n2,5\n4,2\n");
+  ASSERT_EQ(Run({"--order", "2", three}), 0) << err;
+  EXPECT_NE(out.find("3 points read from"), std::string::npos);
+  EXPECT_NE(out.find("residual standard deviation  n/a"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Warning"), std::string::npos);
+  const std::string clustered = File("clustered.txt", "0 1\n1e-5 2\n2e-5 3\n3e-5 5\n1 4\n1.5 4\n");
+  ASSERT_EQ(Run({"--order", "4", clustered}), 0) << err;
+  EXPECT_NE(out.find("Warning: the system solved is so ill-conditioned"), std::string::npos) << out;
+}
+
+TEST_F(CurvadaFit, ReadsTheProgramsOwnDataFile) {
+  // Points go to the slots their numbers name, as F puts them.
+  const std::string saved = File("saved.dat",
+                                 "  4 = Total number of data points\r\n"
+                                 "  I         X                F(X)\r\n"
+                                 "  1 1.0 3.0\r\n  3 3.0 7.0\r\n  2 2.0 5.0\r\n  4 4.0 9.0\r\n");
+  ASSERT_EQ(Run({"--order", "1", "--format", "json", saved}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["points"], 4);
+  EXPECT_NEAR(j["coefficients"][0]["estimate"].get<double>(), 1, 1e-14);
+  EXPECT_NEAR(j["coefficients"][1]["estimate"].get<double>(), 2, 1e-14);
+  EXPECT_EQ(Run({"--x", "2", saved}), 1);
+  EXPECT_NE(err.find("--x: a curvada data file has no columns to choose"), std::string::npos);
+  const std::string broken = File("broken.dat", "  4\r\ntitle\r\n  1 1.0 3.0\r\n");
+  EXPECT_EQ(Run({broken}), 1);
+  EXPECT_NE(err.find("broken.dat: line"), std::string::npos) << err;
+}
+
+TEST_F(CurvadaFit, TheProgramReadsStandardInputAndExitsWithItsStatus) {
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const std::string input = File("in.txt", "1 3\n2 5\n3 7.5\n4 9\n5 11\n");
+  const std::string stderr_file = (dir_ / "err.txt").string();
+  std::string command = program + " --order 1 --format csv - < " + input + " 2> " + stderr_file;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string got;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) got.append(buffer, n);
+  int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(got.rfind("power,estimate", 0), 0u) << got;
+
+  status = std::system((program + " --order 9 - < " + input + " 2> " + stderr_file).c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(stderr_file);
+  std::string message((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(message.rfind("curvada-fit: standard input: order 9", 0), 0u) << message;
+  status = std::system((program + " --level 0 - < " + input + " 2> " + stderr_file).c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
