@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dataset/data_files.h"
+#include "dataset/data_file_format.h"
 #include "fitcli/safe_text.h"
 
 namespace {
