@@ -6,7 +6,7 @@ FUZZ     ?= $(BUILD)-fuzz
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang \
             libclang-rt-14-dev libtermkey-dev libchafa-dev libglib2.0-dev libncurses-dev \
-            libpng-dev libvterm-dev
+            libpng-dev libvterm-dev libcli11-dev nlohmann-json3-dev libcsv-dev
 
 .PHONY: all deps configure build build-asan build-fuzz fuzz run run87 run-baromix test bench install \
         format clean
