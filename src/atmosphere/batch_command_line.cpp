@@ -133,8 +133,8 @@ std::string BaromixHelp() {
       "  --table FILE               compute every row of a CSV table (- reads standard\n"
       "                             input); its header names options without dashes,\n"
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
-      "                             Every row starts from the start-up state; its cells\n"
-      "                             apply left to right, empty cells are skipped.\n"
+      "                             Every row starts from the start-up state; its\n"
+      "                             cells apply left to right, empty ones are skipped.\n"
       "  --help, --version\n"
       "\n"
       "Exit status: 0 done; 1 a value, unit or table row refused; 2 a usage error.\n";
