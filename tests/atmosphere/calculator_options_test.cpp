@@ -245,6 +245,25 @@ TEST(OptionRefusals, TheScreenRingsForTheSameValues) {
   }
 }
 
+// ScreenCanShow passes states whose figures all lie below a billion without formatting them:
+// at the edge of that bound every row still fits the screen.
+TEST(ScreenCanShowBound, FiguresBelowABillionFitTheirRows) {
+  for (Real v : {999999999.9999, -999999999.9999}) {
+    AtmosphereState s;
+    for (Real* field : {&s.Hc,    &s.Vc,          &s.Dtemp, &s.TRF, &s.Hd,
+                        &s.theta, &s.delta,       &s.sigma, &s.Pa,  &s.rho,
+                        &s.TAS,   &s.QcPasl,      &s.QcPa,  &s.Qc,  &s.Mach,
+                        &s.At,    &s.Vt,          &s.Ve,    &s.Q,   &s.ReynoldsPerFoot,
+                        &s.TAT,   &s.KinViscosity}) {
+      *field = v;
+    }
+    for (const std::string& row : ScreenRows(s)) EXPECT_LT(row.size(), 80u) << row;
+    EXPECT_TRUE(ScreenCanShow(s));
+    s.Vt = 1e14;  // beyond the bound the rows themselves decide
+    EXPECT_FALSE(ScreenCanShow(s));
+  }
+}
+
 TEST(OptionValues, NumberAndUnitSplit) {
   EXPECT_EQ(SplitValue("250kt").number, "250");
   EXPECT_EQ(SplitValue("250kt").unit, "kt");
