@@ -44,8 +44,12 @@ Times Seconds(OutputFormat format, UnitSystem units, const std::string& in_path,
 
 int main(int argc, char** argv) {
   const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-  char folder[] = "/tmp/baromix-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
+  // TMPDIR chooses the file system: a busy disk measures the disk, not the table.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") +
+                        "/baromix-bench-XXXXXX";
+  char* folder = mkdtemp(pattern.data());
+  if (folder == nullptr) return 1;
   const std::string in_path = std::string(folder) + "/table.csv";
   const std::string out_path = std::string(folder) + "/out";
   WriteInput(in_path, rows);
