@@ -147,7 +147,7 @@ std::string ApplyOption(AtmosphereState& state, const CalculatorOption& option,
     const std::string_view pair = Trimmed(value);
     size_t split = pair.find(',');
     if (split == std::string_view::npos) split = pair.find_last_of(" \t");
-    if (split == std::string_view::npos) return "needs two numbers: VE,MACH";
+    if (split == std::string_view::npos) return "needs two numbers, VE and MACH";
     parts[0] = pair.substr(0, split);
     parts[1] = pair.substr(split + 1);
   }

@@ -196,7 +196,7 @@ TEST(OptionRefusals, SameAsTheScreenWithAReason) {
       {"tat", "15", "must not be below the static temperature"},
       {"ve-mach", "0,0.5", "VE must be more than 0"},
       {"ve-mach", "300,0", "MACH must be more than 0"},
-      {"ve-mach", "300", "needs two numbers: VE,MACH"},
+      {"ve-mach", "300", "needs two numbers, VE and MACH"},
       // Figures the screen cannot show.
       {"delta", "0", kUnshowable},
       {"pa", "0", kUnshowable},
