@@ -112,6 +112,15 @@ void AppendCsvField(std::string& out, std::string_view text) {
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
+  // Plain printable ASCII needs no escape: the common cell goes straight through.
+  bool plain = true;
+  for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
   out += nlohmann::json(std::string(text))
              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
