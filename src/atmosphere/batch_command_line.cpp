@@ -95,6 +95,29 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
   return Finish(out, err, 0);
 }
 
+using QuantityOptions = std::map<const CLI::Option*, const CalculatorOption*>;
+
+// Applies the quantity options in the order given; false (and the message written) at the
+// first one refused.
+bool ApplyInOrder(AtmosphereState& state, const std::vector<CLI::Option*>& order,
+                  const QuantityOptions& quantities, std::FILE* err) {
+  std::map<const CLI::Option*, size_t> used;  // values of each option taken so far
+  for (const CLI::Option* cli : order) {
+    const auto found = quantities.find(cli);
+    if (found == quantities.end()) continue;
+    const CalculatorOption& option = *found->second;
+    std::string value;
+    if (!option.value_name.empty()) value = cli->results().at(used[cli]++);
+    const std::string reason = ApplyOption(state, option, value, option.default_unit);
+    if (!reason.empty()) {
+      const std::string shown = option.value_name.empty() ? "" : " \"" + value + "\"";
+      Message(err, "--" + std::string(option.name) + shown + ": " + reason);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string BaromixHelp() {
@@ -164,7 +187,13 @@ std::string Printable(std::string_view text) {
     bool valid = length > 0 && i + length <= text.size();
     for (size_t k = 1; valid && k < length; ++k)
       valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (valid && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) valid = false;
+    if (valid) {
+      // No C1 control, overlong form, surrogate or code point beyond U+10FFFF.
+      const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+      valid = !(c == 0xC2 && next < 0xA0) && !(c == 0xE0 && next < 0xA0) &&
+              !(c == 0xED && next > 0x9F) && !(c == 0xF0 && next < 0x90) &&
+              !(c == 0xF4 && next > 0x8F);
+    }
     if (valid) {
       out += text.substr(i, length);
       i += length;
@@ -189,7 +218,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   CLI::Option* format =
       app.add_option("--format", settings.format)->check(CLI::IsMember({"text", "csv", "json"}));
   CLI::Option* table = app.add_option("--table", settings.table);
-  std::map<const CLI::Option*, const CalculatorOption*> quantities;
+  QuantityOptions quantities;
   for (const CalculatorOption& option : CalculatorOptions()) {
     const std::string name = "--" + std::string(option.name);
     CLI::Option* cli = option.value_name.empty() ? app.add_flag(name)
@@ -225,20 +254,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
     return RunTableFile(settings, in, out, err);
   }
   AtmosphereState state = StartState();
-  std::map<const CLI::Option*, size_t> used;
-  for (const CLI::Option* cli : order) {
-    const auto found = quantities.find(cli);
-    if (found == quantities.end()) continue;
-    const CalculatorOption& option = *found->second;
-    std::string value;
-    if (!option.value_name.empty()) value = cli->results().at(used[cli]++);
-    const std::string reason = ApplyOption(state, option, value, option.default_unit);
-    if (!reason.empty()) {
-      const std::string shown = option.value_name.empty() ? "" : " \"" + value + "\"";
-      Message(err, "--" + std::string(option.name) + shown + ": " + reason);
-      return kRefused;
-    }
-  }
+  if (!ApplyInOrder(state, order, quantities, err)) return kRefused;
   std::string text;
   WriteState(text, state, FormatOf(settings.format), UnitsOf(settings.units));
   std::fwrite(text.data(), 1, text.size(), out);

@@ -268,8 +268,11 @@ TEST(BaromixCommandLine, PrintableKeepsUtf8AndEscapesControls) {
   EXPECT_EQ(Printable("a\tb\x7F"), "a\\x09b\\x7F");
   EXPECT_EQ(Printable("\xC2\x9B"
                       "31m"),
-            "\\xC2\\x9B31m");                               // C1 control sequence introducer
-  EXPECT_EQ(Printable("\xFF\xE2\x82"), "\\xFF\\xE2\\x82");  // not UTF-8
+            "\\xC2\\x9B31m");                                    // C1 control sequence introducer
+  EXPECT_EQ(Printable("\xFF\xE2\x82"), "\\xFF\\xE2\\x82");       // not UTF-8
+  EXPECT_EQ(Printable("\xE0\x80\x9B"), "\\xE0\\x80\\x9B");       // an overlong escape character
+  EXPECT_EQ(Printable("\xED\xA0\x80"), "\\xED\\xA0\\x80");       // a surrogate
+  EXPECT_EQ(Printable("\xF0\x9F\x9B\xA9"), "\xF0\x9F\x9B\xA9");  // a plane
 }
 
 TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {
