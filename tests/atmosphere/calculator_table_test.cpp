@@ -166,6 +166,30 @@ TEST(CalculatorTable, JsonListWithErrorsInPlace) {
   EXPECT_EQ(nlohmann::json::parse(empty.text), nlohmann::json::array());
 }
 
+// Arbitrary bytes under a valid header: the table is read to its end or stopped with a
+// reason, every row read has its output row, and nothing printed is NaN or infinite.
+TEST(CalculatorTable, ArbitraryCellsNeverBreakIt) {
+  const std::string alphabet = "0123456789.,+-eE \"\r\nktmCFK/x\x1b\xff";
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int run = 0; run < 300; ++run) {
+    std::string input = "hc,vc[kt],oat[F],ve-mach,dtemp\n";
+    const size_t length = next() % 200;
+    for (size_t i = 0; i < length; ++i) input += alphabet[(next() >> 8) % alphabet.size()];
+    for (OutputFormat format : {OutputFormat::kCsv, OutputFormat::kJson}) {
+      Table t(input, format, UnitSystem::kBoth);
+      EXPECT_LE(t.outcome.refused, t.outcome.rows) << input;
+      for (const char* bad : {"nan", "inf"}) {
+        EXPECT_EQ(t.text.find(bad), std::string::npos) << input << "\n" << t.text;
+      }
+      if (format == OutputFormat::kJson && t.outcome.problem.empty()) {
+        const nlohmann::json json = nlohmann::json::parse(t.text);
+        EXPECT_EQ(static_cast<long>(json.size()), t.outcome.rows) << input;
+      }
+    }
+  }
+}
+
 // The command line in process: output, messages and statuses.
 struct CommandLine {
   explicit CommandLine(std::vector<const char*> args, const std::string& input = "") : in(input) {
