@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "atmosphere/batch_command_line.h"
 #include "atmosphere/calculator_loop.h"
 #include "atmosphere/calculator_screen.h"
 #include "atmosphere/exit_report.h"
@@ -12,25 +13,13 @@
 
 namespace {
 
-const char kHelp[] =
-    "Usage: baromix [--help | --version]\n"
-    "\n"
-    "A standard atmosphere and air-data calculator for an 80 x 25 terminal.\n"
-    "One screen shows pressure and density altitude, calibrated, true and\n"
-    "equivalent airspeed, the speed of sound, static, dynamic and impact\n"
-    "pressure, static and total temperature, the pressure, density and\n"
-    "temperature ratios, Mach number, air density and Reynolds number.\n"
-    "Press the letter of a quantity, answer the unit question and type a value:\n"
-    "every other quantity is recomputed. Q, Enter or Esc ends the program.\n";
-
-// The quantities of the run: static, as the design keeps them.
+// The quantities of the run: one set for the whole run.
 AtmosphereState g_state;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto status = HandleCommandLine(argc, argv, "baromix", kBaromixVersion, kHelp))
-    return *status;
+  if (auto status = RunCommandLine(argc, argv, stdin, stdout, stderr)) return *status;
   TextScreen screen;
   std::unique_ptr<Terminal> terminal = Terminal::Open(screen);
   if (!terminal) {

@@ -1,104 +1,52 @@
-// The commands of the calculator: a unit question, an entry checked against its range and
-// against what the model and the screen can take, and the translation of the typed quantity
-// into new inputs.
+// The calculator's command table: each command's unit question, prompts, acceptance checks
+// and the translation of the typed quantity into new inputs (Hc, Vc, Dtemp, StdAtmosphere,
+// TRF), from which Recompute derives everything else.
+#include "atmosphere/calculator_commands.h"
+
 #include <cmath>
-#include <functional>
-#include <string>
-#include <string_view>
 
 #include "atmosphere/atmosphere_model.h"
-#include "atmosphere/calculator_loop.h"
 #include "atmosphere/calculator_screen.h"
-#include "atmosphere/get_number.h"
+#include "atmosphere/quantity_units.h"
 
 using namespace atmo;
 
 namespace {
 
-constexpr char kMachPrompt[] = "Enter Mach number : ";
-constexpr char kVeQuestion[] = "Enter equivalent airspeed, kts or ft/sec ? : ";
+// Checks.
 
-// One key of `answers`; any other key rings twice and the question is asked again.
-int AskUnit(Calculator& calc, std::string_view question, std::string_view answers) {
-  for (;;) {
-    ClearPromptRow(calc);
-    calc.console.Write(question);
-    const int key = UpperKey(ReadAnswerKey(calc.console));
-    if (key > 0 && answers.find(static_cast<char>(key)) != std::string_view::npos) {
-      ClearPromptRow(calc);
-      return key;
-    }
-    calc.console.Beep();
-  }
+const char* AnyNumber(Real, Real, const AtmosphereState&) {
+  return nullptr;
+}
+const char* NotNegative(Real typed, Real, const AtmosphereState&) {
+  return typed >= 0 ? nullptr : "must be 0 or more";
+}
+// A zero speed or Mach number has no altitude at which the one is the other.
+const char* Positive(Real typed, Real, const AtmosphereState&) {
+  return typed > 0 ? nullptr : "must be more than 0";
+}
+const char* StaticTemperatureRange(Real typed, Real, const AtmosphereState&) {
+  return typed >= -100 && typed <= 200 ? nullptr : "must be from -100 to 200 degrees";
+}
+const char* DeviationRange(Real typed, Real, const AtmosphereState&) {
+  return typed >= -100 && typed <= 100 ? nullptr : "must be from -100 to 100 degrees";
+}
+const char* RecoveryFactorRange(Real typed, Real, const AtmosphereState&) {
+  return typed > 0 && typed <= 1 ? nullptr : "must be more than 0 and at most 1";
 }
 
-// Numbers are typed until `accept` takes one; each refusal rings twice.
-Real Entry(Calculator& calc, const std::string& prompt, const std::function<bool(Real)>& accept) {
-  for (;;) {
-    ClearPromptRow(calc);
-    calc.PromptText = prompt;
-    const Real value = GetNumber(calc.console, 1, calc.PromptRow, calc.PromptText);
-    if (accept(value)) return value;
-    calc.console.Beep();
-  }
+// The conversion to kelvin rounds: the static temperature typed back as the screen shows it
+// is the aircraft at rest, not a temperature just below it.
+Real TotalTemperature(Real kelvin, Real static_kelvin) {
+  return std::fabs(kelvin / static_kelvin - 1) < 1e-12 ? static_kelvin : kelvin;
+}
+const char* NotBelowStaticTemperature(Real, Real kelvin, const AtmosphereState& present) {
+  return TotalTemperature(kelvin, present.TAS) / present.TAS - 1 >= 0
+             ? nullptr
+             : "must not be below the static temperature";
 }
 
-// Carries out `action` on a copy of the state and recomputes it. The copy replaces the state
-// only when every figure it gives can be shown: an entry must never lead the model out of
-// its range (a pressure ratio of 0, an overflow at an absurd altitude), so such an entry is
-// refused like a value outside its limits.
-bool ApplyIfShowable(Calculator& calc, const std::function<void(AtmosphereState&)>& action) {
-  AtmosphereState trial = calc.state;
-  action(trial);
-  Recompute(trial);
-  if (!ScreenCanShow(trial)) return false;
-  calc.state = trial;
-  return true;
-}
-
-// An entry whose action alone decides: value >= 0 and a state the screen can show.
-void NonNegativeEntry(Calculator& calc, const std::string& prompt,
-                      const std::function<void(AtmosphereState&, Real)>& action) {
-  Entry(calc, prompt, [&](Real v) {
-    return v >= 0 && ApplyIfShowable(calc, [&](AtmosphereState& s) { action(s, v); });
-  });
-}
-
-bool AskKnots(Calculator& calc, std::string_view question) {
-  return AskUnit(calc, question, "KF") == 'K';
-}
-
-std::string SpeedPrompt(std::string_view name, bool knots) {
-  return "Enter " + std::string(name) + (knots ? " (kts) : " : " (fps) : ");
-}
-
-// A speed typed in the unit chosen, in ft/sec (knots are converted after the check).
-void SpeedEntry(Calculator& calc, std::string_view question, std::string_view name,
-                const std::function<void(AtmosphereState&, Real)>& action) {
-  const bool knots = AskKnots(calc, question);
-  NonNegativeEntry(calc, SpeedPrompt(name, knots),
-                   [&](AtmosphereState& s, Real v) { action(s, knots ? v * kFpsPerKnot : v); });
-}
-
-// Dynamic or impact pressure in psi, psf or inches of mercury, converted before the check.
-void PressureEntry(Calculator& calc, std::string_view question, std::string_view name,
-                   const std::function<void(AtmosphereState&, Real)>& action) {
-  const int unit = AskUnit(calc, question, "IFH");
-  const std::string prompt = "Enter " + std::string(name) +
-                             (unit == 'I'   ? " (psi) : "
-                              : unit == 'F' ? " (psf) : "
-                                            : " (Hg\") : ");
-  const Real factor = unit == 'I' ? kPsfPerPsi : unit == 'F' ? 1 : kPsfPerInHg;
-  NonNegativeEntry(calc, prompt, [&](AtmosphereState& s, Real v) { action(s, v * factor); });
-}
-
-bool AskCelsius(Calculator& calc, std::string_view question) {
-  return AskUnit(calc, question, "CF") == 'C';
-}
-
-Real Kelvin(Real value, bool celsius) {
-  return celsius ? value + kKelvinAtZeroC : (value + 459.67) / 1.8;
-}
+// Actions.
 
 // A true airspeed leads to the calibrated airspeed through the Mach number.
 void SetTrueAirspeed(AtmosphereState& s, Real vt) {
@@ -107,184 +55,205 @@ void SetTrueAirspeed(AtmosphereState& s, Real vt) {
   VcFromMach(s);
 }
 
-void StaticTemperature(Calculator& calc) {
-  const bool celsius = AskCelsius(calc, "Enter ambient temp in degrees C or F? : ");
-  const std::string prompt = celsius ? "Enter TAS (deg C) : " : "Enter TAS (deg F) : ";
-  for (;;) {
-    const Real typed = Entry(calc, prompt, [](Real v) { return v >= -100 && v <= 200; });
-    const Real tas = Kelvin(typed, celsius);
-    const bool standard =
-        AskUnit(calc, "Enter standard or nonstandard atmosphere? : ", "SN") == 'S';
-    const bool ok = ApplyIfShowable(calc, [&](AtmosphereState& s) {
-      s.TAS = tas;
-      s.StdAtmosphere = standard;
-      if (standard) {
-        s.Dtemp = 0;
-        s.theta = s.TAS / kSeaLevelTemperature;
-        s.Hc = HcFromTheta(s.theta);
-        // Colder than the standard tropopause: the standard day has no such altitude.
-        if (s.theta < kThetaThreshold) s.Hc = kTropopauseAltitude;
-      } else {
-        // The deviation that shows exactly this temperature at the present pressure altitude.
-        s.Dtemp = s.TAS - kSeaLevelTemperature * StandardTheta(s.Hc);
-      }
-    });
-    if (ok) return;
-    calc.console.Beep();
+void PressureAltitude(AtmosphereState& s, const CommandAnswers& a) {
+  s.Hc = a.value[0];
+}
+void CalibratedAirspeed(AtmosphereState& s, const CommandAnswers& a) {
+  s.Vc = a.value[0];
+}
+void TrueAirspeed(AtmosphereState& s, const CommandAnswers& a) {
+  SetTrueAirspeed(s, a.value[0]);
+}
+void EquivalentAirspeed(AtmosphereState& s, const CommandAnswers& a) {
+  s.Ve = a.value[0];
+  SetTrueAirspeed(s, s.Ve / std::sqrt(s.sigma));
+}
+void SpeedOfSound(AtmosphereState& s, const CommandAnswers& a) {
+  s.At = a.value[0];
+  s.StdAtmosphere = true;
+  s.Dtemp = 0;
+  const Real ratio = s.At / kSeaLevelSoundSpeed;
+  s.Hc = HcFromTheta(ratio * ratio);
+}
+void StaticPressure(AtmosphereState& s, const CommandAnswers& a) {
+  s.Pa = a.value[0];
+  s.delta = s.Pa / kSeaLevelPressure;
+  s.Hc = HcFromDelta(s.delta);
+}
+void DynamicPressure(AtmosphereState& s, const CommandAnswers& a) {
+  s.Q = a.value[0];
+  SetTrueAirspeed(s, std::sqrt(2 * s.Q / s.rho));
+}
+void ImpactPressure(AtmosphereState& s, const CommandAnswers& a) {
+  s.Qc = a.value[0];
+  VcFromQc(s);
+}
+void StaticTemperature(AtmosphereState& s, const CommandAnswers& a) {
+  s.TAS = a.value[0];
+  s.StdAtmosphere = a.choice == 'S';
+  if (s.StdAtmosphere) {
+    s.Dtemp = 0;
+    s.theta = s.TAS / kSeaLevelTemperature;
+    s.Hc = HcFromTheta(s.theta);
+    // Colder than the standard tropopause: the standard day has no such altitude.
+    if (s.theta < kThetaThreshold) s.Hc = kTropopauseAltitude;
+  } else {
+    // The deviation that shows exactly this temperature at the present pressure altitude.
+    s.Dtemp = s.TAS - kSeaLevelTemperature * StandardTheta(s.Hc);
   }
+}
+void TotalTemperatureAction(AtmosphereState& s, const CommandAnswers& a) {
+  s.TAT = TotalTemperature(a.value[0], s.TAS);
+  s.Mach = std::sqrt((s.TAT / s.TAS - 1) / (g1 * s.TRF));
+  VcFromMach(s);
+}
+void PressureRatio(AtmosphereState& s, const CommandAnswers& a) {
+  s.delta = a.value[0];
+  s.Hc = HcFromDelta(s.delta);
+}
+void DensityRatio(AtmosphereState& s, const CommandAnswers& a) {
+  s.sigma = a.value[0];
+  s.Hc = HcFromSigma(s.sigma);
+}
+void TemperatureRatio(AtmosphereState& s, const CommandAnswers& a) {
+  s.theta = a.value[0];
+  s.Hc = HcFromTheta(s.theta);
+  s.Dtemp = 0;
+  s.StdAtmosphere = true;
+}
+void MachNumber(AtmosphereState& s, const CommandAnswers& a) {
+  s.Mach = a.value[0];
+  VcFromMach(s);
+}
+void AirDensity(AtmosphereState& s, const CommandAnswers& a) {
+  s.rho = a.value[0];
+  s.sigma = s.rho / kSeaLevelDensity;
+  s.Hc = HcFromSigma(s.sigma);
+}
+void RecoveryFactor(AtmosphereState& s, const CommandAnswers& a) {
+  s.TRF = a.value[0];
+}
+// R: the pressure altitude at which an equivalent airspeed is the given Mach number.
+void AltitudeFromVeAndMach(AtmosphereState& s, const CommandAnswers& a) {
+  const Real ve = a.value[0];
+  const Real mach = a.value[1];
+  Reinitialise(s);
+  const Real ratio = ve / (kSeaLevelSoundSpeed * mach);
+  s.delta = ratio * ratio;
+  s.Hc = HcFromDelta(s.delta);
+  s.Mach = mach;
+  VcFromMach(s);
+}
+void TemperatureDeviation(AtmosphereState& s, const CommandAnswers& a) {
+  s.Dtemp = a.value[0];
+  s.StdAtmosphere = std::fabs(s.Dtemp) < 1E-5;
+}
+void Reinitialise(AtmosphereState& s, const CommandAnswers&) {
+  Reinitialise(s);
 }
 
-// R: the pressure altitude at which an equivalent airspeed is the given Mach number. A zero
-// speed or Mach number has no such altitude; a pair whose altitude lies beyond the model is
-// refused as a pair, and both are typed again.
-void AltitudeFromVeAndMach(Calculator& calc) {
-  const bool knots = AskKnots(calc, kVeQuestion);
-  for (;;) {
-    Real ve = Entry(calc, SpeedPrompt("Ve", knots), [](Real v) { return v > 0; });
-    if (knots) ve *= kFpsPerKnot;
-    const Real mach = Entry(calc, kMachPrompt, [](Real v) { return v > 0; });
-    const bool ok = ApplyIfShowable(calc, [&](AtmosphereState& s) {
-      Reinitialise(s);
-      const Real ratio = ve / (kSeaLevelSoundSpeed * mach);
-      s.delta = ratio * ratio;
-      s.Hc = HcFromDelta(s.delta);
-      s.Mach = mach;
-      VcFromMach(s);
-    });
-    if (ok) return;
-    calc.console.Beep();
-  }
-}
+// Units and prompts.
+
+constexpr EntryUnit kHcUnits[] = {{0, "Enter Hc (ft) : ", "ft", Same}};
+
+constexpr EntryUnit kVcUnits[] = {{'K', "Enter Vc (kts) : ", "kt", KnotsToFps},
+                                  {'F', "Enter Vc (fps) : ", "fps", Same}};
+constexpr EntryUnit kVtUnits[] = {{'K', "Enter Vt (kts) : ", "kt", KnotsToFps},
+                                  {'F', "Enter Vt (fps) : ", "fps", Same}};
+constexpr EntryUnit kVeUnits[] = {{'K', "Enter Ve (kts) : ", "kt", KnotsToFps},
+                                  {'F', "Enter Ve (fps) : ", "fps", Same}};
+constexpr EntryUnit kAtUnits[] = {{'K', "Enter At (kts) : ", "kt", KnotsToFps},
+                                  {'F', "Enter At (fps) : ", "fps", Same}};
+constexpr EntryUnit kPaUnits[] = {{'I', "Enter Pa(psi) : ", "psi", PsiToPsf},
+                                  {'F', "Enter Pa(psf) : ", "psf", Same}};
+constexpr EntryUnit kQUnits[] = {{'I', "Enter Q (psi) : ", "psi", PsiToPsf},
+                                 {'F', "Enter Q (psf) : ", "psf", Same},
+                                 {'H', "Enter Q (Hg\") : ", "inHg", InHgToPsf}};
+constexpr EntryUnit kQcUnits[] = {{'I', "Enter Qc (psi) : ", "psi", PsiToPsf},
+                                  {'F', "Enter Qc (psf) : ", "psf", Same},
+                                  {'H', "Enter Qc (Hg\") : ", "inHg", InHgToPsf}};
+constexpr EntryUnit kTasUnits[] = {{'C', "Enter TAS (deg C) : ", "C", CelsiusToKelvin},
+                                   {'F', "Enter TAS (deg F) : ", "F", FahrenheitToKelvin}};
+constexpr EntryUnit kTatUnits[] = {{'C', "Enter TAT (deg C) : ", "C", CelsiusToKelvin},
+                                   {'F', "Enter TAT (deg F) : ", "F", FahrenheitToKelvin}};
+constexpr EntryUnit kDeltaUnits[] = {{0, "Enter delta (Pa/Pasl) : ", "", Same}};
+constexpr EntryUnit kSigmaUnits[] = {{0, "Enter sigma (rho/rhosl) : ", "", Same}};
+constexpr EntryUnit kThetaUnits[] = {{0, "Enter theta (Ta/Tasl) : ", "", Same}};
+constexpr EntryUnit kMachUnits[] = {{0, "Enter Mach number : ", "", Same}};
+constexpr EntryUnit kRhoUnits[] = {{0, "Enter air density (slug/ft**3) : ", "slug/ft3", Same}};
+constexpr EntryUnit kTrfUnits[] = {{0, "Enter Temp Recovery Factor (TRF) : ", "", Same}};
+constexpr EntryUnit kDtempUnits[] = {
+    {'C', "Enter Dtemp (deg C) : ", "C", Same},
+    {'F', "Enter Dtemp (deg F) : ", "F", FahrenheitDifferenceToCelsius}};
+
+// Entries.
+
+constexpr CommandEntry kHc[] = {{kHcUnits, AnyNumber}};
+constexpr CommandEntry kVc[] = {{kVcUnits, NotNegative}};
+constexpr CommandEntry kVt[] = {{kVtUnits, NotNegative}};
+constexpr CommandEntry kVe[] = {{kVeUnits, NotNegative}};
+constexpr CommandEntry kAt[] = {{kAtUnits, NotNegative}};
+constexpr CommandEntry kPa[] = {{kPaUnits, NotNegative}};
+constexpr CommandEntry kQ[] = {{kQUnits, NotNegative}};
+constexpr CommandEntry kQc[] = {{kQcUnits, NotNegative}};
+constexpr CommandEntry kTas[] = {{kTasUnits, StaticTemperatureRange}};
+constexpr CommandEntry kTat[] = {{kTatUnits, NotBelowStaticTemperature}};
+constexpr CommandEntry kDelta[] = {{kDeltaUnits, NotNegative}};
+constexpr CommandEntry kSigma[] = {{kSigmaUnits, NotNegative}};
+constexpr CommandEntry kTheta[] = {{kThetaUnits, NotNegative}};
+constexpr CommandEntry kMach[] = {{kMachUnits, NotNegative}};
+constexpr CommandEntry kRho[] = {{kRhoUnits, NotNegative}};
+constexpr CommandEntry kTrf[] = {{kTrfUnits, RecoveryFactorRange}};
+constexpr CommandEntry kVeMach[] = {{kVeUnits, Positive}, {kMachUnits, Positive}};
+constexpr CommandEntry kDtemp[] = {{kDtempUnits, DeviationRange}};
+
+constexpr char kVeQuestion[] = "Enter equivalent airspeed, kts or ft/sec ? : ";
+
+constexpr CalculatorCommand kCommands[] = {
+    {'A', "", kHc, "", "", PressureAltitude},
+    {'B', "Enter calibrated airspeed, kts or ft/sec ? : ", kVc, "", "", CalibratedAirspeed},
+    {'C', "Enter true airspeed, kts or ft/sec ? : ", kVt, "", "", TrueAirspeed},
+    {'D', kVeQuestion, kVe, "", "", EquivalentAirspeed},
+    {'E', "Enter speed of sound in kts or ft/sec? : ", kAt, "", "", SpeedOfSound},
+    {'F', "Enter static pressure in ps[i] or ps[f] ? : ", kPa, "", "", StaticPressure},
+    {'G', "Enter dynamic pressure in ps[i], ps[f] or \"Hg ? : ", kQ, "", "", DynamicPressure},
+    {'H', "Enter impact pressure in ps[i], ps[f] or \"Hg ? : ", kQc, "", "", ImpactPressure},
+    {'I', "Enter ambient temp in degrees C or F? : ", kTas,
+     "Enter standard or nonstandard atmosphere? : ", "SN", StaticTemperature},
+    {'J', "Enter total temp in degrees C or F? : ", kTat, "", "", TotalTemperatureAction},
+    {'K', "", kDelta, "", "", PressureRatio},
+    {'L', "", kSigma, "", "", DensityRatio},
+    {'M', "", kTheta, "", "", TemperatureRatio},
+    {'N', "", kMach, "", "", MachNumber},
+    {'O', "", kRho, "", "", AirDensity},
+    {'P', "", kTrf, "", "", RecoveryFactor},
+    {'R', kVeQuestion, kVeMach, "", "", AltitudeFromVeAndMach},
+    {'S', "Enter delta temperature in degrees C or F? : ", kDtemp, "", "", TemperatureDeviation},
+    {'Z', "", {}, "", "", Reinitialise},
+};
 
 }  // namespace
 
-void RunCalculatorCommand(Calculator& calc, int key) {
-  switch (key) {
-    case 'A':
-      Entry(calc, "Enter Hc (ft) : ", [&](Real v) {
-        return ApplyIfShowable(calc, [v](AtmosphereState& s) { s.Hc = v; });
-      });
-      break;
-    case 'B':
-      SpeedEntry(calc, "Enter calibrated airspeed, kts or ft/sec ? : ", "Vc",
-                 [](AtmosphereState& s, Real v) { s.Vc = v; });
-      break;
-    case 'C':
-      SpeedEntry(calc, "Enter true airspeed, kts or ft/sec ? : ", "Vt", SetTrueAirspeed);
-      break;
-    case 'D':
-      SpeedEntry(calc, kVeQuestion, "Ve", [](AtmosphereState& s, Real v) {
-        s.Ve = v;
-        SetTrueAirspeed(s, s.Ve / std::sqrt(s.sigma));
-      });
-      break;
-    case 'E':
-      SpeedEntry(calc, "Enter speed of sound in kts or ft/sec? : ", "At",
-                 [](AtmosphereState& s, Real v) {
-                   s.At = v;
-                   s.StdAtmosphere = true;
-                   s.Dtemp = 0;
-                   const Real ratio = s.At / kSeaLevelSoundSpeed;
-                   s.Hc = HcFromTheta(ratio * ratio);
-                 });
-      break;
-    case 'F': {
-      const bool psi = AskUnit(calc, "Enter static pressure in ps[i] or ps[f] ? : ", "IF") == 'I';
-      NonNegativeEntry(
-          calc, psi ? "Enter Pa(psi) : " : "Enter Pa(psf) : ", [psi](AtmosphereState& s, Real v) {
-            s.Pa = psi ? v * kPsfPerPsi : v;
-            s.delta = s.Pa / kSeaLevelPressure;
-            s.Hc = HcFromDelta(s.delta);
-          });
-      break;
-    }
-    case 'G':
-      PressureEntry(calc, "Enter dynamic pressure in ps[i], ps[f] or \"Hg ? : ", "Q",
-                    [](AtmosphereState& s, Real v) {
-                      s.Q = v;
-                      SetTrueAirspeed(s, std::sqrt(2 * s.Q / s.rho));
-                    });
-      break;
-    case 'H':
-      PressureEntry(calc, "Enter impact pressure in ps[i], ps[f] or \"Hg ? : ", "Qc",
-                    [](AtmosphereState& s, Real v) {
-                      s.Qc = v;
-                      VcFromQc(s);
-                    });
-      break;
-    case 'I':
-      StaticTemperature(calc);
-      break;
-    case 'J': {
-      const bool celsius = AskCelsius(calc, "Enter total temp in degrees C or F? : ");
-      Entry(calc, celsius ? "Enter TAT (deg C) : " : "Enter TAT (deg F) : ", [&](Real v) {
-        // The conversion to kelvin rounds: the static temperature typed back as the screen
-        // shows it is the aircraft at rest, not a temperature just below it.
-        Real tat = Kelvin(v, celsius);
-        if (std::fabs(tat / calc.state.TAS - 1) < 1e-12) tat = calc.state.TAS;
-        return tat / calc.state.TAS - 1 >= 0 && ApplyIfShowable(calc, [tat](AtmosphereState& s) {
-                 s.TAT = tat;
-                 s.Mach = std::sqrt((s.TAT / s.TAS - 1) / (g1 * s.TRF));
-                 VcFromMach(s);
-               });
-      });
-      break;
-    }
-    case 'K':
-      NonNegativeEntry(calc, "Enter delta (Pa/Pasl) : ", [](AtmosphereState& s, Real v) {
-        s.delta = v;
-        s.Hc = HcFromDelta(s.delta);
-      });
-      break;
-    case 'L':
-      NonNegativeEntry(calc, "Enter sigma (rho/rhosl) : ", [](AtmosphereState& s, Real v) {
-        s.sigma = v;
-        s.Hc = HcFromSigma(s.sigma);
-      });
-      break;
-    case 'M':
-      NonNegativeEntry(calc, "Enter theta (Ta/Tasl) : ", [](AtmosphereState& s, Real v) {
-        s.theta = v;
-        s.Hc = HcFromTheta(s.theta);
-        s.Dtemp = 0;
-        s.StdAtmosphere = true;
-      });
-      break;
-    case 'N':
-      NonNegativeEntry(calc, kMachPrompt, [](AtmosphereState& s, Real v) {
-        s.Mach = v;
-        VcFromMach(s);
-      });
-      break;
-    case 'O':
-      NonNegativeEntry(calc, "Enter air density (slug/ft**3) : ", [](AtmosphereState& s, Real v) {
-        s.rho = v;
-        s.sigma = s.rho / kSeaLevelDensity;
-        s.Hc = HcFromSigma(s.sigma);
-      });
-      break;
-    case 'P':
-      Entry(calc, "Enter Temp Recovery Factor (TRF) : ", [&](Real v) {
-        return v > 0 && v <= 1 && ApplyIfShowable(calc, [v](AtmosphereState& s) { s.TRF = v; });
-      });
-      break;
-    case 'R':
-      AltitudeFromVeAndMach(calc);
-      break;
-    case 'S': {
-      const bool celsius = AskCelsius(calc, "Enter delta temperature in degrees C or F? : ");
-      Entry(calc, celsius ? "Enter Dtemp (deg C) : " : "Enter Dtemp (deg F) : ", [&](Real v) {
-        return v >= -100 && v <= 100 && ApplyIfShowable(calc, [&](AtmosphereState& s) {
-                 s.Dtemp = celsius ? v : v * 5 / 9;
-                 s.StdAtmosphere = std::fabs(s.Dtemp) < 1E-5;
-               });
-      });
-      break;
-    }
-    case 'Z':
-      Reinitialise(calc.state);
-      break;
-    default:
-      break;  // Q, Enter and Esc: the loop redraws and ends the program
+const CalculatorCommand* FindCalculatorCommand(int key) {
+  for (const CalculatorCommand& command : kCommands) {
+    if (command.key == key) return &command;
   }
+  return nullptr;
+}
+
+const EntryUnit& UnitOf(const CommandEntry& entry, char unit_answer) {
+  for (const EntryUnit& unit : entry.units) {
+    if (unit.answer == unit_answer) return unit;
+  }
+  return entry.units.front();  // an entry without a unit question
+}
+
+bool ApplyIfShowable(AtmosphereState& state, const CalculatorCommand& command,
+                     const CommandAnswers& answers) {
+  AtmosphereState trial = state;
+  command.action(trial, answers);
+  Recompute(trial);
+  if (!ScreenCanShow(trial)) return false;
+  state = trial;
+  return true;
 }

@@ -1,6 +1,9 @@
 // The calculator's screens.
 #include "atmosphere/calculator_screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "atmosphere/atmosphere_model.h"
 #include "atmosphere/exit_report.h"
 #include "common/notice_frame.h"
@@ -99,11 +102,17 @@ void ShowScreen(Console& c, const AtmosphereState& state) {
 }
 
 bool ScreenCanShow(const AtmosphereState& s) {
+  Real largest = 0;
   for (Real v : {s.Hc,  s.Vc,  s.Dtemp,           s.TRF,    s.Hd,   s.theta, s.delta, s.sigma, s.Pa,
                  s.rho, s.TAS, s.KinViscosity,    s.QcPasl, s.QcPa, s.Qc,    s.Mach,  s.At,    s.Vt,
                  s.Ve,  s.Q,   s.ReynoldsPerFoot, s.TAT}) {
     if (!InRange(v, kSixByteRange)) return false;
+    largest = std::max(largest, std::fabs(v));
   }
+  // Below a billion every fixed field has at most 10 digits before its point, so the widest
+  // row (a temperature in deg C and in kelvin) stays under 75 columns; only larger figures need
+  // the rows themselves (a table of a million rows must not format every state twice).
+  if (largest < 1e9) return true;
   // A row as wide as the screen would wrap and push every row below it down.
   for (const std::string& row : ScreenRows(s)) {
     if (row.size() >= 80) return false;

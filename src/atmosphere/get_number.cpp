@@ -15,6 +15,14 @@ bool IsNumberChar(int code) {
 
 }  // namespace
 
+std::optional<Real> ParseEntryNumber(std::string_view text) {
+  if (text.size() > kMaxNumberLength) return std::nullopt;
+  for (char c : text) {
+    if (!IsNumberChar(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return ParseReal(text, kSixByteRange);
+}
+
 Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
   c.GotoXY(column, row);
   c.Write(prompt);
@@ -40,7 +48,7 @@ Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
         c.Write("\a");
       }
     }
-    if (std::optional<Real> value = ParseReal(text, kSixByteRange)) return *value;
+    if (std::optional<Real> value = ParseEntryNumber(text)) return *value;
     c.GotoXY(answer_column, row);
     c.Write("\a");
     c.ClrEol();

@@ -1,6 +1,7 @@
 // The calculator's number entry: a prompt, then a decimal number typed key by key.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "common/console.h"
@@ -14,3 +15,7 @@ inline constexpr int kMaxNumberLength = 25;
 // number in the six-byte range is erased with a bell and typed again: the only way out is a
 // valid number. The cursor stays behind the typed text.
 Real GetNumber(Console& console, int column, int row, std::string_view prompt);
+
+// The number a text is as an entry: only the characters the entry accepts, at most 25 of
+// them, forming a decimal number in the six-byte range. nullopt otherwise.
+std::optional<Real> ParseEntryNumber(std::string_view text);

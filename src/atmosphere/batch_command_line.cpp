@@ -1,0 +1,262 @@
+// baromix's command line: CLI11 parses it, each quantity option keeps its text, and the
+// values are applied in the order given through the calculator's own option table.
+#include "atmosphere/batch_command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "atmosphere/calculator_options.h"
+#include "atmosphere/calculator_report.h"
+#include "atmosphere/calculator_screen.h"
+#include "atmosphere/calculator_table.h"
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+struct Settings {
+  std::string units = "imperial";
+  std::string format = "text";
+  std::string table;
+  bool help = false;
+  bool version = false;
+};
+
+// Writes "baromix: " and the message as one line; host strings in it are made printable.
+void Message(std::FILE* err, std::string_view message) {
+  std::fprintf(err, "baromix: %s\n", Printable(message).c_str());
+}
+
+UnitSystem UnitsOf(const std::string& name) {
+  return name == "si"     ? UnitSystem::kSi
+         : name == "both" ? UnitSystem::kBoth
+                          : UnitSystem::kImperial;
+}
+
+OutputFormat FormatOf(const std::string& name) {
+  return name == "csv"    ? OutputFormat::kCsv
+         : name == "json" ? OutputFormat::kJson
+                          : OutputFormat::kText;
+}
+
+void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
+                UnitSystem units) {
+  switch (format) {
+    case OutputFormat::kText:
+      AppendText(out, state, units);
+      break;
+    case OutputFormat::kCsv:
+      AppendCsvHeader(out, units);
+      out += '\n';
+      AppendCsvValues(out, state, units);
+      out += '\n';
+      break;
+    case OutputFormat::kJson:
+      out += "{";
+      AppendJsonMembers(out, state, units, 2);
+      out += "\n}\n";
+      break;
+  }
+}
+
+// Standard output that cannot take the results is a failure, not a success.
+int Finish(std::FILE* out, std::FILE* err, int status) {
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    Message(err, "standard output: the results could not be written");
+    return kRefused;
+  }
+  return status;
+}
+
+int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
+  const bool standard_input = settings.table == "-";
+  std::FILE* file = standard_input ? in : std::fopen(settings.table.c_str(), "rb");
+  if (file == nullptr) {
+    Message(err, settings.table + ": cannot be opened (" + std::strerror(errno) + ")");
+    return kRefused;
+  }
+  const std::string name = standard_input ? "standard input" : settings.table;
+  const TableOutcome outcome =
+      RunTable(file, out, FormatOf(settings.format), UnitsOf(settings.units));
+  if (!standard_input) std::fclose(file);
+  if (!outcome.problem.empty()) {
+    Message(err, name + ": " + outcome.problem);
+    return Finish(out, err, kRefused);
+  }
+  if (outcome.refused > 0) {
+    Message(err, name + ": " + std::to_string(outcome.refused) + " of " +
+                     std::to_string(outcome.rows) + " rows refused (see their error column)");
+    return Finish(out, err, kRefused);
+  }
+  return Finish(out, err, 0);
+}
+
+using QuantityOptions = std::map<const CLI::Option*, const CalculatorOption*>;
+
+// Applies the quantity options in the order given; false (and the message written) at the
+// first one refused.
+bool ApplyInOrder(AtmosphereState& state, const std::vector<CLI::Option*>& order,
+                  const QuantityOptions& quantities, std::FILE* err) {
+  std::map<const CLI::Option*, size_t> used;  // values of each option taken so far
+  for (const CLI::Option* cli : order) {
+    const auto found = quantities.find(cli);
+    if (found == quantities.end()) continue;
+    const CalculatorOption& option = *found->second;
+    std::string value;
+    if (!option.value_name.empty()) value = cli->results().at(used[cli]++);
+    const std::string reason = ApplyOption(state, option, value, option.default_unit);
+    if (!reason.empty()) {
+      const std::string shown = option.value_name.empty() ? "" : " \"" + value + "\"";
+      Message(err, "--" + std::string(option.name) + shown + ": " + reason);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string BaromixHelp() {
+  std::string help =
+      "Usage: baromix [options]\n"
+      "\n"
+      "A standard atmosphere and air-data calculator. With no option it runs on an\n"
+      "80 x 25 terminal: press the letter of a quantity, answer the unit question and\n"
+      "type a value; every other quantity is recomputed. Q, Enter or Esc ends it.\n"
+      "\n"
+      "Any option below computes without a screen and prints the result. The quantity\n"
+      "options are applied in the order given, each to the state the ones before it\n"
+      "left, starting from the start-up state (sea level, standard day, at rest), with\n"
+      "the screen's own checks: a value the screen refuses is refused here.\n"
+      "\n"
+      "Quantities, each with the screen's command letter (a bare number is in the\n"
+      "default unit shown in brackets):\n";
+  for (const CalculatorOption& option : CalculatorOptions()) {
+    std::string left = "  --" + std::string(option.name);
+    if (!option.value_name.empty()) left += " " + std::string(option.value_name);
+    left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
+    std::string unit =
+        option.default_unit.empty() ? "" : " [" + std::string(option.default_unit) + "]";
+    help += left + option.key + ": " + std::string(option.help) + unit + "\n";
+  }
+  help +=
+      "\n"
+      "Units follow the number, with or without a blank (10000ft, 250kt, -5C):\n"
+      "  length ft, m; speed kt, fps, m/s, km/h, mph; pressure psf, psi, inHg, hPa,\n"
+      "  Pa; temperature C, F, K (for --dtemp a difference); density slug/ft3, kg/m3.\n"
+      "  The unit of --ve-mach applies to VE; Mach is a pure number.\n"
+      "\n"
+      "Output:\n"
+      "  --units imperial|si|both   units of the results [imperial]\n"
+      "  --format text|csv|json     form of the results [text; csv with --table]\n"
+      "  --table FILE               compute every row of a CSV table (- reads standard\n"
+      "                             input); its header names options without dashes,\n"
+      "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
+      "                             Every row starts from the start-up state; its\n"
+      "                             cells apply left to right, empty ones are skipped.\n"
+      "  --help, --version\n"
+      "\n"
+      "Exit status: 0 done; 1 a value, unit or table row refused; 2 a usage error.\n";
+  return help;
+}
+
+std::string Printable(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  auto escape = [&](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence of a printable character passes; C1 controls do not.
+    const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k)
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (valid) {
+      // No C1 control, overlong form, surrogate or code point beyond U+10FFFF.
+      const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+      valid = !(c == 0xC2 && next < 0xA0) && !(c == 0xE0 && next < 0xA0) &&
+              !(c == 0xED && next > 0x9F) && !(c == 0xF0 && next < 0x90) &&
+              !(c == 0xF4 && next > 0x8F);
+    }
+    if (valid) {
+      out += text.substr(i, length);
+      i += length;
+    } else {
+      escape(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
+                                  std::FILE* err) {
+  if (argc < 2) return std::nullopt;
+  CLI::App app("baromix", "baromix");
+  app.set_help_flag();
+  Settings settings;
+  app.add_flag("-h,--help", settings.help);
+  app.add_flag("--version", settings.version);
+  CLI::Option* units =
+      app.add_option("--units", settings.units)->check(CLI::IsMember({"imperial", "si", "both"}));
+  CLI::Option* format =
+      app.add_option("--format", settings.format)->check(CLI::IsMember({"text", "csv", "json"}));
+  CLI::Option* table = app.add_option("--table", settings.table);
+  QuantityOptions quantities;
+  for (const CalculatorOption& option : CalculatorOptions()) {
+    const std::string name = "--" + std::string(option.name);
+    CLI::Option* cli = option.value_name.empty() ? app.add_flag(name)
+                                                 : app.add_option(name)->expected(1)->take_all();
+    quantities[cli] = &option;
+  }
+  units->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  format->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    Message(err, std::string(e.what()) + " (try --help)");
+    return kUsage;
+  }
+  if (settings.help) {
+    std::fputs(BaromixHelp().c_str(), out);
+    return Finish(out, err, 0);
+  }
+  if (settings.version) {
+    std::fprintf(out, "baromix %s\n", kBaromixVersion);
+    return Finish(out, err, 0);
+  }
+  const std::vector<CLI::Option*>& order = app.parse_order();
+  bool any_quantity = false;
+  for (const CLI::Option* option : order) any_quantity |= quantities.contains(option);
+  if (table->count() > 0) {
+    if (any_quantity) {
+      Message(err, "--table: a table's rows name their quantities; give no quantity option");
+      return kUsage;
+    }
+    // A table's natural output is a table.
+    if (format->count() == 0) settings.format = "csv";
+    return RunTableFile(settings, in, out, err);
+  }
+  AtmosphereState state = StartState();
+  if (!ApplyInOrder(state, order, quantities, err)) return kRefused;
+  std::string text;
+  WriteState(text, state, FormatOf(settings.format), UnitsOf(settings.units));
+  std::fwrite(text.data(), 1, text.size(), out);
+  return Finish(out, err, 0);
+}

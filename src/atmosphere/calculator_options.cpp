@@ -1,0 +1,174 @@
+// The calculator's commands as options: a value in any unit of its quantity is handed to the
+// command table as the screen's unit answer and number where the screen has that unit, and
+// otherwise converted into the model's unit and checked in the screen's first unit.
+#include "atmosphere/calculator_options.h"
+
+#include <array>
+
+#include "atmosphere/atmosphere_model.h"
+#include "atmosphere/calculator_commands.h"
+#include "atmosphere/get_number.h"
+#include "common/number_reading.h"
+
+namespace {
+
+using D = Dimension;
+
+constexpr std::array kOptions = {
+    CalculatorOption{"hc", 'A', 0, D::kLength, "ft", "VALUE", "pressure altitude"},
+    CalculatorOption{"vc", 'B', 0, D::kSpeed, "kt", "VALUE", "calibrated airspeed"},
+    CalculatorOption{"vt", 'C', 0, D::kSpeed, "kt", "VALUE", "true airspeed"},
+    CalculatorOption{"ve", 'D', 0, D::kSpeed, "kt", "VALUE", "equivalent airspeed"},
+    CalculatorOption{"a", 'E', 0, D::kSpeed, "kt", "VALUE", "local speed of sound; standard day"},
+    CalculatorOption{"pa", 'F', 0, D::kPressure, "psf", "VALUE", "static pressure"},
+    CalculatorOption{"q", 'G', 0, D::kPressure, "psf", "VALUE", "dynamic pressure"},
+    CalculatorOption{"qc", 'H', 0, D::kPressure, "psf", "VALUE", "impact pressure"},
+    CalculatorOption{"oat", 'I', 'N', D::kTemperature, "C", "VALUE",
+                     "static temperature at the present Hc; nonstandard"},
+    CalculatorOption{"std-temp", 'I', 'S', D::kTemperature, "C", "VALUE",
+                     "static temperature of a standard day; moves Hc"},
+    CalculatorOption{"tat", 'J', 0, D::kTemperature, "C", "VALUE", "total temperature"},
+    CalculatorOption{"delta", 'K', 0, D::kNone, "", "VALUE", "pressure ratio"},
+    CalculatorOption{"sigma", 'L', 0, D::kNone, "", "VALUE", "density ratio"},
+    CalculatorOption{"theta", 'M', 0, D::kNone, "", "VALUE", "temperature ratio; standard day"},
+    CalculatorOption{"mach", 'N', 0, D::kNone, "", "VALUE", "Mach number"},
+    CalculatorOption{"rho", 'O', 0, D::kDensity, "slug/ft3", "VALUE", "air density"},
+    CalculatorOption{"trf", 'P', 0, D::kNone, "", "VALUE", "ram-air temperature recovery factor"},
+    CalculatorOption{"ve-mach", 'R', 0, D::kSpeed, "kt", "VE,MACH",
+                     "Hc where VE is MACH; from the start-up state"},
+    CalculatorOption{"dtemp", 'S', 0, D::kTemperatureDifference, "C", "VALUE",
+                     "deviation from the standard temperature"},
+    CalculatorOption{"reset", 'Z', 0, D::kNone, "", "", "the start-up state again"},
+};
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+}
+
+// Why a number text is no entry the screen would take.
+std::string NumberProblem(std::string_view number) {
+  if (number.empty() || !HasRealSyntax(number)) return "not a number";
+  if (number.size() > kMaxNumberLength) return "more than 25 characters";
+  return "beyond the range of the calculator's numbers";
+}
+
+// One number of an option: the screen's unit answer, the number in that unit (what the
+// checks see) and in the model's unit.
+struct Reading {
+  char answer = 0;
+  Real typed = 0;
+  Real internal = 0;
+  std::string problem;
+};
+
+Reading ReadEntryValue(const CommandEntry& entry, Dimension dimension, std::string_view value,
+                       std::string_view default_unit) {
+  Reading r;
+  const ValueText text = SplitValue(value);
+  const std::string_view symbol = text.unit.empty() ? default_unit : text.unit;
+  const std::optional<Real> number = ParseEntryNumber(text.number);
+  if (!number) {
+    r.problem = NumberProblem(text.number);
+    return r;
+  }
+  // A unit of the screen: the very answer and number the screen would get.
+  for (const EntryUnit& unit : entry.units) {
+    if (unit.symbol == symbol) {
+      r.answer = unit.answer;
+      r.typed = *number;
+      r.internal = unit.to_internal(*number);
+      return r;
+    }
+  }
+  const Unit* unit = FindUnit(dimension, symbol);
+  if (unit == nullptr) {
+    r.problem = dimension == D::kNone
+                    ? "takes no unit, \"" + std::string(symbol) + "\" follows the number"
+                    : "unknown unit \"" + std::string(symbol) + "\" (" +
+                          std::string(UnitList(dimension)) + ")";
+    return r;
+  }
+  // Another unit: checked as the same value in the screen's first unit.
+  const EntryUnit& screen_unit = entry.units.front();
+  r.answer = screen_unit.answer;
+  r.internal = unit->to_internal(*number);
+  r.typed = FindUnit(dimension, screen_unit.symbol)->from_internal(r.internal);
+  return r;
+}
+
+// The check's reason; the temperature ranges name the unit they were checked in.
+std::string CheckProblem(const CommandEntry& entry, const Reading& r,
+                         const AtmosphereState& state) {
+  const char* reason = entry.check(r.typed, r.internal, state);
+  if (reason == nullptr) return {};
+  std::string text = reason;
+  if (text.ends_with(" degrees")) text += " " + std::string(UnitOf(entry, r.answer).symbol);
+  return text;
+}
+
+}  // namespace
+
+std::span<const CalculatorOption> CalculatorOptions() {
+  return kOptions;
+}
+
+const CalculatorOption* FindCalculatorOption(std::string_view name) {
+  for (const CalculatorOption& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+ValueText SplitValue(std::string_view value) {
+  value = Trimmed(value);
+  size_t end = 0;
+  while (end < value.size() && IsNumberChar(value[end])) ++end;
+  return {value.substr(0, end), Trimmed(value.substr(end))};
+}
+
+std::string ApplyOption(AtmosphereState& state, const CalculatorOption& option,
+                        std::string_view value, std::string_view default_unit) {
+  const CalculatorCommand& command = *FindCalculatorCommand(option.key);
+  CommandAnswers answers;
+  answers.choice = option.choice;
+  std::string_view parts[2] = {value, {}};
+  if (command.entries.size() == 2) {
+    // VE,MACH as an option; "VE MACH" in a table's cell.
+    const std::string_view pair = Trimmed(value);
+    size_t split = pair.find(',');
+    if (split == std::string_view::npos) split = pair.find_last_of(" \t");
+    if (split == std::string_view::npos) return "needs two numbers, VE and MACH";
+    parts[0] = pair.substr(0, split);
+    parts[1] = pair.substr(split + 1);
+  }
+  for (size_t i = 0; i < command.entries.size(); ++i) {
+    const CommandEntry& entry = command.entries[i];
+    const Dimension dimension = i == 0 ? option.dimension : D::kNone;
+    const Reading r = ReadEntryValue(entry, dimension, parts[i], i == 0 ? default_unit : "");
+    const std::string prefix = command.entries.size() == 2 ? (i == 0 ? "VE " : "MACH ") : "";
+    if (!r.problem.empty()) return prefix + r.problem;
+    if (i == 0) answers.unit = r.answer;
+    if (std::string problem = CheckProblem(entry, r, state); !problem.empty())
+      return prefix + problem;
+    answers.value[i] = r.internal;
+  }
+  if (!ApplyIfShowable(state, command, answers)) return kUnshowable;
+  return {};
+}
+
+AtmosphereState StartState() {
+  AtmosphereState state;
+  Reinitialise(state);
+  Recompute(state);
+  return state;
+}

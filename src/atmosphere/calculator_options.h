@@ -1,0 +1,44 @@
+// The calculator's commands as options: one option per command, its value read with the
+// entry's number rules and an optional unit, then checked and applied by the command table
+// exactly as the screen does it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "atmosphere/atmosphere_state.h"
+#include "atmosphere/quantity_units.h"
+
+struct CalculatorOption {
+  std::string_view name;          // without the dashes: "hc", "ve-mach"
+  char key;                       // the command it runs
+  char choice;                    // the answer of the command's last question (I: 'N' or 'S'), or 0
+  Dimension dimension;            // of its (first) value
+  std::string_view default_unit;  // the unit of a bare number ("" for a pure number)
+  std::string_view value_name;    // "VALUE", "VE,MACH", or "" for a flag
+  std::string_view help;          // what it sets
+};
+
+// Every option, in the order of the screen's commands.
+std::span<const CalculatorOption> CalculatorOptions();
+// The option of this name (without dashes), or nullptr.
+const CalculatorOption* FindCalculatorOption(std::string_view name);
+
+// A value split into its number and its unit, both trimmed: "250 kt" -> "250", "kt".
+struct ValueText {
+  std::string_view number;
+  std::string_view unit;
+};
+ValueText SplitValue(std::string_view value);
+
+// Applies `option` with `value` to `state` as the screen would (unit, check, action, the
+// refusal of figures the screen cannot show). `default_unit` is the unit of a bare number
+// (the option's own unless a table header names another). Returns "" when applied, else why
+// not (without the value itself, which the caller names); a refused value leaves `state` as
+// it was.
+std::string ApplyOption(AtmosphereState& state, const CalculatorOption& option,
+                        std::string_view value, std::string_view default_unit);
+
+// The state the calculator starts with, recomputed.
+AtmosphereState StartState();

@@ -1,0 +1,189 @@
+// The calculator's quantities as text, CSV and JSON: the screen's own rows for imperial text,
+// the shortest round-trip form for every number in CSV and JSON.
+#include "atmosphere/calculator_report.h"
+
+#include <array>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "atmosphere/calculator_screen.h"
+#include "common/number_format.h"
+
+namespace {
+
+using D = Dimension;
+using S = AtmosphereState;
+
+constexpr std::array kQuantities = {
+    ReportQuantity{"Hc", "Hc", &S::Hc, D::kLength, "Pressure Altitude (Hc)", 10, 3},
+    ReportQuantity{"Hd", "Hd", &S::Hd, D::kLength, "Density Altitude (Hd)", 10, 3},
+    ReportQuantity{"Vc", "Vc", &S::Vc, D::kSpeed, "Calibrated Airspeed (Vc)", 9, 3},
+    ReportQuantity{"Vt", "Vt", &S::Vt, D::kSpeed, "True Airspeed (Vt)", 9, 3},
+    ReportQuantity{"Ve", "Ve", &S::Ve, D::kSpeed, "Equivalent Airspeed (Ve)", 9, 3},
+    ReportQuantity{"At", "At", &S::At, D::kSpeed, "Local Speed of Sound (a)", 9, 3},
+    ReportQuantity{"Pa", "Pa", &S::Pa, D::kPressure, "Static Pressure (Pa)", 11, 3},
+    ReportQuantity{"Q", "Q", &S::Q, D::kPressure, "Dynamic Pressure (q)", 11, 3},
+    ReportQuantity{"Qc", "Qc", &S::Qc, D::kPressure, "Impact Pressure (Qc)", 11, 3},
+    ReportQuantity{"TAS", "TAS", &S::TAS, D::kTemperature, "Static Temperature (TAS)", 9, 3},
+    ReportQuantity{"TAT", "TAT", &S::TAT, D::kTemperature, "Total Temperature (TAT)", 9, 3},
+    ReportQuantity{"delta", "delta", &S::delta, D::kNone, "Pressure Ratio (delta)", 9, 5},
+    ReportQuantity{"sigma", "sigma", &S::sigma, D::kNone, "Density Ratio (sigma)", 9, 5},
+    ReportQuantity{"theta", "theta", &S::theta, D::kNone, "Temperature Ratio (theta)", 9, 5},
+    ReportQuantity{"Mach", "Mach", &S::Mach, D::kNone, "Mach Number (M)", 9, 5},
+    ReportQuantity{"rho", "rho", &S::rho, D::kDensity, "Air Density (rho)", 11, 7},
+    ReportQuantity{"TRF", "TRF", &S::TRF, D::kNone, "Ram Air Temp Recovery", 9, 3},
+    ReportQuantity{"Dtemp", "Dtemp", &S::Dtemp, D::kTemperatureDifference,
+                   "Std Atmosphere Temp Diff", 9, 3},
+    ReportQuantity{"ReynoldsPerFoot", "ReynoldsPerMetre", &S::ReynoldsPerFoot, D::kPerLength,
+                   "Reynolds Number/length", 14, -1},
+};
+
+// Where the screen's values start: its labels are 30 columns wide, "=" in column 29.
+constexpr size_t kLabelWidth = 30;
+
+std::string SiFigure(const ReportQuantity& q, const AtmosphereState& s) {
+  const Real si = ToSi(q.dimension, s.*q.field);
+  std::string text =
+      q.decimals < 0 ? RealField(si, q.width, kSixByteSci) : FixedField(si, q.width, q.decimals);
+  if (q.dimension == D::kPerLength) return text + " per metre";
+  if (q.dimension != D::kNone) text += " " + std::string(SiSymbol(q.dimension));
+  return text;
+}
+
+void AppendSiLine(std::string& out, const ReportQuantity& q, const AtmosphereState& s,
+                  std::string_view label) {
+  out += label;
+  out.append(kLabelWidth - 2 - std::min(label.size(), kLabelWidth - 2), ' ');
+  out += "= ";
+  out += SiFigure(q, s);
+  out += '\n';
+}
+
+void AppendIndent(std::string& out, int indent) {
+  if (indent < 0) return;
+  out += '\n';
+  out.append(static_cast<size_t>(indent), ' ');
+}
+
+}  // namespace
+
+bool SiColumn(const ReportQuantity& q, UnitSystem units) {
+  return units == UnitSystem::kSi || SiSymbol(q.dimension) != InternalSymbol(q.dimension);
+}
+
+std::span<const ReportQuantity> ReportQuantities() {
+  return kQuantities;
+}
+
+void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units) {
+  const std::vector<std::string> rows = ScreenRows(state);
+  for (size_t i = 0; i < kQuantities.size(); ++i) {
+    const ReportQuantity& q = kQuantities[i];
+    if (units == UnitSystem::kSi) {
+      AppendSiLine(out, q, state, q.label);
+      continue;
+    }
+    out += rows[3 + i];
+    out += '\n';
+    if (units == UnitSystem::kBoth && q.dimension != D::kNone) AppendSiLine(out, q, state, "");
+  }
+}
+
+void AppendNumber(std::string& out, Real value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendCsvField(std::string& out, std::string_view text) {
+  const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                                        text.front() == '\t' || text.back() == '\t'));
+  if (!quote) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  // Plain printable ASCII needs no escape: the common cell goes straight through.
+  bool plain = true;
+  for (char c : text) plain &= c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += nlohmann::json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AppendCsvHeader(std::string& out, UnitSystem units) {
+  bool first = true;
+  auto column = [&](std::string_view key, std::string_view unit) {
+    if (!first) out += ',';
+    first = false;
+    out += key;
+    if (!unit.empty()) {
+      out += '[';
+      out += unit;
+      out += ']';
+    }
+  };
+  if (units != UnitSystem::kSi) {
+    for (const ReportQuantity& q : kQuantities) column(q.key, InternalSymbol(q.dimension));
+  }
+  if (units != UnitSystem::kImperial) {
+    for (const ReportQuantity& q : kQuantities) {
+      if (SiColumn(q, units)) column(q.si_key, SiSymbol(q.dimension));
+    }
+  }
+}
+
+void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem units) {
+  bool first = true;
+  auto value = [&](Real v) {
+    if (!first) out += ',';
+    first = false;
+    AppendNumber(out, v);
+  };
+  if (units != UnitSystem::kSi) {
+    for (const ReportQuantity& q : kQuantities) value(state.*q.field);
+  }
+  if (units != UnitSystem::kImperial) {
+    for (const ReportQuantity& q : kQuantities) {
+      if (SiColumn(q, units)) value(ToSi(q.dimension, state.*q.field));
+    }
+  }
+}
+
+void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSystem units,
+                       int indent) {
+  auto members = [&](bool si, int depth) {
+    bool first = true;
+    for (const ReportQuantity& q : kQuantities) {
+      if (!first) out += indent < 0 ? ", " : ",";
+      first = false;
+      AppendIndent(out, depth);
+      out += '"';
+      out += si ? q.si_key : q.key;
+      out += "\": ";
+      AppendNumber(out, si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+    }
+  };
+  members(false, indent);
+  if (units == UnitSystem::kImperial) return;
+  out += indent < 0 ? ", " : ",";
+  AppendIndent(out, indent);
+  out += "\"si\": {";
+  members(true, indent < 0 ? -1 : indent + 2);
+  AppendIndent(out, indent);
+  out += '}';
+}

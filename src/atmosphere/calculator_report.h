@@ -1,0 +1,49 @@
+// The calculator's quantities written without a screen: the screen's rows as text, the SI
+// figures, CSV fields and JSON members. Every function appends to a string and writes
+// nothing; every state written is one the screen can show, so no figure is NaN or infinite.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "atmosphere/atmosphere_state.h"
+#include "atmosphere/quantity_units.h"
+
+enum class UnitSystem { kImperial, kSi, kBoth };
+
+// One shown quantity, in the order of the screen's rows 4 to 22 (one row each).
+struct ReportQuantity {
+  std::string_view key;     // JSON and CSV name in the model's units
+  std::string_view si_key;  // the same in SI units
+  Real AtmosphereState::*field;
+  Dimension dimension;
+  std::string_view label;  // the SI text's label
+  int width;               // the SI text's field: fixed w:d, or scientific when decimals < 0
+  int decimals;
+};
+std::span<const ReportQuantity> ReportQuantities();
+
+// Text: the screen's rows 4 to 22 (imperial), the quantities in SI units one a row (si), or
+// each screen row followed by its SI figures where it has a unit (both). Lines end in "\n".
+void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units);
+
+// The shortest text that reads back to the same double.
+void AppendNumber(std::string& out, Real value);
+// A CSV field, quoted when it holds a comma, a quote, a line end or outer blanks.
+void AppendCsvField(std::string& out, std::string_view text);
+// A JSON string, escaped; bytes that are not UTF-8 become U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
+
+// Whether a quantity has an SI column: always with si; with both only where its SI unit
+// differs from the model's (a ratio or a kelvin figure would repeat a column of the same name).
+bool SiColumn(const ReportQuantity& q, UnitSystem units);
+
+// The CSV header of the quantities ("Hc[ft],...") and one row of values, without a line end.
+void AppendCsvHeader(std::string& out, UnitSystem units);
+void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem units);
+// The members of a JSON object (without the braces): the quantities in the model's units,
+// then with si or both an "si" object. `indent` is the members' indentation, or -1 for one
+// line.
+void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSystem units,
+                       int indent);

@@ -1,0 +1,22 @@
+// Tables of flight conditions: a CSV whose header names options, one computed row out for
+// every row in, each row starting from the start-up state. A refused row keeps its place with
+// the reason; a broken file or header stops the table.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "atmosphere/calculator_report.h"
+
+enum class OutputFormat { kText, kCsv, kJson };
+
+struct TableOutcome {
+  long rows = 0;        // data rows read
+  long refused = 0;     // rows with an error
+  std::string problem;  // why the table stopped ("" when it was read to its end)
+};
+
+// Reads the table from `in` and writes the results to `out` in `format` and `units`.
+// `problem` names no file: the caller does.
+TableOutcome RunTable(std::FILE* in, std::FILE* out, OutputFormat format, UnitSystem units);

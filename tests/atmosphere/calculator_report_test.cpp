@@ -1,0 +1,291 @@
+// The quantities without a screen: unit factors both ways, SI text, CSV and JSON that read
+// back to the very doubles held, and no NaN or infinity anywhere.
+#include "atmosphere/calculator_report.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "atmosphere/calculator_options.h"
+#include "atmosphere/calculator_screen.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (size_t end; (end = line.find(',', start)) != std::string::npos; start = end + 1)
+    cells.push_back(line.substr(start, end - start));
+  cells.push_back(line.substr(start));
+  return cells;
+}
+
+AtmosphereState Flying() {
+  AtmosphereState s = StartState();
+  for (auto [name, value] : {std::pair{"hc", "10000"}, {"vc", "250kt"}, {"dtemp", "15"}}) {
+    const CalculatorOption& option = *FindCalculatorOption(name);
+    EXPECT_EQ(ApplyOption(s, option, value, option.default_unit), "");
+  }
+  return s;
+}
+
+TEST(QuantityUnits, FactorsIntoTheModelsUnits) {
+  struct Case {
+    Dimension dimension;
+    const char* symbol;
+    Real value;
+    Real internal;
+  };
+  const Case cases[] = {
+      {Dimension::kLength, "ft", 1, 1},
+      {Dimension::kLength, "m", 0.3048, 1},
+      {Dimension::kSpeed, "kt", 1, 1.6878},
+      {Dimension::kSpeed, "fps", 1, 1},
+      {Dimension::kSpeed, "m/s", 0.3048, 1},
+      {Dimension::kSpeed, "km/h", 3.6, 1 / 0.3048},
+      {Dimension::kSpeed, "mph", 3600, 5280},
+      {Dimension::kPressure, "psi", 1, 144},
+      {Dimension::kPressure, "inHg", 1, 70.72629963},
+      {Dimension::kPressure, "Pa", 47.880258980335840, 1},
+      {Dimension::kPressure, "hPa", 0.47880258980335840, 1},
+      {Dimension::kTemperature, "C", 0, 273.15},
+      {Dimension::kTemperature, "F", 32, 273.15},
+      {Dimension::kTemperature, "F", -459.67, 0},
+      {Dimension::kTemperature, "K", 300, 300},
+      {Dimension::kTemperatureDifference, "F", 18, 10},
+      {Dimension::kTemperatureDifference, "K", 10, 10},
+      {Dimension::kDensity, "kg/m3", 515.378818, 1},
+  };
+  for (const Case& c : cases) {
+    const Unit* unit = FindUnit(c.dimension, c.symbol);
+    ASSERT_NE(unit, nullptr) << c.symbol;
+    EXPECT_NEAR(unit->to_internal(c.value), c.internal, 1e-12 * std::fabs(c.internal) + 1e-12)
+        << c.symbol;
+    EXPECT_NEAR(unit->from_internal(c.internal), c.value, 1e-12 * std::fabs(c.value) + 1e-12)
+        << c.symbol;
+  }
+  EXPECT_EQ(FindUnit(Dimension::kPressure, "pa"), nullptr);  // case matters
+  EXPECT_EQ(FindUnit(Dimension::kLength, "kt"), nullptr);
+}
+
+TEST(QuantityUnits, EveryUnitConvertsBothWays) {
+  for (const Unit& unit : Units()) {
+    for (Real v : {-123.456, 0.0, 1.0, 2116.22, 1e12}) {
+      EXPECT_NEAR(unit.from_internal(unit.to_internal(v)), v, 1e-12 * std::fabs(v) + 1e-9)
+          << unit.symbol << " " << v;
+    }
+  }
+}
+
+TEST(QuantityUnits, SiOfTheModelsUnits) {
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kLength, 10000), 3048);
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kSpeed, 1), 0.3048);
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kPressure, 1), 47.880258980335840);
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kTemperature, 288.16), 288.16);
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kDensity, 1), 515.378818);
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kPerLength, 0.3048), 1);
+  EXPECT_DOUBLE_EQ(ToSi(Dimension::kNone, 0.5), 0.5);
+}
+
+TEST(ReportText, ImperialIsTheScreensRows) {
+  const AtmosphereState s = Flying();
+  std::string text;
+  AppendText(text, s, UnitSystem::kImperial);
+  const std::vector<std::string> rows = ScreenRows(s);
+  EXPECT_EQ(Lines(text), std::vector<std::string>(rows.begin() + 3, rows.end()));
+}
+
+TEST(ReportText, SiOneQuantityARowWithItsUnit) {
+  std::string text;
+  AppendText(text, Flying(), UnitSystem::kSi);
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[0], "Pressure Altitude (Hc)      =   3048.000 m");
+  EXPECT_EQ(lines[2], "Calibrated Airspeed (Vc)    =   128.610 m/s");
+  EXPECT_EQ(lines[6], "Static Pressure (Pa)        =   69681.625 Pa");
+  EXPECT_EQ(lines[9], "Static Temperature (TAS)    =   283.347 K");
+  EXPECT_EQ(lines[11], "Pressure Ratio (delta)      =   0.68770");
+  EXPECT_EQ(lines[15], "Air Density (rho)           =   0.8567478 kg/m3");
+  EXPECT_EQ(lines[17], "Std Atmosphere Temp Diff    =    15.000 K");
+  EXPECT_EQ(lines[18], "Reynolds Number/length      =  7.4034064E+06 per metre");
+}
+
+TEST(ReportText, BothFollowsEachScreenRowWithItsSiFigure) {
+  const AtmosphereState s = Flying();
+  std::string text;
+  AppendText(text, s, UnitSystem::kBoth);
+  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> rows = ScreenRows(s);
+  ASSERT_EQ(lines.size(), 19u + 14u);  // the ratios, Mach and TRF have no unit to convert
+  EXPECT_EQ(lines[0], rows[3]);
+  EXPECT_EQ(lines[1], "                            =   3048.000 m");
+  EXPECT_EQ(lines[2], rows[4]);
+  EXPECT_EQ(lines.back(), "                            =  7.4034064E+06 per metre");
+}
+
+TEST(ReportCsv, HeaderNamesEachUnitAndValuesReadBack) {
+  const AtmosphereState s = Flying();
+  for (UnitSystem units : {UnitSystem::kImperial, UnitSystem::kSi, UnitSystem::kBoth}) {
+    std::string header;
+    std::string values;
+    AppendCsvHeader(header, units);
+    AppendCsvValues(values, s, units);
+    const std::vector<std::string> names = Split(header);
+    const std::vector<std::string> cells = Split(values);
+    ASSERT_EQ(names.size(), cells.size());
+    std::vector<std::pair<std::string, Real>> expected;
+    for (const ReportQuantity& q : ReportQuantities()) {
+      if (units != UnitSystem::kSi) {
+        const std::string unit(InternalSymbol(q.dimension));
+        expected.emplace_back(std::string(q.key) + (unit.empty() ? "" : "[" + unit + "]"),
+                              s.*q.field);
+      }
+    }
+    for (const ReportQuantity& q : ReportQuantities()) {
+      if (units != UnitSystem::kImperial && SiColumn(q, units)) {
+        const std::string unit(SiSymbol(q.dimension));
+        expected.emplace_back(std::string(q.si_key) + (unit.empty() ? "" : "[" + unit + "]"),
+                              ToSi(q.dimension, s.*q.field));
+      }
+    }
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(names[i], expected[i].first);
+      EXPECT_EQ(std::stod(cells[i]), expected[i].second) << names[i];
+    }
+  }
+  std::string header;
+  AppendCsvHeader(header, UnitSystem::kImperial);
+  EXPECT_TRUE(header.starts_with("Hc[ft],Hd[ft],Vc[ft/s],")) << header;
+  EXPECT_TRUE(header.ends_with(",TRF,Dtemp[K],ReynoldsPerFoot[1/ft]")) << header;
+}
+
+TEST(ReportCsv, FieldsAreQuotedOnlyWhenNeeded) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  for (const Case& c :
+       {Case{"250", "250"}, Case{"5,000", "\"5,000\""}, Case{"say \"hi\"", "\"say \"\"hi\"\"\""},
+        Case{"a\nb", "\"a\nb\""}, Case{" 1", "\" 1\""}, Case{"", ""}}) {
+    std::string out;
+    AppendCsvField(out, c.text);
+    EXPECT_EQ(out, c.field);
+  }
+}
+
+TEST(ReportJson, ModelKeysAndSiObjectReadBackExactly) {
+  const AtmosphereState s = Flying();
+  const char* const kKeys[] = {"Hc",
+                               "Hd",
+                               "Vc",
+                               "Vt",
+                               "Ve",
+                               "At",
+                               "Pa",
+                               "Q",
+                               "Qc",
+                               "TAS",
+                               "TAT",
+                               "delta",
+                               "sigma",
+                               "theta",
+                               "Mach",
+                               "rho",
+                               "TRF",
+                               "Dtemp",
+                               "ReynoldsPerFoot"};
+  for (UnitSystem units : {UnitSystem::kImperial, UnitSystem::kSi, UnitSystem::kBoth}) {
+    std::string text = "{";
+    AppendJsonMembers(text, s, units, 2);
+    text += "\n}";
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+    size_t i = 0;
+    for (const auto& [key, value] : json.items()) {
+      if (key == "si") break;
+      EXPECT_EQ(key, kKeys[i++]);
+    }
+    EXPECT_EQ(i, std::size(kKeys));
+    EXPECT_EQ(json.contains("si"), units != UnitSystem::kImperial);
+    for (const ReportQuantity& q : ReportQuantities()) {
+      EXPECT_EQ(json[std::string(q.key)].get<double>(), s.*q.field) << q.key;
+      if (units == UnitSystem::kImperial) continue;
+      EXPECT_EQ(json["si"][std::string(q.si_key)].get<double>(), ToSi(q.dimension, s.*q.field))
+          << q.si_key;
+    }
+    if (units != UnitSystem::kImperial) {
+      EXPECT_TRUE(json["si"].contains("ReynoldsPerMetre"));
+    }
+  }
+}
+
+// The significant digits of a number's text: no sign, point, exponent or outer zeros.
+size_t SignificantDigits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find_first_of("eE"))) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  digits.erase(0, digits.find_first_not_of('0'));
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return digits.size();
+}
+
+TEST(ReportJson, NumbersInTheirShortestForm) {
+  for (Real v :
+       {0.1, 10000.0, 421.95, 1.0 / 3, 2420038.0999077973, 1e-7, -304.8, 3048.000000000002}) {
+    std::string text;
+    AppendNumber(text, v);
+    EXPECT_EQ(std::stod(text), v) << text;
+    // The fewest digits that read back.
+    int fewest = 1;
+    for (char shorter[40];; ++fewest) {
+      std::snprintf(shorter, sizeof shorter, "%.*g", fewest, v);
+      if (std::stod(shorter) == v) break;
+    }
+    EXPECT_EQ(SignificantDigits(text), static_cast<size_t>(fewest)) << text;
+  }
+}
+
+TEST(ReportJson, StringsEscapedAndNeverBrokenUtf8) {
+  std::string out;
+  AppendJsonString(out, "a\"b\\c\n\x1b[31m\xff");
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\\u001b[31m\xEF\xBF\xBD\"");
+}
+
+// The widest states the options accept still print numbers only.
+TEST(ReportAll, NoNanOrInfinity) {
+  const std::vector<std::vector<std::pair<const char*, const char*>>> states = {
+      {{"hc", "60000"}, {"mach", "5"}},
+      {{"std-temp", "-100"}},
+      {{"hc", "-15000"}, {"dtemp", "100"}, {"vt", "3000fps"}},
+      {{"sigma", "0"}},
+      {{"ve-mach", "1kt,100"}},
+  };
+  for (const auto& steps : states) {
+    AtmosphereState s = StartState();
+    for (const auto& [name, value] : steps) {
+      const CalculatorOption& option = *FindCalculatorOption(name);
+      EXPECT_EQ(ApplyOption(s, option, value, option.default_unit), "") << name << " " << value;
+    }
+    std::string out;
+    for (UnitSystem units : {UnitSystem::kImperial, UnitSystem::kSi, UnitSystem::kBoth}) {
+      AppendText(out, s, units);
+      AppendCsvValues(out, s, units);
+      AppendJsonMembers(out, s, units, -1);
+    }
+    for (const char* bad : {"nan", "NaN", "inf", "Inf", "*****"}) {
+      EXPECT_EQ(out.find(bad), std::string::npos) << bad << "\n" << out;
+    }
+  }
+}
+
+}  // namespace

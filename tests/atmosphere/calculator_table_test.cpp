@@ -1,0 +1,318 @@
+// Tables and the command line without a screen: rows in, rows out, refused rows in their
+// place, the exit statuses and the one-line messages.
+#include "atmosphere/calculator_table.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "atmosphere/batch_command_line.h"
+#include "atmosphere/calculator_options.h"
+
+namespace {
+
+// A file in memory for the functions that take FILE*.
+class MemoryFile {
+ public:
+  explicit MemoryFile(const std::string& text = "") : file_(std::tmpfile()) {
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::rewind(file_);
+  }
+  ~MemoryFile() { std::fclose(file_); }
+  std::FILE* get() { return file_; }
+  std::string Text() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+struct Table {
+  explicit Table(const std::string& input, OutputFormat format = OutputFormat::kCsv,
+                 UnitSystem units = UnitSystem::kImperial)
+      : in(input) {
+    outcome = RunTable(in.get(), out.get(), format, units);
+    text = out.Text();
+  }
+  MemoryFile in;
+  MemoryFile out;
+  TableOutcome outcome;
+  std::string text;
+};
+
+// The figures of one flight condition given as options, as the table must show them.
+std::string CsvValuesOf(std::vector<std::pair<const char*, const char*>> steps) {
+  AtmosphereState s = StartState();
+  for (const auto& [name, value] : steps) {
+    const CalculatorOption& option = *FindCalculatorOption(name);
+    EXPECT_EQ(ApplyOption(s, option, value, option.default_unit), "");
+  }
+  std::string values;
+  AppendCsvValues(values, s, UnitSystem::kImperial);
+  return values;
+}
+
+std::string Empty(size_t commas) {
+  return std::string(commas, ',');
+}
+
+TEST(CalculatorTable, RowsStartFromTheStartUpStateAndKeepTheirPlace) {
+  Table t(
+      "hc[ft],vc[kt],oat[C],ve-mach[kt]\r\n"
+      "10000,250,,\r\n"
+      "\"3,048\",,,\r\n"  // quoted: the comma is no separator
+      ",250,,\r\n"        // a fresh start: no altitude from the row before
+      "3048m,-1,,\r\n"
+      ",,20,\r\n"
+      ",,,300 0.8\r\n");
+  EXPECT_EQ(t.outcome.rows, 6);
+  EXPECT_EQ(t.outcome.refused, 2);
+  EXPECT_EQ(t.outcome.problem, "");
+  std::string header;
+  AppendCsvHeader(header, UnitSystem::kImperial);
+  const std::string blanks = Empty(18);
+  EXPECT_EQ(
+      Lines(t.text),
+      (std::vector<std::string>{
+          "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
+          "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
+          "\"3,048\",,,," + blanks + ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m)\"",
+          ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
+          "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
+          ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
+          ",,,300 0.8," + CsvValuesOf({{"ve-mach", "300kt,0.8"}}) + ",",
+      }));
+}
+
+TEST(CalculatorTable, HeaderUnitsApplyToBareNumbers) {
+  Table feet("hc\n10000\n");
+  Table metres("hc[m]\n3048\n");
+  Table fps("vc[fps],dtemp[F]\n421.95,27\n");
+  EXPECT_EQ(Lines(feet.text)[1], "10000," + CsvValuesOf({{"hc", "10000"}}) + ",");
+  EXPECT_EQ(Lines(metres.text)[1], "3048," + CsvValuesOf({{"hc", "3048m"}}) + ",");
+  EXPECT_EQ(Lines(fps.text)[1],
+            "421.95,27," + CsvValuesOf({{"vc", "421.95fps"}, {"dtemp", "27F"}}) + ",");
+}
+
+TEST(CalculatorTable, CellsApplyLeftToRight) {
+  // theta sets the standard day: a deviation before it is lost, one after it is kept.
+  Table t("dtemp,theta,dtemp\n10,0.9,\n,0.9,10\n");
+  const std::vector<std::string> lines = Lines(t.text);
+  EXPECT_EQ(lines[1], "10,0.9,," + CsvValuesOf({{"dtemp", "10"}, {"theta", "0.9"}}) + ",");
+  EXPECT_EQ(lines[2], ",0.9,10," + CsvValuesOf({{"theta", "0.9"}, {"dtemp", "10"}}) + ",");
+  EXPECT_NE(lines[1].substr(9), lines[2].substr(9));
+}
+
+TEST(CalculatorTable, TooManyCellsRefuseTheRow) {
+  Table t("hc\n1000,2000\n3000\n");
+  EXPECT_EQ(t.outcome.refused, 1);
+  EXPECT_TRUE(Lines(t.text)[1].ends_with(",\"2 cells, the header names 1\"")) << t.text;
+}
+
+TEST(CalculatorTable, ProblemsThatStopTheTable) {
+  struct Case {
+    const char* input;
+    const char* problem;
+  };
+  for (const Case& c : {
+           Case{"", "no header line"},
+           Case{"hc,speed\n1,2\n", "column 2 \"speed\": no such option"},
+           Case{"hc[yd]\n1\n", "column 1 \"hc[yd]\": unknown unit (ft, m)"},
+           Case{"mach[kt]\n1\n", "column 1 \"mach[kt]\": unknown unit (none)"},
+           Case{"hc[ft\n1\n", "column 1 \"hc[ft\": a unit is written in brackets, as hc[ft]"},
+           Case{"hc\n1\n\"2\n",
+                "broken CSV after row 1 (error parsing data while strict checking enabled)"},
+           Case{"hc\n\"1\"x\n",
+                "broken CSV after row 0 (error parsing data while strict checking enabled)"},
+       }) {
+    Table t(c.input);
+    EXPECT_EQ(t.outcome.problem, c.problem) << c.input;
+  }
+}
+
+TEST(CalculatorTable, ByteOrderMarkAndBlankLines) {
+  Table t("\xEF\xBB\xBFhc\n\n1000\n\n");
+  EXPECT_EQ(t.outcome.problem, "");
+  EXPECT_EQ(t.outcome.rows, 1);
+  EXPECT_TRUE(t.text.starts_with("hc,Hc[ft],")) << t.text;
+}
+
+TEST(CalculatorTable, JsonListWithErrorsInPlace) {
+  Table t("hc[ft],vc\n10000,250\nabc,\n", OutputFormat::kJson, UnitSystem::kBoth);
+  const nlohmann::json json = nlohmann::json::parse(t.text);
+  ASSERT_EQ(json.size(), 2u);
+  EXPECT_EQ(json[0]["row"], 1);
+  EXPECT_EQ(json[0]["input"]["hc[ft]"], "10000");
+  EXPECT_EQ(json[0]["Hc"].get<double>(), 10000);
+  EXPECT_EQ(json[0]["si"]["Hc"].get<double>(), 3048);
+  EXPECT_FALSE(json[0].contains("error"));
+  EXPECT_EQ(json[1]["error"], "hc[ft] \"abc\": not a number");
+  EXPECT_FALSE(json[1].contains("Hc"));
+  Table empty("hc\n", OutputFormat::kJson);
+  EXPECT_EQ(nlohmann::json::parse(empty.text), nlohmann::json::array());
+}
+
+// Arbitrary bytes under a valid header: the table is read to its end or stopped with a
+// reason, every row read has its output row, and nothing printed is NaN or infinite.
+TEST(CalculatorTable, ArbitraryCellsNeverBreakIt) {
+  const std::string alphabet = "0123456789.,+-eE \"\r\nktmCFK/x\x1b\xff";
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int run = 0; run < 300; ++run) {
+    std::string input = "hc,vc[kt],oat[F],ve-mach,dtemp\n";
+    const size_t length = next() % 200;
+    for (size_t i = 0; i < length; ++i) input += alphabet[(next() >> 8) % alphabet.size()];
+    for (OutputFormat format : {OutputFormat::kCsv, OutputFormat::kJson}) {
+      Table t(input, format, UnitSystem::kBoth);
+      EXPECT_LE(t.outcome.refused, t.outcome.rows) << input;
+      for (const char* bad : {"nan", "inf"}) {
+        EXPECT_EQ(t.text.find(bad), std::string::npos) << input << "\n" << t.text;
+      }
+      if (format == OutputFormat::kJson && t.outcome.problem.empty()) {
+        const nlohmann::json json = nlohmann::json::parse(t.text);
+        EXPECT_EQ(static_cast<long>(json.size()), t.outcome.rows) << input;
+      }
+    }
+  }
+}
+
+// The command line in process: output, messages and statuses.
+struct CommandLine {
+  explicit CommandLine(std::vector<const char*> args, const std::string& input = "") : in(input) {
+    args.insert(args.begin(), "baromix");
+    status =
+        RunCommandLine(static_cast<int>(args.size()), args.data(), in.get(), out.get(), err.get());
+    output = out.Text();
+    message = err.Text();
+  }
+  MemoryFile in;
+  MemoryFile out;
+  MemoryFile err;
+  std::optional<int> status;
+  std::string output;
+  std::string message;
+};
+
+TEST(BaromixCommandLine, NoArgumentsRunsTheScreen) {
+  EXPECT_EQ(CommandLine({}).status, std::nullopt);
+}
+
+TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--hc", "10000", "--vc", "250"}, 0, ""},
+      {{"--hc=-1000"}, 0, ""},
+      {{"--hc", "-1000"}, 0, ""},
+      {{"--units", "si"}, 0, ""},
+      {{"--hc", "2x"}, 1, "baromix: --hc \"2x\": unknown unit \"x\" (ft, m)\n"},
+      {{"--vc", "inf"}, 1, "baromix: --vc \"inf\": not a number\n"},
+      {{"--hc", "1000", "--trf", "2"},
+       1,
+       "baromix: --trf \"2\": must be more than 0 and at most 1\n"},
+      {{"--delta", "0"},
+       1,
+       "baromix: --delta \"0\": leads the model beyond the figures the calculator can show\n"},
+      {{"--hc", "\x1b[2J"}, 1, "baromix: --hc \"\\x1B[2J\": not a number\n"},
+      {{"--speed", "1"}, 2, nullptr},
+      {{"--hc"}, 2, nullptr},
+      {{"--units", "metric"}, 2, nullptr},
+      {{"--format", "xml"}, 2, nullptr},
+      {{"--table", "-", "--hc", "1"}, 2, nullptr},
+      {{"--hc", "1", "2"}, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    CommandLine run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[0];
+    if (c.message != nullptr) {
+      EXPECT_EQ(run.message, c.message) << c.args[0];
+    } else {
+      EXPECT_EQ(Lines(run.message).size(), 1u) << run.message;
+      EXPECT_TRUE(run.message.starts_with("baromix: ")) << run.message;
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(run.output, "") << c.args[0];
+    }
+  }
+}
+
+TEST(BaromixCommandLine, OptionsApplyInTheOrderGiven) {
+  // A standard-day temperature moves the altitude; a later altitude wins over it, an earlier
+  // one does not.
+  CommandLine late({"--std-temp", "0", "--hc", "1000", "--format", "json"});
+  CommandLine early({"--hc", "1000", "--std-temp", "0", "--format", "json"});
+  EXPECT_EQ(nlohmann::json::parse(late.output)["Hc"], 1000);
+  EXPECT_NEAR(nlohmann::json::parse(early.output)["Hc"].get<double>(), 7576, 1);
+  // The same option twice: each in its place.
+  CommandLine twice({"--hc", "1000", "--hc", "2000", "--format", "json"});
+  EXPECT_EQ(nlohmann::json::parse(twice.output)["Hc"], 2000);
+}
+
+TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
+  CommandLine run({"--table", "-"}, "hc\n1000\nx\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.output).size(), 3u);
+  EXPECT_EQ(run.message, "baromix: standard input: 1 of 2 rows refused (see their error column)\n");
+  CommandLine text({"--table", "-", "--format", "text"}, "hc\n1000\n");
+  EXPECT_EQ(text.status, 0);
+  EXPECT_TRUE(text.output.starts_with("Row 1: hc=1000\nA: Pressure Altitude (Hc)   = 1000.000 ft"))
+      << text.output;
+}
+
+TEST(BaromixCommandLine, FileNamesInMessagesArePrintable) {
+  CommandLine run({"--table", "/nonexistent/\x1b]0;x\x07.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.message,
+            "baromix: /nonexistent/\\x1B]0;x\\x07.csv: cannot be opened (No such file or "
+            "directory)\n");
+}
+
+TEST(BaromixCommandLine, PrintableKeepsUtf8AndEscapesControls) {
+  EXPECT_EQ(Printable("10\xC2\xB0"
+                      "C"),
+            "10\xC2\xB0"
+            "C");  // degree sign
+  EXPECT_EQ(Printable("a\tb\x7F"), "a\\x09b\\x7F");
+  EXPECT_EQ(Printable("\xC2\x9B"
+                      "31m"),
+            "\\xC2\\x9B31m");                                    // C1 control sequence introducer
+  EXPECT_EQ(Printable("\xFF\xE2\x82"), "\\xFF\\xE2\\x82");       // not UTF-8
+  EXPECT_EQ(Printable("\xE0\x80\x9B"), "\\xE0\\x80\\x9B");       // an overlong escape character
+  EXPECT_EQ(Printable("\xED\xA0\x80"), "\\xED\\xA0\\x80");       // a surrogate
+  EXPECT_EQ(Printable("\xF0\x9F\x9B\xA9"), "\xF0\x9F\x9B\xA9");  // a plane
+}
+
+TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {
+  CommandLine run({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const CalculatorOption& option : CalculatorOptions()) {
+    const std::string name = "--" + std::string(option.name);
+    const size_t at = run.output.find("  " + name + " ");
+    ASSERT_NE(at, std::string::npos) << name;
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    if (!option.default_unit.empty()) {
+      EXPECT_TRUE(line.ends_with("[" + std::string(option.default_unit) + "]")) << line;
+    }
+  }
+  EXPECT_NE(run.output.find("applied in the order given"), std::string::npos);
+  for (const std::string& line : Lines(run.output)) EXPECT_LE(line.size(), 79u) << line;
+}
+
+}  // namespace
