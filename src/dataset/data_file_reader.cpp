@@ -169,7 +169,7 @@ void ReadDataFile(Console& c, DataSet& data) {
       c.WriteLn(IntField(line.number, 3) + Sci(line.x) + Sci(line.f));
   }
   if (!contents.error.empty()) {
-    Refuse(c, data, DecodeFileText(" in " + contents.error));  // the error is UTF-8
+    Refuse(c, data, ScreenTextOf(" in " + contents.error));  // the error is UTF-8
     return;
   }
   StoreDataFile(contents, data);

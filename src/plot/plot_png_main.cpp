@@ -9,6 +9,7 @@
 
 #include "common/png_writer.h"
 #include "common/program_end.h"
+#include "common/safe_text.h"
 #include "common/scripted_keyboard.h"
 #include "dataset/fitter_formats.h"
 #include "numerics/least_squares.h"
@@ -93,13 +94,13 @@ int main(int argc, char** argv) {
     } else if (file_count < 2 && (arg.empty() || arg[0] != '-')) {
       files[file_count++] = arg;
     } else {
-      return Fail("unknown argument '" + arg + "' (try --help)");
+      return Fail("unknown argument '" + SafeText(arg) + "' (try --help)");
     }
   }
   if (file_count != 2) return Fail("needs a points file and an output file (try --help)");
 
   std::ifstream in(files[0]);
-  if (!in) return Fail("cannot read " + files[0]);
+  if (!in) return Fail("cannot read " + SafeText(files[0]));
   std::stringstream text;
   text << in.rdbuf();
   DataSet data;
@@ -107,14 +108,14 @@ int main(int argc, char** argv) {
   while (text >> x_token) {
     Real x, f;
     if (!(text >> f_token) || !ParseNumber(x_token.c_str(), x) || !ParseNumber(f_token.c_str(), f))
-      return Fail(files[0] + ": point " + std::to_string(data.PointCount + 1) +
+      return Fail(SafeText(files[0]) + ": point " + std::to_string(data.PointCount + 1) +
                   " is not a pair of numbers");
-    if (data.PointCount == MaxPoints) return Fail(files[0] + ": more than 300 points");
+    if (data.PointCount == MaxPoints) return Fail(SafeText(files[0]) + ": more than 300 points");
     ++data.PointCount;
     data.XValues[data.PointCount] = x;
     data.FValues[data.PointCount] = f;
   }
-  if (data.PointCount == 0) return Fail(files[0] + ": no points");
+  if (data.PointCount == 0) return Fail(SafeText(files[0]) + ": no points");
   data.HasData = true;
 
   TextScreen screen;
@@ -152,6 +153,6 @@ int main(int argc, char** argv) {
   } catch (const ProgramEnd&) {
   }
   if (!graphics.Screen.Shown()) return Fail("no plot:\n" + ScreenText(screen));
-  if (!WritePng(files[1], graphics.Screen)) return Fail("cannot write " + files[1]);
+  if (!WritePng(files[1], graphics.Screen)) return Fail("cannot write " + SafeText(files[1]));
   return 0;
 }

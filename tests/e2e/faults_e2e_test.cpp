@@ -41,4 +41,35 @@ TEST(Faults, AClosedTerminalNeverLeavesTheProgramSpinning) {
   }
 }
 
+// A name given on the command line comes back in a message, shown and never obeyed.
+TEST(Faults, AnArgumentWithEscapeBytesIsShownInItsMessageNotObeyed) {
+  const std::string hostile =
+      "x\x1b]0;PWNED\a\x1b[31mRED\xc2\x9b"
+      "2J";
+  const std::string shown = "x\u2190]0;PWNED\u2022\u2190[31mRED?2J";
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"curvada", {hostile}, "curvada: unknown argument '" + shown + "'"},
+      {"baromix", {hostile}, "baromix: unknown argument '" + shown + "'"},
+      {"curvada-plot", {"--" + hostile}, "curvada-plot: unknown argument '--" + shown + "'"},
+      {"curvada-plot", {hostile, "out.png"}, "curvada-plot: cannot read " + shown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    ScratchFolder folder;
+    PtyOptions options;
+    options.cwd = folder.Path();
+    options.args = c.args;
+    PtySession session(std::string(BUILD_DIR) + "/" + c.program, options);
+    EXPECT_GT(session.WaitExit(), 0);
+    session.Pump();
+    EXPECT_EQ(session.Title(), "");
+    EXPECT_TRUE(session.ScreenContains(c.message)) << session.ScreenText();
+    EXPECT_NE(session.Foreground(1, 2), 1);
+  }
+}
+
 }  // namespace
