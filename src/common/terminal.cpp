@@ -299,20 +299,42 @@ void Terminal::TakeKey(const TermKeyKey& k) {
   if (codes.empty() && k.type == TERMKEY_TYPE_UNICODE && k.modifiers == 0) Send("\a");
 }
 
+void Terminal::FeedDecoder() {
+  if (to_decoder_.empty()) return;
+  const size_t taken = termkey_push_bytes(tk_, to_decoder_.data(), to_decoder_.size());
+  to_decoder_.erase(0, taken);
+}
+
+bool Terminal::ReadInput() {
+  char buffer[512];
+  const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  if (got == 0) return false;
+  if (got < 0) return errno == EINTR || errno == EAGAIN;
+  guard_.Feed(std::string_view(buffer, static_cast<size_t>(got)), to_decoder_);
+  return true;
+}
+
+// Key input never ends the program: the guard keeps every sequence the decoder holds shorter
+// than its buffer, and a buffer that is full all the same gives up its first key by force.
 void Terminal::Pump(int timeout_ms) {
   TermKeyKey k;
   for (;;) {
     HandleSignals();
+    FeedDecoder();
     TermKeyResult r = termkey_getkey(tk_, &k);
     if (r == TERMKEY_RES_KEY) {
       TakeKey(k);
       continue;  // take every key that is already decoded
     }
-    if (r == TERMKEY_RES_EOF) throw ProgramEnd{EndKind::kEndOfInput, 0};
+    if (r == TERMKEY_RES_AGAIN && termkey_get_buffer_remaining(tk_) == 0 &&
+        termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
+      TakeKey(k);
+      continue;
+    }
     if (!pending_.empty()) return;
     struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
     const struct pollfd& pfd = fds[0];
-    int wait = r == TERMKEY_RES_AGAIN ? kEscWaitMs : timeout_ms;
+    int wait = r == TERMKEY_RES_AGAIN || guard_.Holding() ? kEscWaitMs : timeout_ms;
     int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -325,6 +347,13 @@ void Terminal::Pump(int timeout_ms) {
       continue;  // the signals are handled at the top
     }
     if (n == 0) {
+      if (guard_.Holding()) {
+        // The sequence stopped coming: what is held goes to the decoder, read as it stands.
+        guard_.Flush(to_decoder_);
+        FeedDecoder();
+        if (termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) TakeKey(k);
+        continue;
+      }
       if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
         TakeKey(k);
         continue;
@@ -333,8 +362,7 @@ void Terminal::Pump(int timeout_ms) {
     }
     if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL) && !(pfd.revents & POLLIN))
       throw ProgramEnd{EndKind::kEndOfInput, 0};
-    TermKeyResult a = termkey_advisereadable(tk_);
-    if (a == TERMKEY_RES_EOF || a == TERMKEY_RES_ERROR) throw ProgramEnd{EndKind::kEndOfInput, 0};
+    if (!ReadInput()) throw ProgramEnd{EndKind::kEndOfInput, 0};
   }
 }
 
@@ -378,7 +406,8 @@ void Terminal::SleepFor(int milliseconds) {
 }
 
 void Terminal::PushKeys(std::string_view bytes) {
-  if (!bytes.empty()) termkey_push_bytes(tk_, bytes.data(), bytes.size());
+  guard_.Feed(bytes, to_decoder_);
+  FeedDecoder();
 }
 
 std::string Terminal::ReadReply(int timeout_ms, const std::string& until) {
