@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/escape_sequences.h"
 #include "common/program_end.h"
 #include "common/terminal_keys.h"
+#include "common/too_small_notice.h"
 
 namespace {
 
@@ -256,8 +258,10 @@ void Terminal::Refresh() {
   std::string out;
   if (columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows) {
     if (!too_small_shown_) {
-      out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lPlease make this window at least 80 x 25 (now " +
-            std::to_string(columns_) + " x " + std::to_string(rows_) + ").";
+      out = std::string(esc::kReset) + esc::kHome + esc::kClearScreen + esc::kHideCursor;
+      const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
+      for (size_t i = 0; i < lines.size(); ++i)
+        out += (i == 0 ? "" : esc::CursorTo(static_cast<int>(i) + 1, 1)) + lines[i];
       if (graphics_) out = graphics_->Clear() + out;
       graphics_was_active_ = false;
       too_small_shown_ = true;

@@ -6,6 +6,7 @@
 #include "common/screen_renderer.h"
 #include "common/terminal.h"
 #include "common/terminal_keys.h"
+#include "common/too_small_notice.h"
 
 namespace {
 
@@ -136,6 +137,38 @@ TEST(TerminalKeys, TheGuardLetsEveryKeyThrough) {
   for (const std::string& bytes : cases) {
     EXPECT_FALSE(Decode(bytes).empty());
     EXPECT_EQ(DecodeGuarded({bytes}), Decode(bytes)) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(TooSmallNotice, TheSizeNeededIsShownWholeDownTo20By5) {
+  const struct {
+    int columns, rows;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {79, 25, {"Please make this window at least 80 x 25 (now 79 x 25)."}},
+      {80, 24, {"Please make this window at least 80 x 25 (now 80 x 24)."}},
+      {40, 10, {"Please make this window at least 80 x 25", "(now 40 x 10)."}},
+      {39, 10, {"Please make this window at least", "80 x 25 (now 39 x 10)."}},
+      {20, 5, {"Please make this", "window at least", "80 x 25", "(now 20 x 5)."}},
+      {20, 3, {"Please make this", "window 80 x 25", "(now 20 x 3)."}},
+      {12, 2, {"Needs", "80 x 25"}},
+      {7, 1, {"80 x 25"}},
+      {3, 1, {"80x"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TooSmallNotice(c.columns, c.rows), c.lines) << c.columns << " x " << c.rows;
+  // Every size from 20 x 5 up: the lines fit, and "80 x 25" stands whole on one of them.
+  for (int columns = 20; columns <= 100; ++columns) {
+    for (int rows = 5; rows <= 30; ++rows) {
+      const std::vector<std::string> lines = TooSmallNotice(columns, rows);
+      ASSERT_LE(static_cast<int>(lines.size()), rows);
+      bool needed = false;
+      for (const std::string& line : lines) {
+        ASSERT_LE(static_cast<int>(line.size()), columns) << columns << " x " << rows;
+        needed = needed || line.find("80 x 25") != std::string::npos;
+      }
+      ASSERT_TRUE(needed) << columns << " x " << rows;
+    }
   }
 }
 
