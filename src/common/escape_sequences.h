@@ -22,6 +22,10 @@ inline constexpr char kDefaultCursorShape[] = "\x1b[0 q";
 // Sixel pictures drawn at the cursor instead of scrolling from the screen's top (DECSDM).
 inline constexpr char kSixelAtCursor[] = "\x1b[?80h";
 inline constexpr char kSixelScrolling[] = "\x1b[?80l";
+// Queries: the character cell's size in pixels (answered CSI 6 ; height ; width t) and the
+// device attributes (CSI ? ... c), which every terminal answers.
+inline constexpr char kCellSizeQuery[] = "\x1b[16t";
+inline constexpr char kDeviceAttributesQuery[] = "\x1b[c";
 
 // CUP: the cursor to `row`, `column` (1-based).
 std::string CursorTo(int row, int column);

@@ -23,8 +23,13 @@
 
 namespace {
 
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[2 q\x1b[0m\x1b[H\x1b[2J";
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+// The alternate screen without autowrap (a character in the last column must not scroll) and a
+// steady block cursor, cleared; leaving undoes each.
+const std::string kEnterSequence = std::string(esc::kAltScreenOn) + esc::kAutowrapOff +
+                                   esc::kSteadyBlockCursor + esc::kReset + esc::kHome +
+                                   esc::kClearScreen;
+const std::string kLeaveSequence = std::string(esc::kReset) + esc::kShowCursor +
+                                   esc::kDefaultCursorShape + esc::kAutowrapOn + esc::kAltScreenOff;
 constexpr int kEscWaitMs = 25;
 
 // What a signal handler needs to give the terminal back and take it again, prepared in
@@ -192,7 +197,7 @@ bool Terminal::Start() {
   signal(SIGXFSZ, SIG_IGN);
 
   UpdateSize();
-  WriteRaw(out_fd_, kEnterSequence, sizeof kEnterSequence - 1);
+  WriteRaw(out_fd_, kEnterSequence.data(), kEnterSequence.size());
   return true;
 }
 
