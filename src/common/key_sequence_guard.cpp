@@ -1,10 +1,37 @@
 // The sequences follow the decoder's own reading (ECMA-48 as terminals send it): ESC or a C1
-// byte at the start of a key opens one, a CSI ends at a byte 0x40..0x7E, an SS3 after one
+// byte at the start of a key opens one, a CSI ends at a byte 0x40..0x7F, an SS3 after one
 // byte, a control string at BEL, ST (0x9C) or ESC \. A run of ESC bytes is one sequence
 // (Alt of Alt of ...), so it too is dropped when it grows too long.
 #include "common/key_sequence_guard.h"
 
 namespace {
+
+// True for the C1 bytes that open a sequence as ESC and a letter do.
+bool OpensSequence(unsigned char b) {
+  return b == 0x9B || b == 0x8F || b == 0x90 || b == 0x98 || b == 0x9D || b == 0x9E || b == 0x9F;
+}
+
+// True for a whole CSI of the form keys send: numbers of at most six digits separated by
+// semicolons, and a final byte that names a key (cursor and editing keys, function keys, the
+// keypad, Shift+Tab, "u" for a key by its code). Anything else (a private marker such as "?",
+// an empty number, an intermediate byte, a control) is a reply or noise, and the decoder does
+// not survive some of it.
+bool IsKeyCsi(std::string_view csi) {
+  const size_t intro = csi[0] == '\x1b' ? 2 : 1;
+  const std::string_view params = csi.substr(intro, csi.size() - intro - 1);
+  if (std::string_view("ABCDEFHPQRSZ~u").find(csi.back()) == std::string_view::npos) return false;
+  size_t digits = 0;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i] >= '0' && params[i] <= '9') {
+      if (++digits > 6) return false;
+    } else if (params[i] == ';' && digits > 0 && i + 1 < params.size()) {
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 // How many continuation bytes follow a UTF-8 lead byte (0 for any other byte).
 int Utf8Tail(unsigned char b) {
@@ -18,19 +45,24 @@ void KeySequenceGuard::Feed(std::string_view bytes, std::string& out) {
 }
 
 void KeySequenceGuard::Flush(std::string& out) {
-  if (state_ != State::kGround) End(true, out);
+  if (state_ == State::kGround) return;
+  // An unfinished control string is no key, except ESC and its letter alone (Alt and P, say).
+  const bool string = state_ == State::kString || state_ == State::kStringEscape;
+  End(!string || (held_.size() == 2 && held_[0] == '\x1b'), out);
 }
 
 void KeySequenceGuard::Begin(State state, unsigned char b) {
   state_ = state;
   held_.assign(1, static_cast<char>(b));
   dropping_ = false;
+  malformed_ = false;
 }
 
 void KeySequenceGuard::End(bool pass, std::string& out) {
-  if (pass && !dropping_) out += held_;
+  if (pass && !dropping_ && !malformed_) out += held_;
   held_.clear();
   dropping_ = false;
+  malformed_ = false;
   state_ = State::kGround;
 }
 
@@ -63,6 +95,12 @@ void KeySequenceGuard::TakeInGround(unsigned char b, std::string& out) {
 
 void KeySequenceGuard::Take(unsigned char b, std::string& out) {
   if (state_ == State::kGround) return TakeInGround(b, out);
+  if (state_ == State::kEscape && OpensSequence(b)) {
+    // ESC before a C1 introducer is part of that sequence: an Esc sent on alone would join the
+    // bytes that follow in the decoder, unguarded.
+    End(false, out);
+    return TakeInGround(b, out);
+  }
   if (!dropping_) {
     held_ += static_cast<char>(b);
     if (held_.size() > kMaxLength) {
@@ -86,9 +124,13 @@ void KeySequenceGuard::Take(unsigned char b, std::string& out) {
       }
       return;
     case State::kCsi:
-      if (b >= 0x40 && b <= 0x7E) End(true, out);
+      if (b >= 0x40 && b <= 0x7F) {  // DEL too, as the decoder ends it
+        if (!dropping_ && !IsKeyCsi(held_)) malformed_ = true;
+        return End(true, out);
+      }
       return;
     case State::kSs3:
+      if (b < 0x40 || b > 0x7E) malformed_ = true;
       return End(true, out);
     case State::kString:
       if (b == 0x07 || b == 0x9C) return End(false, out);

@@ -358,9 +358,10 @@ void Terminal::Pump(int timeout_ms) {
     if (n == 0) {
       if (guard_.Holding()) {
         // The sequence stopped coming: what is held goes to the decoder, read as it stands.
+        // Nothing may stay behind in the decoder to join the next bytes.
         guard_.Flush(to_decoder_);
         FeedDecoder();
-        if (termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) TakeKey(k);
+        while (termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) TakeKey(k);
         continue;
       }
       if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {

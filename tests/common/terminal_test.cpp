@@ -107,6 +107,25 @@ TEST(TerminalKeys, UnfinishedAndOverlongSequencesAreDroppedAndTheNextKeyArrives)
       // A control string that ends is never a key, whatever its length.
       {"\x1bP1$r0m\x1b\\", {}},
       {"\x1b]11;rgb:0000/0000/0000\a", {}},
+      // Sequences no key sends, some of which the decoder does not survive.
+      {"\x1b[-A", {}},
+      {"\x1b[1$y", {}},
+      {"\x1b[1\x01"
+       "A",
+       {}},
+      {"\x9b \x80~", {}},
+      {"\x1bO\x8a", {}},
+      {"\x9f\x1b[-P", {}},
+      {"\x1b\x1b[?P", {}},
+      {"\x9b;u", {}},
+      {"\x1b[1;;5A", {}},
+      {"\x1b[1234567~", {}},
+      {"\x1b[?62;4c", {}},  // a late answer to the device attributes
+      {"\x1b]\x1b[-A", {}},
+      // ESC before a C1 introducer belongs to its sequence.
+      {"\x1b\x9b" + params, {}},
+      {"\x1b\x90" + text, {}},
+      {"\x1b\x9b[[.E", {'[', '.', 'E'}},
       // A short unfinished sequence reads as the decoder reads it: Esc and keys.
       {"\x1b[12", {27, '[', '1', '2'}},
       // Keys around a dropped sequence arrive.
