@@ -41,13 +41,14 @@ TEST(Faults, AClosedTerminalNeverLeavesTheProgramSpinning) {
   }
 }
 
-// Escape sequences that never end, typed or pasted at a question: dropped, and the program
-// goes on to read the next keys.
+// Escape sequences that never end or that no key sends, typed or pasted at a question:
+// dropped, and the program goes on to read the next keys.
 TEST(Faults, SequencesThatNeverEndAreDroppedAndTheProgramGoesOn) {
   const std::string params(300, '1'), text(300, 'x');
-  const std::string bursts[] = {"\x1b[" + params,      "\x1bP" + text, "\x1b]0;" + text,
-                                "\x9b" + params,       "\x90" + text,  std::string(300, '\x1b'),
-                                "\x1b[" + params + "m"};
+  const std::string bursts[] = {"\x1b[" + params, "\x1bP" + text, "\x1b]0;" + text, "\x9b" + params,
+                                "\x90" + text, std::string(300, '\x1b'), "\x1b[" + params + "m",
+                                // Short ones the decoder itself does not survive.
+                                "\x1b[-A", "\x1b\x1b[?P", "\x9b;u"};
   const struct {
     const char* program;
     const char* start;     // keys to the question
