@@ -12,14 +12,13 @@ bool OpensSequence(unsigned char b) {
 }
 
 // True for a whole CSI of the form keys send: numbers of at most six digits separated by
-// semicolons, and a final byte that names a key (cursor and editing keys, function keys, the
-// keypad, Shift+Tab, "u" for a key by its code). Anything else (a private marker such as "?",
-// an empty number, an intermediate byte, a control) is a reply or noise, and the decoder does
-// not survive some of it.
+// semicolons and a final byte (for "u", a key by its code, the code is there). Anything else
+// (a private marker such as "?", an empty number, an intermediate byte, a control) is a reply
+// or noise, and the decoder does not survive some of it.
 bool IsKeyCsi(std::string_view csi) {
   const size_t intro = csi[0] == '\x1b' ? 2 : 1;
   const std::string_view params = csi.substr(intro, csi.size() - intro - 1);
-  if (std::string_view("ABCDEFHPQRSZ~u").find(csi.back()) == std::string_view::npos) return false;
+  if (csi.back() == 'u' && (params.empty() || params[0] == ';')) return false;
   size_t digits = 0;
   for (size_t i = 0; i < params.size(); ++i) {
     if (params[i] >= '0' && params[i] <= '9') {
@@ -124,6 +123,10 @@ void KeySequenceGuard::Take(unsigned char b, std::string& out) {
       }
       return;
     case State::kCsi:
+      if (b == '[' && held_.size() == (held_[0] == '\x1b' ? 3u : 2u)) {
+        state_ = State::kSs3;  // the Linux console's F1..F5, ESC [ [ A..E: one letter follows
+        return;
+      }
       if (b >= 0x40 && b <= 0x7F) {  // DEL too, as the decoder ends it
         if (!dropping_ && !IsKeyCsi(held_)) malformed_ = true;
         return End(true, out);

@@ -152,6 +152,8 @@ TEST(TerminalKeys, TheGuardLetsEveryKeyThrough) {
       // UTF-8 characters whose bytes include 0x9B, 0x9C and 0x90: characters, not controls.
       "\xc3\x9b\xc3\x9c\xc3\x90\xe2\x94\x90",
       "\x1b\xc3\xa9",
+      "\x1b[[A\x1b[[E",  // the Linux console's F1 and F5
+      "\x1b[2^\x1b[ax",  // keys of other terminals, then a letter
   };
   for (const std::string& bytes : cases) {
     EXPECT_FALSE(Decode(bytes).empty());
