@@ -12,6 +12,7 @@
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_screen.h"
 #include "atmosphere/calculator_table.h"
+#include "common/safe_text.h"
 
 namespace {
 
@@ -164,46 +165,7 @@ std::string BaromixHelp() {
   return help;
 }
 
-std::string Printable(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  auto escape = [&](unsigned char c) {
-    out += "\\x";
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
-  };
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    // A whole UTF-8 sequence of a printable character passes; C1 controls do not.
-    const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                          : c >= 0xE0 && c <= 0xEF ? 3
-                          : c >= 0xF0 && c <= 0xF4 ? 4
-                                                   : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k)
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (valid) {
-      // No C1 control, overlong form, surrogate or code point beyond U+10FFFF.
-      const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-      valid = !(c == 0xC2 && next < 0xA0) && !(c == 0xE0 && next < 0xA0) &&
-              !(c == 0xED && next > 0x9F) && !(c == 0xF0 && next < 0x90) &&
-              !(c == 0xF4 && next > 0x8F);
-    }
-    if (valid) {
-      out += text.substr(i, length);
-      i += length;
-    } else {
-      escape(c);
-      ++i;
-    }
-  }
-  return out;
-}
+std::string Printable(std::string_view text) { return SafeText(text); }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
                                   std::FILE* err) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/answer_keys.h"
 #include "common/number_reading.h"
 
 namespace {
@@ -30,7 +31,7 @@ Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
   for (;;) {
     std::string text;
     for (;;) {
-      const int code = c.ReadKey();
+      const int code = ReadAnswerKey(c);
       if (IsNumberChar(code)) {
         text.push_back(static_cast<char>(code));
         c.Write(std::string_view(&text.back(), 1));
@@ -43,9 +44,7 @@ Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
       } else if (code == key::kEnter || code == key::kEsc) {
         break;
       } else {
-        // An extended key is one key: its scan code must not be taken for a character.
-        if (code == key::kExtended) c.ReadKey();
-        c.Write("\a");
+        c.Write("\a");  // an extended key is one key, read whole
       }
     }
     if (std::optional<Real> value = ParseEntryNumber(text)) return *value;

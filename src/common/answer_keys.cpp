@@ -1,7 +1,6 @@
+// One-key answers: the whole-key reading of the console, under the name the dialogs use.
 #include "common/answer_keys.h"
 
 int ReadAnswerKey(Console& console) {
-  const int code = console.ReadKey();
-  if (code == key::kExtended) console.ReadKey();
-  return code;
+  return console.ReadWholeKey();
 }

@@ -72,6 +72,12 @@ int Console::ReadKey() {
   return NextKey();
 }
 
+int Console::ReadWholeKey() {
+  const int code = NextKey();
+  if (code == key::kExtended) NextKey();
+  return code;
+}
+
 void Console::WaitForKey() {
   CheckBreakPending();
   if (wait_hook_) wait_hook_();
@@ -101,9 +107,9 @@ void Console::EraseTypedCharacter() {
 std::string Console::ReadLine(size_t max_length) {
   std::string line;
   for (;;) {
-    int code = NextKey();
+    int code = ReadWholeKey();
     if (code == key::kExtended) {
-      NextKey();  // the scan code of an extended key: ignored
+      // an extended key: ignored
     } else if (code == key::kEnter) {
       Write("\r\n");
       return line;

@@ -56,7 +56,11 @@ class Console {
 
   // Keys.
   bool KeyPressed();
+  // The next code as the keyboard gives it: an extended key is 0, then its scan code.
   int ReadKey();
+  // The next key whole: an extended key answers key::kExtended and its scan code is read with
+  // it (which questions read keys this way: common/answer_keys.h).
+  int ReadWholeKey();
   void WaitForKey();
   void Delay(int milliseconds);
   void SetCheckBreak(bool on) { check_break_ = on; }

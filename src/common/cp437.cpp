@@ -71,8 +71,9 @@ bool InRanges(char32_t ch, const Range (&ranges)[N]) {
   return false;
 }
 
-// Length of a valid UTF-8 sequence starting at s[i] and its character, or 0.
-int Utf8Sequence(std::string_view s, size_t i, char32_t& ch) {
+}  // namespace
+
+int Utf8SequenceAt(std::string_view s, size_t i, char32_t& ch) {
   unsigned char b = s[i];
   int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
   if (len == 0 || i + len > s.size()) return 0;
@@ -87,11 +88,9 @@ int Utf8Sequence(std::string_view s, size_t i, char32_t& ch) {
   return len;
 }
 
-}  // namespace
-
 size_t CharacterLength(std::string_view bytes, size_t i) {
   char32_t ch;
-  const int len = Utf8Sequence(bytes, i, ch);
+  const int len = Utf8SequenceAt(bytes, i, ch);
   return len == 0 ? 1 : static_cast<size_t>(len);
 }
 
@@ -122,7 +121,7 @@ std::u32string DecodeFileText(std::string_view bytes) {
   std::u32string text;
   for (size_t i = 0; i < bytes.size();) {
     char32_t ch;
-    int len = Utf8Sequence(bytes, i, ch);
+    int len = Utf8SequenceAt(bytes, i, ch);
     if (len == 0) {
       text.push_back(kCp437[static_cast<unsigned char>(bytes[i])]);
       ++i;
@@ -134,24 +133,32 @@ std::u32string DecodeFileText(std::string_view bytes) {
   return text;
 }
 
-std::string ToUtf8(char32_t ch) {
-  std::string s;
+size_t EncodeUtf8(char32_t ch, char out[4]) {
   if (ch < 0x80) {
-    s.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    s.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    out[0] = static_cast<char>(ch);
+    return 1;
   }
-  return s;
+  if (ch < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (ch >> 6));
+    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 2;
+  }
+  if (ch < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (ch >> 12));
+    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (ch >> 18));
+  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
+std::string ToUtf8(char32_t ch) {
+  char out[4];
+  return std::string(out, EncodeUtf8(ch, out));
 }
 
 std::string ToUtf8(std::u32string_view text) {

@@ -27,3 +27,8 @@ std::string ToUtf8(std::u32string_view text);
 // The bytes of the character at `i` of host text: a valid UTF-8 sequence, else one byte.
 size_t CharacterLength(std::string_view bytes, size_t i);
 std::string ToUtf8(char32_t ch);
+
+// The length of the valid UTF-8 sequence that starts at s[i] and its character in `ch`, or 0.
+int Utf8SequenceAt(std::string_view s, size_t i, char32_t& ch);
+// Writes the UTF-8 bytes of `ch` into `out`; returns how many. Async-signal-safe.
+size_t EncodeUtf8(char32_t ch, char out[4]);

@@ -1,4 +1,5 @@
-// The graphics screen on the terminal.
+// The graphics screen on the terminal: what every protocol shares (finding the protocol, the
+// changed cells, the frame rate); each protocol's frames are built in its own file.
 #include "common/graphics_display.h"
 
 #include <chafa.h>
@@ -8,22 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/png_writer.h"
+#include "common/escape_sequences.h"
 
 namespace {
 
 constexpr int kCells = Framebuffer::kTextColumns * Framebuffer::kTextRows;
 constexpr int kReplyTimeoutMs = 1000;
-constexpr size_t kKittyChunk = 4096;
-constexpr int kPngLevel = 6;
-// Clears the screen to black (where a picture leaves a margin it is the picture's black) and
-// hides the text cursor.
-constexpr char kBlackScreen[] = "\x1b[?25l\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
 
 // Kitty answers this query (image id 31) with "OK" before it answers the device attributes.
 constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-constexpr char kCellSizeQuery[] = "\x1b[16t";
-constexpr char kDeviceAttributes[] = "\x1b[c";
 
 const char* EnvValue(char** envp, const char* name) {
   if (!envp) return nullptr;
@@ -34,10 +28,6 @@ const char* EnvValue(char** envp, const char* name) {
   return nullptr;
 }
 
-std::string Cup(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
 int64_t SteadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -46,7 +36,8 @@ int64_t SteadyMs() {
 }  // namespace
 
 std::string DisplayQueries(const DisplayFacts& facts) {
-  return std::string(facts.multiplexer ? "" : kKittyQuery) + kCellSizeQuery + kDeviceAttributes;
+  return std::string(facts.multiplexer ? "" : kKittyQuery) + esc::kCellSizeQuery +
+         esc::kDeviceAttributesQuery;
 }
 
 const char* ProtocolName(GraphicsProtocol protocol) {
@@ -253,66 +244,6 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
-// Sixels through libchafa. The picture is scaled here, by whole pixels (nearest neighbour, so
-// thin lines stay sharp and colours pure), to exactly the size chafa sends, whole bands of six
-// rows: chafa then has nothing to scale, which would blur it. xterm leaves the last band of an
-// image that reaches into the screen's bottom pixel rows undrawn, so where the cells are larger
-// than the picture's own the picture is fitted into all but the last ten rows; where they are
-// not, it keeps its scale and loses at most five blank rows under the bottom labels.
-struct GraphicsDisplay::Sixel {
-  ChafaCanvasConfig* config = nullptr;
-  ChafaCanvas* canvas = nullptr;
-  ChafaTermInfo* term_info = nullptr;
-  int width = 0, height = 0, scaled_height = 0;
-  std::vector<uint8_t> rgba;
-
-  Sixel(int cell_width, int cell_height) {
-    width = Framebuffer::kTextColumns * cell_width;
-    const int screen_height = Framebuffer::kTextRows * cell_height;
-    const int fitted = (screen_height - 10) / 6 * 6;
-    if (fitted >= kScreenHeight) {
-      height = scaled_height = fitted;
-    } else {
-      height = screen_height / 6 * 6;
-      scaled_height = screen_height;
-    }
-    config = chafa_canvas_config_new();
-    // Cells of one sixel band: the canvas is then exactly the picture's size.
-    chafa_canvas_config_set_geometry(config, Framebuffer::kTextColumns, height / 6);
-    chafa_canvas_config_set_cell_geometry(config, cell_width, 6);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    canvas = chafa_canvas_new(config);
-    term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    rgba.resize(static_cast<size_t>(width) * height * 4);
-  }
-  ~Sixel() {
-    if (canvas) chafa_canvas_unref(canvas);
-    if (config) chafa_canvas_config_unref(config);
-    if (term_info) chafa_term_info_unref(term_info);
-  }
-
-  std::string Encode(const Framebuffer& screen) {
-    for (int y = 0; y < height; ++y) {
-      const int sy = y * kScreenHeight / scaled_height;
-      for (int x = 0; x < width; ++x) {
-        const uint32_t c = kPcPalette[screen.At(x * kScreenWidth / width, sy)];
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        p[0] = static_cast<uint8_t>(c >> 16);
-        p[1] = static_cast<uint8_t>(c >> 8);
-        p[2] = static_cast<uint8_t>(c);
-        p[3] = 255;
-      }
-    }
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
-                                 width * 4);
-    GString* text = chafa_canvas_print(canvas, term_info);
-    std::string out(text->str, text->len);
-    g_string_free(text, TRUE);
-    return out;
-  }
-};
-
 GraphicsDisplay::GraphicsDisplay(const Framebuffer& screen, DisplayFacts facts,
                                  std::function<int64_t()> now_ms)
     : screen_(screen),
@@ -373,104 +304,11 @@ std::string GraphicsDisplay::Clear() {
   need_full_ = true;
   if (!shown_) return {};
   shown_ = false;
-  std::string out;
-  if (facts_.protocol == GraphicsProtocol::kKitty) {
-    out += "\x1b_Ga=d,d=A,q=2\x1b\\";
-    owner_.fill(0);
-    owned_cells_.clear();
-  }
-  return out + "\x1b[0m\x1b[H\x1b[2J";
+  const std::string out = facts_.protocol == GraphicsProtocol::kKitty ? KittyForgetAll() : "";
+  return out + esc::kReset + esc::kHome + esc::kClearScreen;
 }
 
 std::string GraphicsDisplay::MosaicFrameBytes(bool full) {
   BuildMosaic(screen_, facts_.symbols, facts_.colour, mosaic_now_);
   return MosaicUpdate(mosaic_now_, mosaic_shown_, full);
-}
-
-std::string GraphicsDisplay::KittyImage(const CellRect& r, uint32_t id) const {
-  const std::string png = EncodePng(
-      screen_, (r.column - 1) * Framebuffer::kCellWidth, (r.row - 1) * Framebuffer::kCellHeight,
-      r.columns * Framebuffer::kCellWidth, r.rows * Framebuffer::kCellHeight, kPngLevel);
-  const std::string payload = Base64(png);
-  std::string out = Cup(r.row, r.column);
-  for (size_t at = 0; at < payload.size() || at == 0; at += kKittyChunk) {
-    const bool last = at + kKittyChunk >= payload.size();
-    out += "\x1b_G";
-    if (at == 0) {
-      out += "a=T,f=100,q=2,C=1,i=" + std::to_string(id) + ",c=" + std::to_string(r.columns) +
-             ",r=" + std::to_string(r.rows) + ",";
-    }
-    out += last ? "m=0;" : "m=1;";
-    out += payload.substr(at, kKittyChunk);
-    out += "\x1b\\";
-  }
-  return out;
-}
-
-// Places an image over the rectangle and deletes the images it hides completely, so that the
-// terminal holds only what is on the screen.
-std::string GraphicsDisplay::KittyPlace(const CellRect& r) {
-  const uint32_t id = next_id_;
-  next_id_ = next_id_ >= 0x7FFFFFFF ? 1 : next_id_ + 1;
-  std::string out = KittyImage(r, id);
-  for (int row = r.row; row < r.row + r.rows; ++row) {
-    for (int col = r.column; col < r.column + r.columns; ++col) {
-      uint32_t& owner = owner_[(row - 1) * Framebuffer::kTextColumns + col - 1];
-      if (owner != 0) {
-        auto it = owned_cells_.find(owner);
-        if (it != owned_cells_.end() && --it->second == 0) {
-          out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(owner) + "\x1b\\";
-          owned_cells_.erase(it);
-        }
-      }
-      owner = id;
-      ++owned_cells_[id];
-    }
-  }
-  return out;
-}
-
-std::string GraphicsDisplay::KittyFrame(bool full) {
-  std::string out;
-  if (full) {
-    out = std::string(kBlackScreen) + "\x1b_Ga=d,d=A,q=2\x1b\\";
-    owner_.fill(0);
-    owned_cells_.clear();
-    out += KittyPlace(CellRect{1, 1, Framebuffer::kTextColumns, Framebuffer::kTextRows});
-    return out;
-  }
-  for (const CellRect& r : ChangedCells(screen_.Pixels(), sent_.data())) out += KittyPlace(r);
-  return out;
-}
-
-std::string GraphicsDisplay::Iterm2Frame(bool full) {
-  std::string out;
-  std::vector<CellRect> rects;
-  if (full) {
-    out = kBlackScreen;
-    rects.push_back(CellRect{1, 1, Framebuffer::kTextColumns, Framebuffer::kTextRows});
-  } else {
-    rects = ChangedCells(screen_.Pixels(), sent_.data());
-  }
-  for (const CellRect& r : rects) {
-    const std::string png = EncodePng(
-        screen_, (r.column - 1) * Framebuffer::kCellWidth, (r.row - 1) * Framebuffer::kCellHeight,
-        r.columns * Framebuffer::kCellWidth, r.rows * Framebuffer::kCellHeight, kPngLevel);
-    out += Cup(r.row, r.column) + "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
-           ";width=" + std::to_string(r.columns) + ";height=" + std::to_string(r.rows) +
-           ";preserveAs"
-           "pectRatio=0;doNotMoveCursor=1:" +
-           Base64(png) + "\a";
-  }
-  return out;
-}
-
-std::string GraphicsDisplay::SixelFrame(bool full) {
-  if (!sixel_) sixel_ = std::make_unique<Sixel>(facts_.cell_width, facts_.cell_height);
-  std::string out = full ? std::string(kBlackScreen) + "\x1b[H" : "\x1b[H";
-  // Sixel scrolling off: a picture as tall as the screen must not scroll it.
-  out += "\x1b[?80h";
-  out += sixel_->Encode(screen_);
-  out += "\x1b[?80l";
-  return out;
 }

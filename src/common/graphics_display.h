@@ -88,6 +88,8 @@ class GraphicsDisplay : public GraphicsPresenter {
   std::string MosaicFrameBytes(bool full);
   std::string KittyImage(const CellRect& rect, uint32_t id) const;
   std::string KittyPlace(const CellRect& rect);
+  // Deletes every image the terminal holds and forgets which cells they showed.
+  std::string KittyForgetAll();
 
   const Framebuffer& screen_;
   DisplayFacts facts_;
@@ -106,5 +108,8 @@ class GraphicsDisplay : public GraphicsPresenter {
   uint32_t next_id_ = 1;
   // Sixel encoder state (libchafa), made on first use.
   struct Sixel;
-  std::unique_ptr<Sixel> sixel_;
+  struct SixelDeleter {
+    void operator()(Sixel* sixel) const;
+  };
+  std::unique_ptr<Sixel, SixelDeleter> sixel_;
 };

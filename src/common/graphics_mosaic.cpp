@@ -2,6 +2,7 @@
 #include "common/graphics_mosaic.h"
 
 #include "common/cp437.h"
+#include "common/escape_sequences.h"
 #include "common/screen_renderer.h"
 
 namespace {
@@ -40,16 +41,8 @@ int MostCommon(const int (&counts)[kScreenColours], int excluded = -1) {
 }
 
 std::string Sgr(const MosaicCell& cell) {
-  std::string sgr = "\x1b[0";
-  if (cell.fg >= 0) {
-    const int t = TerminalColour(cell.fg);
-    sgr += ";" + std::to_string(t < 8 ? 30 + t : 90 + t - 8);
-  }
-  if (cell.bg >= 0) {
-    const int t = TerminalColour(cell.bg);
-    sgr += ";" + std::to_string(t < 8 ? 40 + t : 100 + t - 8);
-  }
-  return sgr + "m";
+  return esc::Colours(cell.fg >= 0 ? TerminalColour(cell.fg) : -1,
+                      cell.bg >= 0 ? TerminalColour(cell.bg) : -1);
 }
 
 }  // namespace
@@ -125,8 +118,8 @@ void BuildMosaic(const Framebuffer& screen, MosaicSymbols symbols, bool colour,
 
 std::string MosaicUpdate(const MosaicFrame& frame, MosaicFrame& shown, bool full) {
   std::string out;
-  if (full) out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-  std::string current_sgr = full ? "\x1b[0m" : "";
+  if (full) out += std::string(esc::kHideCursor) + esc::kReset + esc::kHome + esc::kClearScreen;
+  std::string current_sgr = full ? esc::kReset : "";
   int at_row = -1, at_col = -1;
   for (int row = 1; row <= Framebuffer::kTextRows; ++row) {
     for (int col = 1; col <= Framebuffer::kTextColumns; ++col) {
@@ -136,8 +129,7 @@ std::string MosaicUpdate(const MosaicFrame& frame, MosaicFrame& shown, bool full
         shown[i] = cell;
         continue;
       }
-      if (at_row != row || at_col != col)
-        out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+      if (at_row != row || at_col != col) out += esc::CursorTo(row, col);
       const std::string sgr = Sgr(cell);
       if (sgr != current_sgr) {
         out += sgr;
@@ -149,6 +141,6 @@ std::string MosaicUpdate(const MosaicFrame& frame, MosaicFrame& shown, bool full
       at_col = col + 1;
     }
   }
-  if (!out.empty() && current_sgr != "\x1b[0m") out += "\x1b[0m";
+  if (!out.empty() && current_sgr != esc::kReset) out += esc::kReset;
   return out;
 }

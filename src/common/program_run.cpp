@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/safe_text.h"
+
 int RunOnTerminal(Terminal& terminal, const TextScreen& screen, const std::function<void()>& body,
                   const std::function<void()>& on_abnormal_end) {
   ProgramEnd end{EndKind::kHalt, 0};
@@ -39,6 +41,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv, const std::string& n
     std::printf("%s %s\n", name.c_str(), version.c_str());
     return 0;
   }
-  std::fprintf(stderr, "%s: unknown argument '%s' (try --help)\n", name.c_str(), argv[1]);
+  std::fprintf(stderr, "%s: unknown argument '%s' (try --help)\n", name.c_str(),
+               SafeText(argv[1]).c_str());
   return 2;
 }

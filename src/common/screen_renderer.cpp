@@ -2,6 +2,7 @@
 #include "common/screen_renderer.h"
 
 #include "common/cp437.h"
+#include "common/escape_sequences.h"
 
 namespace {
 
@@ -28,24 +29,17 @@ void ScreenRenderer::Invalidate() {
 }
 
 std::string ScreenRenderer::Sgr(const Cell& cell, bool colours_shown) const {
-  std::string sgr = "\x1b[0";
-  if (colours_shown) {
-    if (cell.fg >= 0) {
-      int t = TerminalColour(cell.fg);
-      sgr += ";" + std::to_string(t < 8 ? 30 + t : 90 + t - 8);
-    }
-    if (cell.bg >= 0) sgr += ";" + std::to_string(40 + TerminalColour(cell.bg));
-    if (cell.blink) sgr += ";5";
-  }
-  return sgr + "m";
+  if (!colours_shown) return esc::kReset;
+  return esc::Colours(cell.fg >= 0 ? TerminalColour(cell.fg) : -1,
+                      cell.bg >= 0 ? TerminalColour(cell.bg) : -1, cell.blink);
 }
 
 std::string ScreenRenderer::Render(const TextScreen& screen) {
   const bool colours_shown = colour_ && screen.Mode() == TextMode::kCO80;
   std::string out;
-  if (!valid_) out += "\x1b[0m\x1b[H\x1b[2J";
+  if (!valid_) out += std::string(esc::kReset) + esc::kHome + esc::kClearScreen;
   int at_col = -1, at_row = -1;  // where the terminal's cursor stands, if known
-  std::string current_sgr = valid_ ? "" : "\x1b[0m";
+  std::string current_sgr = valid_ ? "" : esc::kReset;
   bool any = false;
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     for (int col = 1; col <= TextScreen::kColumns; ++col) {
@@ -58,11 +52,10 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
         continue;
       }
       if (!any) {
-        out += "\x1b[?25l";
+        out += esc::kHideCursor;
         any = true;
       }
-      if (at_row != row || at_col != col)
-        out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+      if (at_row != row || at_col != col) out += esc::CursorTo(row, col);
       std::string sgr = Sgr(cell, colours_shown);
       if (sgr != current_sgr) {
         out += sgr;
@@ -71,7 +64,7 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
       const bool erase_shows_cell = back_colour_erase_ || !colours_shown || cell.bg < 0;
       if (erase_shows_cell && BlankToRowEnd(screen, col, row)) {
         // One erase (in the current background) instead of a run of blanks.
-        out += "\x1b[K";
+        out += esc::kClearToRowEnd;
         for (int c = col; c <= TextScreen::kColumns; ++c)
           shown_[(row - 1) * TextScreen::kColumns + c - 1] = screen.At(c, row);
         at_row = -1;
@@ -88,10 +81,9 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
   const bool cursor_moved =
       screen.CursorRow() != cursor_row_ || screen.CursorColumn() != cursor_col_;
   if (any || !was_valid || cursor_moved) {
-    if (any) out += "\x1b[0m";
-    out += "\x1b[" + std::to_string(screen.CursorRow()) + ";" +
-           std::to_string(screen.CursorColumn()) + "H";
-    if (any || !was_valid) out += "\x1b[?25h";
+    if (any) out += esc::kReset;
+    out += esc::CursorTo(screen.CursorRow(), screen.CursorColumn());
+    if (any || !was_valid) out += esc::kShowCursor;
     cursor_row_ = screen.CursorRow();
     cursor_col_ = screen.CursorColumn();
   }

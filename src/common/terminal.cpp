@@ -16,13 +16,20 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/escape_sequences.h"
 #include "common/program_end.h"
 #include "common/terminal_keys.h"
+#include "common/too_small_notice.h"
 
 namespace {
 
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[2 q\x1b[0m\x1b[H\x1b[2J";
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+// The alternate screen without autowrap (a character in the last column must not scroll) and a
+// steady block cursor, cleared; leaving undoes each.
+const std::string kEnterSequence = std::string(esc::kAltScreenOn) + esc::kAutowrapOff +
+                                   esc::kSteadyBlockCursor + esc::kReset + esc::kHome +
+                                   esc::kClearScreen;
+const std::string kLeaveSequence = std::string(esc::kReset) + esc::kShowCursor +
+                                   esc::kDefaultCursorShape + esc::kAutowrapOn + esc::kAltScreenOff;
 constexpr int kEscWaitMs = 25;
 
 // What a signal handler needs to give the terminal back and take it again, prepared in
@@ -190,7 +197,7 @@ bool Terminal::Start() {
   signal(SIGXFSZ, SIG_IGN);
 
   UpdateSize();
-  WriteRaw(out_fd_, kEnterSequence, sizeof kEnterSequence - 1);
+  WriteRaw(out_fd_, kEnterSequence.data(), kEnterSequence.size());
   return true;
 }
 
@@ -256,8 +263,10 @@ void Terminal::Refresh() {
   std::string out;
   if (columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows) {
     if (!too_small_shown_) {
-      out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lPlease make this window at least 80 x 25 (now " +
-            std::to_string(columns_) + " x " + std::to_string(rows_) + ").";
+      out = std::string(esc::kReset) + esc::kHome + esc::kClearScreen + esc::kHideCursor;
+      const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
+      for (size_t i = 0; i < lines.size(); ++i)
+        out += (i == 0 ? "" : esc::CursorTo(static_cast<int>(i) + 1, 1)) + lines[i];
       if (graphics_) out = graphics_->Clear() + out;
       graphics_was_active_ = false;
       too_small_shown_ = true;
@@ -299,20 +308,42 @@ void Terminal::TakeKey(const TermKeyKey& k) {
   if (codes.empty() && k.type == TERMKEY_TYPE_UNICODE && k.modifiers == 0) Send("\a");
 }
 
+void Terminal::FeedDecoder() {
+  if (to_decoder_.empty()) return;
+  const size_t taken = termkey_push_bytes(tk_, to_decoder_.data(), to_decoder_.size());
+  to_decoder_.erase(0, taken);
+}
+
+bool Terminal::ReadInput() {
+  char buffer[512];
+  const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  if (got == 0) return false;
+  if (got < 0) return errno == EINTR || errno == EAGAIN;
+  guard_.Feed(std::string_view(buffer, static_cast<size_t>(got)), to_decoder_);
+  return true;
+}
+
+// Key input never ends the program: the guard keeps every sequence the decoder holds shorter
+// than its buffer, and a buffer that is full all the same gives up its first key by force.
 void Terminal::Pump(int timeout_ms) {
   TermKeyKey k;
   for (;;) {
     HandleSignals();
+    FeedDecoder();
     TermKeyResult r = termkey_getkey(tk_, &k);
     if (r == TERMKEY_RES_KEY) {
       TakeKey(k);
       continue;  // take every key that is already decoded
     }
-    if (r == TERMKEY_RES_EOF) throw ProgramEnd{EndKind::kEndOfInput, 0};
+    if (r == TERMKEY_RES_AGAIN && termkey_get_buffer_remaining(tk_) == 0 &&
+        termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
+      TakeKey(k);
+      continue;
+    }
     if (!pending_.empty()) return;
     struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
     const struct pollfd& pfd = fds[0];
-    int wait = r == TERMKEY_RES_AGAIN ? kEscWaitMs : timeout_ms;
+    int wait = r == TERMKEY_RES_AGAIN || guard_.Holding() ? kEscWaitMs : timeout_ms;
     int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -325,6 +356,14 @@ void Terminal::Pump(int timeout_ms) {
       continue;  // the signals are handled at the top
     }
     if (n == 0) {
+      if (guard_.Holding()) {
+        // The sequence stopped coming: what is held goes to the decoder, read as it stands.
+        // Nothing may stay behind in the decoder to join the next bytes.
+        guard_.Flush(to_decoder_);
+        FeedDecoder();
+        while (termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) TakeKey(k);
+        continue;
+      }
       if (r == TERMKEY_RES_AGAIN && termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
         TakeKey(k);
         continue;
@@ -333,8 +372,7 @@ void Terminal::Pump(int timeout_ms) {
     }
     if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL) && !(pfd.revents & POLLIN))
       throw ProgramEnd{EndKind::kEndOfInput, 0};
-    TermKeyResult a = termkey_advisereadable(tk_);
-    if (a == TERMKEY_RES_EOF || a == TERMKEY_RES_ERROR) throw ProgramEnd{EndKind::kEndOfInput, 0};
+    if (!ReadInput()) throw ProgramEnd{EndKind::kEndOfInput, 0};
   }
 }
 
@@ -378,7 +416,8 @@ void Terminal::SleepFor(int milliseconds) {
 }
 
 void Terminal::PushKeys(std::string_view bytes) {
-  if (!bytes.empty()) termkey_push_bytes(tk_, bytes.data(), bytes.size());
+  guard_.Feed(bytes, to_decoder_);
+  FeedDecoder();
 }
 
 std::string Terminal::ReadReply(int timeout_ms, const std::string& until) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/key_sequence_guard.h"
 #include "common/keyboard.h"
 #include "common/screen_renderer.h"
 #include "common/text_screen.h"
@@ -71,6 +72,10 @@ class Terminal : public Keyboard, public Display, public Clock {
   // Adds the PC codes of a decoded key to the pending ones.
   void TakeKey(const TermKeyKey& k);
   void Pump(int timeout_ms);
+  // Reads what the terminal sent and passes it through the guard; false at the input's end.
+  bool ReadInput();
+  // Gives the decoder as many of the guarded bytes as its buffer takes.
+  void FeedDecoder();
   void HandleSignals();
   void UpdateSize();
   void PresentGraphics();
@@ -87,6 +92,8 @@ class Terminal : public Keyboard, public Display, public Clock {
   ScreenRenderer renderer_;
   GraphicsPresenter* graphics_ = nullptr;
   std::deque<int> pending_;
+  KeySequenceGuard guard_;
+  std::string to_decoder_;  // guarded bytes the decoder's buffer had no room for yet
 };
 
 // The text of the screen's rows, from the first to the last that is not empty, one line each:

@@ -13,6 +13,7 @@
 #include "common/cp437.h"
 #include "common/number_reading.h"
 #include "common/replace_file.h"
+#include "common/safe_text.h"
 
 namespace {
 
@@ -139,9 +140,5 @@ bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mo
 }
 
 std::u32string ScreenTextOf(std::string_view bytes) {
-  std::u32string text = DecodeFileText(bytes);
-  for (char32_t& ch : text) {
-    if (ch < 32 || ch == 127) ch = Cp437ToUnicode(static_cast<unsigned char>(ch));
-  }
-  return text;
+  return SafeScreenText(bytes);
 }

@@ -32,7 +32,6 @@ enum class SaveMode {
 bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mode,
                   std::string& error);
 
-// File text for the screen: decoded as UTF-8 where valid and code page 437 where not, and
-// every control code shown as its PC glyph, so nothing in a file can move the cursor, ring
-// the bell or reach the terminal as a control sequence.
+// File text for the screen: the safe rendering of host text (common/safe_text.h), so nothing
+// in a file can move the cursor, ring the bell or reach the terminal as a control sequence.
 std::u32string ScreenTextOf(std::string_view bytes);

@@ -2,6 +2,7 @@
 #include "common/text_screen.h"
 
 #include "common/cp437.h"
+#include "common/safe_text.h"
 
 TextScreen::TextScreen(TextMode startup_mode) : startup_mode_(startup_mode), mode_(startup_mode) {
   cells_.fill(Cell{});
@@ -97,7 +98,7 @@ void TextScreen::Write(char32_t ch) {
       cursor_col_ = left_;
       break;
     default:
-      Put(ch < 32 || ch == 127 ? Cp437ToUnicode(static_cast<unsigned char>(ch)) : ch);
+      Put(SafeCharacter(ch));  // a cell never holds a control the terminal would obey
   }
 }
 

@@ -52,7 +52,7 @@ std::u32string RefusalOf(const DataFileContents& contents) {
     return Cp437Text(": " + DataFileName + " is too large to read (more than " +
                      std::to_string(kMaxTextFileBytes >> 20) + " MiB)");
   }
-  return DecodeFileText(" in " + contents.error);  // the error is UTF-8
+  return ScreenTextOf(" in " + contents.error);  // the error is UTF-8
 }
 
 // Slots the file never named read as (0, 0) and enter every fit: the user must know.

@@ -13,6 +13,7 @@
 
 #include "common/png_writer.h"
 #include "common/replace_file.h"
+#include "common/safe_text.h"
 #include "common/text_files.h"
 #include "dataset/fitter_formats.h"
 #include "numerics/least_squares.h"
@@ -42,60 +43,23 @@ bool ParseNumber(const char* text, Real& value) {
 // No line of a points file is longer than this: a pair of numbers takes a few dozen characters.
 constexpr size_t kMaxLineBytes = 4096;
 
-// A host string (a name or argument given) as it may reach a terminal: printable UTF-8 as it
-// is, every other byte (control codes, C1 codes, bytes that are not UTF-8) as \xNN.
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const size_t length = byte < 0x80                    ? 1
-                          : byte >= 0xC2 && byte <= 0xDF ? 2
-                          : byte >= 0xE0 && byte <= 0xEF ? 3
-                          : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                         : 0;
-    char32_t code = length == 1   ? byte
-                    : length == 2 ? byte & 0x1F
-                    : length == 3 ? byte & 0x0F
-                                  : byte & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = code << 6 | (next & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= least[length] && code <= 0x10FFFF &&
-            (code < 0xD800 || code > 0xDFFF) && code >= 0x20 && (code < 0x7F || code > 0x9F);
-    if (valid) {
-      shown.append(text.substr(i, length));
-      i += length;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-      ++i;
-    }
-  }
-  return shown;
-}
-
 // Reads the pairs of X and F(X) of a points file; false with a message naming the reason.
 bool ReadPoints(const std::string& path, DataSet& data, std::string& message) {
   std::string text, error;
   // One byte more than the limit tells a file that is too large from one that just fits.
   if (!ReadTextFile(path, text, error, kMaxTextFileBytes + 1)) {
-    message = "cannot read " + Shown(path) + " (" + error + ")";
+    message = "cannot read " + SafeText(path) + " (" + error + ")";
     return false;
   }
   if (text.size() > kMaxTextFileBytes) {
-    message = Shown(path) + ": too large (more than 16 MiB)";
+    message = SafeText(path) + ": too large (more than 16 MiB)";
     return false;
   }
   size_t line = 1;
   for (size_t start = 0; start < text.size(); ++line) {
     const size_t end = std::min(text.find('\n', start), text.size());
     if (end - start > kMaxLineBytes) {
-      message = Shown(path) + ": line " + std::to_string(line) + " is longer than " +
+      message = SafeText(path) + ": line " + std::to_string(line) + " is longer than " +
                 std::to_string(kMaxLineBytes) + " characters";
       return false;
     }
@@ -106,12 +70,12 @@ bool ReadPoints(const std::string& path, DataSet& data, std::string& message) {
   while (in >> x_token) {
     Real x, f;
     if (!(in >> f_token) || !ParseNumber(x_token.c_str(), x) || !ParseNumber(f_token.c_str(), f)) {
-      message = Shown(path) + ": point " + std::to_string(data.PointCount + 1) +
+      message = SafeText(path) + ": point " + std::to_string(data.PointCount + 1) +
                 " is not a pair of numbers";
       return false;
     }
     if (data.PointCount == MaxPoints) {
-      message = Shown(path) + ": more than 300 points";
+      message = SafeText(path) + ": more than 300 points";
       return false;
     }
     ++data.PointCount;
@@ -119,7 +83,7 @@ bool ReadPoints(const std::string& path, DataSet& data, std::string& message) {
     data.FValues[data.PointCount] = f;
   }
   if (data.PointCount == 0) {
-    message = Shown(path) + ": no points";
+    message = SafeText(path) + ": no points";
     return false;
   }
   data.HasData = true;
@@ -184,13 +148,13 @@ int main(int argc, char** argv) {
     } else if (file_count < 2 && (arg.empty() || arg[0] != '-')) {
       files[file_count++] = arg;
     } else {
-      return Fail("unknown argument '" + Shown(arg) + "' (try --help)");
+      return Fail("unknown argument '" + SafeText(arg) + "' (try --help)");
     }
   }
   if (file_count != 2) return Fail("needs a points file and an output file (try --help)");
 
   if (SameFile(files[0], files[1]))
-    return Fail(Shown(files[1]) + " is the points file itself: give another output file");
+    return Fail(SafeText(files[1]) + " is the points file itself: give another output file");
   DataSet data;
   std::string message;
   if (!ReadPoints(files[0], data, message)) return Fail(message);
@@ -219,6 +183,6 @@ int main(int argc, char** argv) {
   const std::string png = EncodePng(screen, 0, 0, kScreenWidth, kScreenHeight, 9);
   if (png.empty()) return Fail("no plot: the image could not be encoded");
   const ReplaceResult written = ReplaceFile(files[1], png);
-  if (!written.ok) return Fail("cannot write " + Shown(files[1]) + " (" + written.error + ")");
+  if (!written.ok) return Fail("cannot write " + SafeText(files[1]) + " (" + written.error + ")");
   return 0;
 }

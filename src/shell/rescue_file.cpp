@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/safe_text.h"
 #include "dataset/data_file_format.h"
 
 namespace {
@@ -86,11 +87,12 @@ bool WriteNewRescue(const char* directory, const char* home, const char* content
   return home != nullptr && home[0] != 0 && WriteNewRescueIn(home, content, size, path);
 }
 
-// "Your data were saved in: PATH" or "Your data could NOT be saved in: DIRECTORY".
+// "Your data were saved in: PATH" or "Your data could NOT be saved in: DIRECTORY", the host's
+// name in its safe rendering (the fault handler writes this line straight to the terminal).
 void ReportLine(char* line, const char* end, bool saved, const char* where) {
   char* p = line;
   Append(p, end, saved ? "Your data were saved in: " : "Your data could NOT be saved in: ");
-  Append(p, end, where);
+  p = AppendSafeText(p, end, where);
   *p = 0;
 }
 

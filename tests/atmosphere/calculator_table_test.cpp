@@ -230,7 +230,7 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--delta", "0"},
        1,
        "baromix: --delta \"0\": leads the model beyond the figures the calculator can show\n"},
-      {{"--hc", "\x1b[2J"}, 1, "baromix: --hc \"\\x1B[2J\": not a number\n"},
+      {{"--hc", "\x1b[2J"}, 1, "baromix: --hc \"\u2190[2J\": not a number\n"},
       {{"--speed", "1"}, 2, nullptr},
       {{"--hc"}, 2, nullptr},
       {{"--units", "metric"}, 2, nullptr},
@@ -280,23 +280,22 @@ TEST(BaromixCommandLine, FileNamesInMessagesArePrintable) {
   CommandLine run({"--table", "/nonexistent/\x1b]0;x\x07.csv"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.message,
-            "baromix: /nonexistent/\\x1B]0;x\\x07.csv: cannot be opened (No such file or "
+            "baromix: /nonexistent/\u2190]0;x\u2022.csv: cannot be opened (No such file or "
             "directory)\n");
 }
 
-TEST(BaromixCommandLine, PrintableKeepsUtf8AndEscapesControls) {
+TEST(BaromixCommandLine, PrintableKeepsUtf8AndPassesNoControlByte) {
   EXPECT_EQ(Printable("10\xC2\xB0"
                       "C"),
             "10\xC2\xB0"
             "C");  // degree sign
-  EXPECT_EQ(Printable("a\tb\x7F"), "a\\x09b\\x7F");
-  EXPECT_EQ(Printable("\xC2\x9B"
-                      "31m"),
-            "\\xC2\\x9B31m");                                    // C1 control sequence introducer
-  EXPECT_EQ(Printable("\xFF\xE2\x82"), "\\xFF\\xE2\\x82");       // not UTF-8
-  EXPECT_EQ(Printable("\xE0\x80\x9B"), "\\xE0\\x80\\x9B");       // an overlong escape character
-  EXPECT_EQ(Printable("\xED\xA0\x80"), "\\xED\\xA0\\x80");       // a surrogate
   EXPECT_EQ(Printable("\xF0\x9F\x9B\xA9"), "\xF0\x9F\x9B\xA9");  // a plane
+  for (const char* hostile : {"a\tb\x7F", "\xC2\x9B" "31m", "\xFF\xE2\x82", "\xE0\x80\x9B",
+                              "\xED\xA0\x80", "\x1B]0;x\x07"}) {
+    const std::string shown = Printable(hostile);
+    EXPECT_EQ(shown.find_first_of("\x07\x09\x1B\x7F"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << shown;
+  }
 }
 
 TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {

@@ -1,10 +1,12 @@
 // The terminal's pure parts: key decoding, the screen renderer and what terminfo lacks.
 #include <gtest/gtest.h>
 
+#include "common/key_sequence_guard.h"
 #include "common/keyboard.h"
 #include "common/screen_renderer.h"
 #include "common/terminal.h"
 #include "common/terminal_keys.h"
+#include "common/too_small_notice.h"
 
 namespace {
 
@@ -52,6 +54,143 @@ TEST(TerminalKeys, PcCodesOfWhatTerminalsSend) {
        {'1', '.', '5', '-', '+', '*', '/', '0', 13}},
   };
   for (const auto& [bytes, codes] : cases) EXPECT_EQ(Decode(bytes), codes) << bytes;
+}
+
+// The key reader's path: the bytes pass the guard and the decoder as they arrive in
+// `bursts`, with a pause (the guard's and the decoder's wait running out) after each.
+std::vector<int> DecodeGuarded(const std::vector<std::string>& bursts) {
+  TermKey* tk = termkey_new_abstract("xterm-256color", TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
+  KeySequenceGuard guard;
+  std::string to_decoder;
+  std::vector<int> codes;
+  TermKeyKey k;
+  auto drain = [&](bool pause) {
+    for (;;) {
+      const size_t taken = termkey_push_bytes(tk, to_decoder.data(), to_decoder.size());
+      to_decoder.erase(0, taken);
+      TermKeyResult r = termkey_getkey(tk, &k);
+      if (r == TERMKEY_RES_AGAIN && (pause || termkey_get_buffer_remaining(tk) == 0))
+        r = termkey_getkey_force(tk, &k);
+      if (r != TERMKEY_RES_KEY) break;
+      AppendPcCodes(tk, k, codes);
+    }
+    // Nothing may stay stuck: the decoder took every byte it was given.
+    EXPECT_TRUE(to_decoder.empty());
+  };
+  for (const std::string& burst : bursts) {
+    for (size_t at = 0; at < burst.size(); at += 100) {  // read() in pieces
+      guard.Feed(std::string_view(burst).substr(at, 100), to_decoder);
+      drain(false);
+    }
+    guard.Flush(to_decoder);
+    drain(true);
+  }
+  termkey_destroy(tk);
+  return codes;
+}
+
+TEST(TerminalKeys, UnfinishedAndOverlongSequencesAreDroppedAndTheNextKeyArrives) {
+  const std::string params(300, '1');
+  const std::string text(300, 'x');
+  const std::pair<std::string, std::vector<int>> cases[] = {
+      {"\x1b[" + params, {}},
+      {"\x1b[" + params + "m", {}},
+      {"\x9b" + params, {}},
+      {"\x1bP" + text, {}},
+      {"\x90" + text, {}},
+      {"\x1b]0;" + text, {}},
+      {"\x1b]0;" + text + "\a", {}},
+      {"\x9d" + text + "\x9c", {}},
+      {"\x1b_" + text + "\x1b\\", {}},
+      {std::string(300, '\x1b'), {}},
+      {std::string(300, '\x1b') + "[A", {}},
+      // A control string that ends is never a key, whatever its length.
+      {"\x1bP1$r0m\x1b\\", {}},
+      {"\x1b]11;rgb:0000/0000/0000\a", {}},
+      // Sequences no key sends, some of which the decoder does not survive.
+      {"\x1b[-A", {}},
+      {"\x1b[1$y", {}},
+      {"\x1b[1\x01"
+       "A",
+       {}},
+      {"\x9b \x80~", {}},
+      {"\x1bO\x8a", {}},
+      {"\x9f\x1b[-P", {}},
+      {"\x1b\x1b[?P", {}},
+      {"\x9b;u", {}},
+      {"\x1b[1;;5A", {}},
+      {"\x1b[1234567~", {}},
+      {"\x1b[?62;4c", {}},  // a late answer to the device attributes
+      {"\x1b]\x1b[-A", {}},
+      // ESC before a C1 introducer belongs to its sequence.
+      {"\x1b\x9b" + params, {}},
+      {"\x1b\x90" + text, {}},
+      {"\x1b\x9b[[.E", {'[', '.', 'E'}},
+      // A short unfinished sequence reads as the decoder reads it: Esc and keys.
+      {"\x1b[12", {27, '[', '1', '2'}},
+      // Keys around a dropped sequence arrive.
+      {"a\x1b[" + params + "~b", {'a', 'b'}},
+  };
+  for (const auto& [bytes, codes] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 12)));
+    std::vector<int> expected = codes;
+    expected.push_back('q');
+    EXPECT_EQ(DecodeGuarded({bytes, "q"}), expected);
+    // Arriving at once with the key after it: only the key may be taken into the sequence.
+    EXPECT_LE(DecodeGuarded({bytes + "q"}).size(), expected.size() + 1);
+  }
+}
+
+// The guard changes nothing for what a keyboard sends: each reads as the decoder alone reads it.
+TEST(TerminalKeys, TheGuardLetsEveryKeyThrough) {
+  const std::string cases[] = {
+      "\x1b",
+      "\x1b[A\x1b[1;5C\x1b[21~\x1bOP\x1b[6~\x1b[3~",
+      "\x1bOq\x1bOn\x1bOM",
+      "\x1b"
+      "a\x03\x7f\r",
+      // UTF-8 characters whose bytes include 0x9B, 0x9C and 0x90: characters, not controls.
+      "\xc3\x9b\xc3\x9c\xc3\x90\xe2\x94\x90",
+      "\x1b\xc3\xa9",
+      "\x1b[[A\x1b[[E",  // the Linux console's F1 and F5
+      "\x1b[2^\x1b[ax",  // keys of other terminals, then a letter
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_FALSE(Decode(bytes).empty());
+    EXPECT_EQ(DecodeGuarded({bytes}), Decode(bytes)) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(TooSmallNotice, TheSizeNeededIsShownWholeDownTo20By5) {
+  const struct {
+    int columns, rows;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {79, 25, {"Please make this window at least 80 x 25 (now 79 x 25)."}},
+      {80, 24, {"Please make this window at least 80 x 25 (now 80 x 24)."}},
+      {40, 10, {"Please make this window at least 80 x 25", "(now 40 x 10)."}},
+      {39, 10, {"Please make this window at least", "80 x 25 (now 39 x 10)."}},
+      {20, 5, {"Please make this", "window at least", "80 x 25", "(now 20 x 5)."}},
+      {20, 3, {"Please make this", "window 80 x 25", "(now 20 x 3)."}},
+      {12, 2, {"Needs", "80 x 25"}},
+      {7, 1, {"80 x 25"}},
+      {3, 1, {"80x"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TooSmallNotice(c.columns, c.rows), c.lines) << c.columns << " x " << c.rows;
+  // Every size from 20 x 5 up: the lines fit, and "80 x 25" stands whole on one of them.
+  for (int columns = 20; columns <= 100; ++columns) {
+    for (int rows = 5; rows <= 30; ++rows) {
+      const std::vector<std::string> lines = TooSmallNotice(columns, rows);
+      ASSERT_LE(static_cast<int>(lines.size()), rows);
+      bool needed = false;
+      for (const std::string& line : lines) {
+        ASSERT_LE(static_cast<int>(line.size()), columns) << columns << " x " << rows;
+        needed = needed || line.find("80 x 25") != std::string::npos;
+      }
+      ASSERT_TRUE(needed) << columns << " x " << rows;
+    }
+  }
 }
 
 TEST(TerminalInfo, ATerminalWithoutAnEntryMayStillSayItHasColours) {

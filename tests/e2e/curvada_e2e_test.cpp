@@ -163,6 +163,26 @@ TEST_F(CurvadaSession, ATooSmallWindowAsksForRoomThenComesBack) {
   EXPECT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
 }
 
+// However small the window, down to 20 x 5, the notice shows the size needed whole.
+TEST_F(CurvadaSession, TheTooSmallNoticeFitsTheWindow) {
+  const struct {
+    int rows, columns;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {5, 20, {"Please make this", "window at least", "80 x 25", "(now 20 x 5)."}},
+      {8, 30, {"Please make this window at", "least 80 x 25 (now 30 x 8)."}},
+      {24, 79, {"Please make this window at least 80 x 25 (now 79 x 24)."}},
+  };
+  for (const auto& c : cases) {
+    session.Resize(c.rows, c.columns);
+    ASSERT_TRUE(session.WaitForText(c.lines.back())) << session.ScreenText();
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      EXPECT_EQ(session.Row(static_cast<int>(i) + 1), c.lines[i]) << session.ScreenText();
+  }
+  session.Resize(25, 80);
+  EXPECT_TRUE(session.WaitForText("HIT RETURN FOR COMMAND MENU"));
+}
+
 TEST(CurvadaCommandLine, HelpAndVersionLeaveTheScreenAlone) {
   PtyOptions options = InScratchFolder();
   options.args = {"--version"};

@@ -103,7 +103,7 @@ TEST_F(PlotTool, AFailedWriteKeepsTheOldImage) {
 
 TEST_F(PlotTool, NamesGivenReachTheTerminalWithoutControlBytes) {
   const std::string evil = "inj\x1b]0;PWNED\x07\x1b[31mRED\xc2\x9b";
-  const std::string shown = "inj\\x1B]0;PWNED\\x07\\x1B[31mRED\\xC2\\x9B";
+  const std::string shown = "inj\u2190]0;PWNED\u2022\u2190[31mRED?";
   WriteBytes(evil + ".txt", "1 2\nx 4\n");
   const struct {
     std::vector<std::string> args;

@@ -109,6 +109,7 @@ int PtySession::OnTermProp(VTermProp prop, VTermValue* val, void* user) {
   auto* self = static_cast<PtySession*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen_ = val->boolean;
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = val->boolean;
+  if (prop == VTERM_PROP_TITLE && val->string != nullptr) self->title_ = val->string;
   return 1;
 }
 

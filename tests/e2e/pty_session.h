@@ -53,6 +53,8 @@ class PtySession {
   int Background(int column, int row) const;
 
   bool AltScreen() const { return alt_screen_; }
+  // The window title the program's output set (empty when none did).
+  const std::string& Title() const { return title_; }
   bool CursorVisible() const { return cursor_visible_; }
   // True while the cursor keys are in application mode (xterm's DECCKM, which the key reader
   // turns on): then an arrow key sends ESC O A, which a shell's programs do not expect.
@@ -83,6 +85,7 @@ class PtySession {
   bool eof_ = false;
   bool alt_screen_ = false;
   bool cursor_visible_ = true;
+  std::string title_;
   int rows_, columns_;
   std::string output_;
 };

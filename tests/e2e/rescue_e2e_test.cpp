@@ -132,6 +132,47 @@ TEST_F(RescueSession, AFaultSavesThePointsBeforeItsReport) {
   EXPECT_NE(screen.find("in: Curvada.hlp\nYour data were saved in: "), std::string::npos) << screen;
 }
 
+// A folder name that holds an escape sequence is shown, never obeyed, by every report that
+// names it: the title stays, no cell turns red, and the name reads with ESC and BEL as glyphs.
+TEST_F(RescueSession, AFolderNameWithEscapeBytesIsShownNotObeyed) {
+  const std::string name = "inj\x1b]0;PWNED\a\x1b[31mRED";
+  const std::string shown = "inj\u2190]0;PWNED\u2022\u2190[31mRED";
+  struct {
+    const char* how;
+    bool to_home;
+  } cases[] = {{"ctrl-c", false}, {"fault", false}, {"fault", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.to_home ? " home" : ""));
+#ifdef CURVADA_SANITIZED
+    if (std::string(c.how) == "fault") continue;  // the sanitizer takes the fault signal first
+#endif
+    const std::filesystem::path home = folder.Path() / name / "home";
+    std::filesystem::create_directories(home);
+    StartWithPoints(name + "/start", c.to_home ? home.string() : "");
+    if (c.to_home) std::filesystem::remove_all(start);
+    if (std::string(c.how) == "fault") {
+      session->Signal(SIGSEGV);
+    } else {
+      session->Type("{CtrlC}");
+    }
+    EXPECT_EQ(session->WaitExit(), 0);
+    const std::filesystem::path saved = (c.to_home ? home : start) / "CURVADA-RESCUE.dat";
+    EXPECT_EQ(ReadBytes(saved), kTwoPoints);
+    std::filesystem::remove(saved);
+    EXPECT_EQ(session->Title(), "");
+    EXPECT_EQ(session->Output().find("PWNED\a"), std::string::npos);
+    EXPECT_TRUE(
+        session->ScreenContains("Your data were saved in: " + (folder.Path() / shown).string()))
+        << session->ScreenText();
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const int colour = session->Foreground(column, row);
+        ASSERT_TRUE(colour != 1 && colour != 9) << "red at " << column << "," << row;
+      }
+    }
+  }
+}
+
 TEST_F(RescueSession, PointsTypedSoFarAreKeptMidEntry) {
   PtyOptions options;
   options.cwd = folder.Path();

@@ -1,0 +1,53 @@
+// Any bytes from the keyboard, in bursts of any size: after the guard the decoder always takes
+// every byte it is given (its buffer never fills with a sequence that does not end), every key
+// it decodes has PC codes (or Ctrl-Break), and when the bytes stop nothing stays held.
+#include <termkey.h>
+
+#include <string>
+#include <vector>
+
+#include "common/key_sequence_guard.h"
+#include "common/keyboard.h"
+#include "common/terminal_keys.h"
+#include "fuzz_check.h"
+
+namespace {
+
+TermKey* Decoder() {
+  static TermKey* tk =
+      termkey_new_abstract("xterm-256color", TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
+  return tk;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const size_t burst = 1 + data[0] % 128;  // how much one read() returns
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  TermKey* tk = Decoder();
+  KeySequenceGuard guard;
+  std::string to_decoder;
+  std::vector<int> codes;
+  TermKeyKey k;
+  auto drain = [&](bool pause) {
+    for (;;) {
+      to_decoder.erase(0, termkey_push_bytes(tk, to_decoder.data(), to_decoder.size()));
+      TermKeyResult r = termkey_getkey(tk, &k);
+      if (r == TERMKEY_RES_AGAIN && pause) r = termkey_getkey_force(tk, &k);
+      if (r != TERMKEY_RES_KEY) break;
+      AppendPcCodes(tk, k, codes);
+    }
+    FUZZ_CHECK(to_decoder.empty());
+  };
+  for (size_t at = 0; at < bytes.size(); at += burst) {
+    guard.Feed(bytes.substr(at, burst), to_decoder);
+    drain(false);
+  }
+  guard.Flush(to_decoder);
+  drain(true);
+  FUZZ_CHECK(!guard.Holding());
+  FUZZ_CHECK(termkey_get_buffer_remaining(tk) == termkey_get_buffer_size(tk));
+  for (int code : codes) FUZZ_CHECK((code >= 0 && code <= 255) || code == key::kCtrlBreak);
+  return 0;
+}

@@ -1,0 +1,37 @@
+// Every escape sequence the programs send to a terminal is spelled here and nowhere else:
+// cursor moves, colours, clearing and modes (xterm's control sequences, ECMA-48 where they
+// come from). Control strings that carry pictures belong to their protocol's file.
+#pragma once
+
+#include <string>
+
+namespace esc {
+
+inline constexpr char kReset[] = "\x1b[0m";         // SGR 0: default colours, no blinking
+inline constexpr char kHome[] = "\x1b[H";           // cursor to row 1, column 1
+inline constexpr char kClearScreen[] = "\x1b[2J";   // the whole screen, in the current colours
+inline constexpr char kClearToRowEnd[] = "\x1b[K";  // from the cursor, in the current colours
+inline constexpr char kHideCursor[] = "\x1b[?25l";
+inline constexpr char kShowCursor[] = "\x1b[?25h";
+inline constexpr char kAltScreenOn[] = "\x1b[?1049h";
+inline constexpr char kAltScreenOff[] = "\x1b[?1049l";
+inline constexpr char kAutowrapOff[] = "\x1b[?7l";
+inline constexpr char kAutowrapOn[] = "\x1b[?7h";
+inline constexpr char kSteadyBlockCursor[] = "\x1b[2 q";
+inline constexpr char kDefaultCursorShape[] = "\x1b[0 q";
+// Sixel pictures drawn at the cursor instead of scrolling from the screen's top (DECSDM).
+inline constexpr char kSixelAtCursor[] = "\x1b[?80h";
+inline constexpr char kSixelScrolling[] = "\x1b[?80l";
+// Queries: the character cell's size in pixels (answered CSI 6 ; height ; width t) and the
+// device attributes (CSI ? ... c), which every terminal answers.
+inline constexpr char kCellSizeQuery[] = "\x1b[16t";
+inline constexpr char kDeviceAttributesQuery[] = "\x1b[c";
+
+// CUP: the cursor to `row`, `column` (1-based).
+std::string CursorTo(int row, int column);
+
+// SGR that sets everything afresh: default colours, then the foreground and background as
+// terminal colour indexes (0..15; -1 keeps the default), and blinking.
+std::string Colours(int foreground, int background, bool blink = false);
+
+}  // namespace esc
