@@ -8,7 +8,7 @@
 #include <span>
 
 #include "common/number_reading.h"
-#include "fitcli/safe_text.h"
+#include "fitcli/message_text.h"
 
 namespace {
 

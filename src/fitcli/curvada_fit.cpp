@@ -7,7 +7,7 @@
 #include "fitcli/batch_report.h"
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
-#include "fitcli/safe_text.h"
+#include "fitcli/message_text.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
   }
   const FitOptions& options = *command.options;
   const std::string source =
-      options.file == "-" ? std::string("standard input") : SafeText(options.file);
+      options.file == "-" ? std::string("standard input") : ShortSafeText(options.file);
 
   std::string error;
   std::optional<std::string> text = ReadWholeFile(options.file, error);

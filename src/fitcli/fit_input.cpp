@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "dataset/data_file_format.h"
-#include "fitcli/safe_text.h"
+#include "fitcli/message_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/number_reading.h"
-#include "fitcli/safe_text.h"
+#include "fitcli/message_text.h"
 
 #ifndef CURVADA_VERSION
 #define CURVADA_VERSION "0"
@@ -73,7 +73,7 @@ ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
     std::replace(what.begin(), what.end(), '\n', ' ');
-    return UsageError(SafeText(what) + " (see --help)");
+    return UsageError(ShortSafeText(what) + " (see --help)");
   }
 
   FitOptions options;
