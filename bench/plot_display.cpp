@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/graphics_display.h"
-#include "common/program_end.h"
-#include "common/scripted_keyboard.h"
-#include "plot/plot_command.h"
+#include "dialogs/plot_command.h"
+#include "runtime/program_end.h"
+#include "terminal/graphics_display.h"
+#include "testing/scripted_keyboard.h"
 
 namespace {
 

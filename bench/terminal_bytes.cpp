@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "common/program_end.h"
-#include "common/screen_renderer.h"
-#include "common/scripted_keyboard.h"
+#include "runtime/program_end.h"
 #include "shell/commands.h"
+#include "terminal/screen_renderer.h"
+#include "testing/scripted_keyboard.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // 80 characters of visible text: no control code of the file reaches the screen.
 #include <string>
 
-#include "common/number_reading.h"
 #include "fuzz_check.h"
+#include "numbers/number_reading.h"
 #include "shell/help_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/key_sequence_guard.h"
-#include "common/keyboard.h"
-#include "common/terminal_keys.h"
+#include "console/keyboard.h"
 #include "fuzz_check.h"
+#include "terminal/key_sequence_guard.h"
+#include "terminal/terminal_keys.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/number_reading.h"
 #include "fuzz_check.h"
+#include "numbers/number_reading.h"
 
 namespace {
 

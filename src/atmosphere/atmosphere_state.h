@@ -4,7 +4,7 @@
 // command; Recompute derives everything else from them.
 #pragma once
 
-#include "common/real.h"
+#include "numbers/real.h"
 
 struct AtmosphereState {
   // Inputs.

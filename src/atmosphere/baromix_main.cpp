@@ -6,10 +6,10 @@
 #include "atmosphere/calculator_loop.h"
 #include "atmosphere/calculator_screen.h"
 #include "atmosphere/exit_report.h"
-#include "common/console.h"
-#include "common/fault_handler.h"
-#include "common/program_run.h"
-#include "common/terminal.h"
+#include "console/console.h"
+#include "runtime/fault_handler.h"
+#include "terminal/program_run.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_screen.h"
 #include "atmosphere/calculator_table.h"
-#include "common/safe_text.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -165,7 +165,9 @@ std::string BaromixHelp() {
   return help;
 }
 
-std::string Printable(std::string_view text) { return SafeText(text); }
+std::string Printable(std::string_view text) {
+  return SafeText(text);
+}
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
                                   std::FILE* err) {

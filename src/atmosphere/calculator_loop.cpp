@@ -3,7 +3,7 @@
 
 #include "atmosphere/atmosphere_model.h"
 #include "atmosphere/calculator_screen.h"
-#include "common/program_end.h"
+#include "runtime/program_end.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "atmosphere/atmosphere_state.h"
-#include "common/answer_keys.h"
-#include "common/console.h"
+#include "console/answer_keys.h"
+#include "console/console.h"
 
 // The console, the quantities and the screen bookkeeping of one run.
 struct Calculator {

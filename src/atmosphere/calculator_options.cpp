@@ -8,7 +8,7 @@
 #include "atmosphere/atmosphere_model.h"
 #include "atmosphere/calculator_commands.h"
 #include "atmosphere/get_number.h"
-#include "common/number_reading.h"
+#include "numbers/number_reading.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/calculator_screen.h"
-#include "common/number_format.h"
+#include "numbers/number_format.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "atmosphere/atmosphere_model.h"
 #include "atmosphere/exit_report.h"
-#include "common/notice_frame.h"
-#include "common/number_format.h"
+#include "console/notice_frame.h"
+#include "numbers/number_format.h"
 
 using namespace atmo;
 

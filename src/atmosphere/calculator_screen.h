@@ -6,7 +6,7 @@
 
 #include "atmosphere/atmosphere_state.h"
 #include "atmosphere/baromix_version.h"
-#include "common/console.h"
+#include "console/console.h"
 
 // Rows 1 to 22 of the calculator screen.
 inline constexpr int kScreenRows = 22;

@@ -2,7 +2,7 @@
 #include "atmosphere/exit_report.h"
 
 #include "atmosphere/calculator_screen.h"
-#include "common/end_of_run_report.h"
+#include "console/end_of_run_report.h"
 
 namespace {
 

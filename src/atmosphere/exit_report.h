@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/console.h"
+#include "console/console.h"
 
 // Installs ExitReport as the end-of-run procedure, keeping the one it replaces: after the
 // report it hands over to that one with the fault cleared, so the process ends with 0.

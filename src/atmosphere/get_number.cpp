@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "common/answer_keys.h"
-#include "common/number_reading.h"
+#include "console/answer_keys.h"
+#include "numbers/number_reading.h"
 
 namespace {
 

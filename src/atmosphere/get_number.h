@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/real.h"
+#include "console/console.h"
+#include "numbers/real.h"
 
 inline constexpr int kMaxNumberLength = 25;
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/real.h"
+#include "numbers/real.h"
 
 enum class Dimension {
   kNone,                   // ratios, Mach number, recovery factor

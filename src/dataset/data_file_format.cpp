@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "common/cp437.h"
-#include "common/number_format.h"
-#include "common/number_reading.h"
-#include "common/text_files.h"
 #include "dataset/fitter_formats.h"
+#include "numbers/number_format.h"
+#include "numbers/number_reading.h"
+#include "runtime/text_files.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/real.h"
-#include "common/slots.h"
+#include "numbers/real.h"
+#include "numbers/slots.h"
 
 inline constexpr int MaxPoints = 300;
 inline constexpr int MaxCoefficients = 15;

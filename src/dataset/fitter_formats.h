@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/number_format.h"
+#include "numbers/number_format.h"
 
 #ifdef CURVADA87
 inline constexpr SciStyle kFitterSci = kDoubleSci;

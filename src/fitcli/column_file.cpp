@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <span>
 
-#include "common/number_reading.h"
 #include "fitcli/message_text.h"
+#include "numbers/number_reading.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/real.h"
+#include "numbers/real.h"
 
 enum class FileKind { kDataFile, kColumns };
 

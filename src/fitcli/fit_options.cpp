@@ -4,8 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
-#include "common/number_reading.h"
 #include "fitcli/message_text.h"
+#include "numbers/number_reading.h"
 
 #ifndef CURVADA_VERSION
 #define CURVADA_VERSION "0"

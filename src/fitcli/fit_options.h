@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/real.h"
 #include "fitcli/column_file.h"
+#include "numbers/real.h"
 
 enum class OutputFormat { kText, kCsv, kJson };
 

@@ -1,8 +1,8 @@
 // Host strings in curvada-fit's messages: the shared safe rendering, cut to a message's length.
 #include "fitcli/message_text.h"
 
-#include "common/cp437.h"
-#include "common/safe_text.h"
+#include "text/cp437.h"
+#include "text/safe_text.h"
 
 std::string ShortSafeText(std::string_view bytes, size_t max_chars) {
   std::u32string text = SafeScreenText(bytes.substr(0, 4 * (max_chars + 1)));

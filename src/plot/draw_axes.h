@@ -1,7 +1,7 @@
 // Pure plot drawing: the plot's ticks, grid lines, axes and range labels on the framebuffer.
 #pragma once
 
-#include "common/framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_settings.h"
 

@@ -1,7 +1,7 @@
 // The marker of one data point.
 #pragma once
 
-#include "common/framebuffer.h"
+#include "graphics/framebuffer.h"
 
 // A box 5 pixels wide and 3 tall around (column, row) in the current colour, then the centre
 // pixel in `centre_colour`.

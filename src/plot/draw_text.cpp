@@ -1,7 +1,7 @@
 // Pure plot drawing: one code page 437 byte a text cell.
 #include "plot/draw_text.h"
 
-#include "common/cp437.h"
+#include "text/cp437.h"
 
 void DrawText(Framebuffer& screen, int column, int row, std::string_view text, int colour) {
   for (unsigned char b : text) {

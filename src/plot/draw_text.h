@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "common/framebuffer.h"
+#include "graphics/framebuffer.h"
 
 // Program text in code page 437, one byte a cell from text cell (column, row) to the right,
 // each glyph in `colour` on black replacing the cell's pixels; control codes show as their PC

@@ -2,7 +2,7 @@
 // the order that decides which pixels win where they overlap.
 #include "plot/plot_drawing.h"
 
-#include "numerics/interpolation.h"
+#include "fit/interpolation.h"
 #include "plot/draw_axes.h"
 #include "plot/draw_marker.h"
 #include "plot/draw_text.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/framebuffer.h"
 #include "dataset/data_set.h"
+#include "graphics/framebuffer.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_settings.h"
 

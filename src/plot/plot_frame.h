@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/real.h"
+#include "numbers/real.h"
 #include "plot/plot_settings.h"
 
 struct PlotFrame {

@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/png_writer.h"
-#include "common/replace_file.h"
-#include "common/safe_text.h"
-#include "common/text_files.h"
 #include "dataset/fitter_formats.h"
-#include "numerics/least_squares.h"
+#include "fit/least_squares.h"
+#include "graphics/png_writer.h"
 #include "plot/plot_drawing.h"
 #include "plot/plot_scales.h"
+#include "runtime/replace_file.h"
+#include "runtime/text_files.h"
+#include "text/safe_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/real.h"
+#include "numbers/real.h"
 
 inline constexpr size_t kPlotTitleLength = 60;
 

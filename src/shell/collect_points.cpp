@@ -1,8 +1,8 @@
 // KbdInput and FileInput: points are collected into a fresh, zeroed data set, which replaces
 // the held one (points, fit, title line, scales) only when a point was typed or a file was
 // read, so that a mistyped name or a K left at its first question loses nothing.
-#include "dataset/data_file_dialogs.h"
-#include "dataset/keyboard_entry.h"
+#include "dialogs/data_file_dialogs.h"
+#include "dialogs/keyboard_entry.h"
 #include "shell/commands.h"
 
 namespace {

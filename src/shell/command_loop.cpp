@@ -1,7 +1,7 @@
 // The command loop: start-up, then one key, one command (command_table.cpp), back to the loop.
 #include <string>
 
-#include "common/program_end.h"
+#include "runtime/program_end.h"
 #include "shell/commands.h"
 #include "shell/screens.h"
 

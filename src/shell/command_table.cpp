@@ -2,10 +2,10 @@
 // before it, its run and the screen after it; one runner plays every entry the same way.
 #include <string>
 
-#include "common/program_end.h"
-#include "dataset/data_editor.h"
-#include "dataset/data_file_dialogs.h"
-#include "dataset/fit_report.h"
+#include "dialogs/data_editor.h"
+#include "dialogs/data_file_dialogs.h"
+#include "dialogs/fit_report.h"
+#include "runtime/program_end.h"
 #include "shell/commands.h"
 #include "shell/screens.h"
 

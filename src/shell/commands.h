@@ -1,7 +1,7 @@
 // The curve fitter's commands and the dialogs the command loop owns.
 #pragma once
 
-#include "common/answer_keys.h"
+#include "console/answer_keys.h"
 #include "shell/shell_state.h"
 
 // Start-up from the console on (graphics, break checking, display, notice, flags), then the

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/console.h"
-#include "common/fault_handler.h"
-#include "common/graphics_display.h"
-#include "common/program_run.h"
-#include "common/terminal.h"
+#include "console/console.h"
 #include "dataset/fitter_formats.h"
+#include "runtime/fault_handler.h"
 #include "shell/commands.h"
 #include "shell/curvada_version.h"
 #include "shell/exit_report.h"
 #include "shell/rescue_file.h"
+#include "terminal/graphics_display.h"
+#include "terminal/program_run.h"
+#include "terminal/terminal.h"
 
 namespace {
 

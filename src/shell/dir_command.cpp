@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/cp437.h"
-#include "common/file_exists.h"
-#include "common/number_format.h"
-#include "common/text_files.h"
+#include "numbers/number_format.h"
+#include "runtime/file_exists.h"
+#include "runtime/text_files.h"
 #include "shell/commands.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The end-of-run report of the curve fitter.
 #include "shell/exit_report.h"
 
-#include "common/end_of_run_report.h"
-#include "common/program_end.h"
+#include "console/end_of_run_report.h"
+#include "runtime/program_end.h"
 #include "shell/curvada_version.h"
 #include "shell/rescue_file.h"
 

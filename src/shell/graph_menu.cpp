@@ -1,6 +1,6 @@
 // The Graph sub-menu: grids and title, then the plot.
-#include "common/typed_answers.h"
-#include "plot/plot_command.h"
+#include "console/typed_answers.h"
+#include "dialogs/plot_command.h"
 #include "shell/commands.h"
 #include "shell/screens.h"
 

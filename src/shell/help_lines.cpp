@@ -1,8 +1,8 @@
 // The help file's lines.
 #include "shell/help_lines.h"
 
-#include "common/number_reading.h"
-#include "common/text_files.h"
+#include "numbers/number_reading.h"
+#include "runtime/text_files.h"
 
 HelpLineReader::HelpLineReader(std::string_view text)
     : text_(text.substr(0, text.find(kEndOfFileChar))) {}

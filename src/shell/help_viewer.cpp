@@ -6,9 +6,9 @@
 #include <climits>
 #include <optional>
 
-#include "common/file_exists.h"
-#include "common/text_files.h"
-#include "dataset/dialog_answers.h"
+#include "dialogs/dialog_answers.h"
+#include "runtime/file_exists.h"
+#include "runtime/text_files.h"
 #include "shell/commands.h"
 #include "shell/help_lines.h"
 

@@ -1,7 +1,7 @@
 // The Interpolate command: typed X values, or a cursor on the plot.
-#include "plot/plot_command.h"
+#include "dialogs/manual_interpolation.h"
+#include "dialogs/plot_command.h"
 #include "shell/commands.h"
-#include "shell/manual_interpolation.h"
 #include "shell/screens.h"
 
 void InterpolationChoice(CurveFitter& fitter) {

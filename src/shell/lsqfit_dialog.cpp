@@ -2,12 +2,12 @@
 // shows what it says.
 #include <algorithm>
 
-#include "common/number_format.h"
-#include "common/typed_answers.h"
-#include "dataset/fit_report.h"
-#include "numerics/least_squares.h"
+#include "console/typed_answers.h"
+#include "dialogs/fit_caution.h"
+#include "dialogs/fit_report.h"
+#include "fit/least_squares.h"
+#include "numbers/number_format.h"
 #include "shell/commands.h"
-#include "shell/fit_caution.h"
 #include "shell/screens.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/safe_text.h"
 #include "dataset/data_file_format.h"
+#include "text/safe_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "common/notice_frame.h"
-#include "common/number_format.h"
-#include "common/text_files.h"
+#include "console/notice_frame.h"
+#include "numbers/number_format.h"
+#include "runtime/text_files.h"
 #include "shell/curvada_version.h"
 #include "shell/exit_report.h"
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "common/console.h"
-#include "common/printer.h"
+#include "console/console.h"
 #include "dataset/data_set.h"
-#include "plot/graphics.h"
+#include "dialogs/graphics.h"
 #include "plot/plot_settings.h"
+#include "runtime/printer.h"
 
 inline constexpr char kHelpFileName[] = "CURVADA.HLP";
 inline constexpr char kHelpFileReset[] = "Curvada.HLP";

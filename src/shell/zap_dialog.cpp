@@ -1,6 +1,6 @@
 // The Zap command: moving-average smoothing of F(X), X or both.
+#include "dialogs/moving_average_smooth.h"
 #include "shell/commands.h"
-#include "shell/moving_average_smooth.h"
 #include "shell/screens.h"
 
 namespace {

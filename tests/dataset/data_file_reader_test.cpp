@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "common/text_files.h"
-#include "dataset/data_file_dialogs.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
+#include "dialogs/data_file_dialogs.h"
+#include "runtime/text_files.h"
 #include "support/screen_test.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dataset/data_file_dialogs.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
+#include "dialogs/data_file_dialogs.h"
 #include "support/screen_test.h"
 
 namespace {

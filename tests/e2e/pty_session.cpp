@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "common/cp437.h"
-#include "common/keyboard.h"
-#include "common/scripted_keyboard.h"
+#include "console/keyboard.h"
+#include "testing/scripted_keyboard.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A real plot and cursor steps on the terminal display: what each protocol sends.
 #include <vector>
 
-#include "common/graphics_display.h"
 #include "plot/plot_test_support.h"
+#include "terminal/graphics_display.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/cp437.h"
-#include "common/png_writer.h"
-#include "plot/plot_command.h"
+#include "dialogs/plot_command.h"
+#include "graphics/png_writer.h"
 #include "support/fitter_test.h"
+#include "text/cp437.h"
 
 class PlotHarness : public FitterHarness {
  public:

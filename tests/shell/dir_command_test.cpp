@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "common/cp437.h"
 #include "dataset/scratch_folder.h"
 #include "support/fitter_test.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "dataset/fit_report.h"
 #include "dataset/fitter_formats.h"
-#include "numerics/interpolation.h"
-#include "numerics/least_squares.h"
+#include "dialogs/fit_report.h"
+#include "fit/interpolation.h"
+#include "fit/least_squares.h"
 #include "support/fitter_test.h"
 
 namespace {

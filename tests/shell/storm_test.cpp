@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <map>
 
-#include "common/text_files.h"
 #include "dataset/data_file_format.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
+#include "runtime/text_files.h"
 #include "shell/commands.h"
 #include "shell/help_viewer.h"
 #include "shell/rescue_file.h"

@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "common/keyboard.h"
-#include "common/program_end.h"
-#include "common/scripted_keyboard.h"
-#include "common/text_screen.h"
+#include "console/keyboard.h"
+#include "runtime/program_end.h"
+#include "testing/scripted_keyboard.h"
+#include "text/text_screen.h"
 
 // What the program waits for.
 enum class Ask {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/program_end.h"
-#include "common/scripted_keyboard.h"
-#include "common/text_screen.h"
+#include "console/console.h"
+#include "runtime/program_end.h"
+#include "testing/scripted_keyboard.h"
+#include "text/text_screen.h"
 
 class ScreenHarness {
  public:

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
-#include "numerics/least_squares.h"
+#include "fit/least_squares.h"
 
 inline constexpr double kStrdCertifiedDigits = 15;
 

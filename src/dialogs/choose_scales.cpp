@@ -1,0 +1,72 @@
+// ChooseScales: the questions about the plot's ranges; DataScales computes them.
+#include "dialogs/choose_scales.h"
+
+#include "console/typed_answers.h"
+#include "dataset/fitter_formats.h"
+
+namespace {
+
+constexpr int kErrorColour = 12;  // light red
+constexpr int kTextColour = 14;   // yellow
+
+// Reads one key, upper-cases it, writes it and ends the line.
+int AnswerKey(Console& c) {
+  int key = c.ReadKey();
+  if (key >= 'a' && key <= 'z') key -= 32;
+  c.Write(std::string(1, static_cast<char>(key)));
+  c.WriteLn();
+  return key;
+}
+
+bool RangeError(Console& c, char axis) {
+  c.TextColor(kErrorColour);
+  c.WriteLn();
+  c.WriteLn(ScaleLimitLine(axis));
+  c.WriteLn(kScaleLimitHint);
+  c.WriteLn();
+  c.TextColor(kErrorColour);
+  c.WriteLn("HIT ANY KEY TO CONTINUE");
+  c.TextColor(kTextColour);
+  return false;
+}
+
+// One typed scale end, asked again on its row until it is a number inside the limits (and,
+// for the upper end, not equal to the lower one: an empty range cannot be plotted).
+Real ReadScaleEnd(Console& c, const char* prompt, const Real* must_differ_from) {
+  for (;;) {
+    const int row = c.WhereY();
+    c.Write(prompt);
+    c.ClrEol();
+    std::optional<Real> value = ReadRealAnswer(c, kFitterRange);
+    if (value && InScaleLimits(*value) && !(must_differ_from && *value == *must_differ_from))
+      return *value;
+    c.Beep();
+    c.GotoXY(1, row);
+  }
+}
+
+void ChangeDialog(Console& c, char axis, Real& min, Real& max) {
+  const std::string a(1, axis);
+  c.Write("Min " + a + ": " + Sci(min) + " Max " + a + ": " + Sci(max) + " change?");
+  if (AnswerKey(c) != 'Y') return;
+  min = ReadScaleEnd(c, ("Min " + a + ": ").c_str(), nullptr);
+  max = ReadScaleEnd(c, ("Max " + a + ": ").c_str(), &min);
+}
+
+}  // namespace
+
+bool ChooseScales(Console& c, const DataSet& data, PlotSettings& settings) {
+  if (!settings.RescaleNeeded) {
+    c.Write("Would you like to use existing plot scales (N/Y=CR)? ");
+    if (AnswerKey(c) == 'N') settings.RescaleNeeded = true;
+    if (!settings.RescaleNeeded) return true;
+  }
+  PlotScales& s = settings.Scales;
+  s = DataScales(data);
+  if (const char axis = ScaleLimitError(s)) return RangeError(c, axis);
+
+  ChangeDialog(c, 'X', s.ScaleMinX, s.ScaleMaxX);
+  ChangeDialog(c, 'Y', s.ScaleMinY, s.ScaleMaxY);
+  settings.RescaleNeeded = false;
+  return true;
+}

@@ -1,0 +1,18 @@
+// Save and FileInput: the dialogs that write and read data files (the format itself is in
+// data_file_format.h).
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "dataset/data_file_format.h"
+#include "dataset/data_set.h"
+
+// The name typed at the last Save or FileInput, as typed (code page 437), ".dat" rule applied.
+extern std::string DataFileName;
+
+// The Save command.
+void WriteDataFile(Console& console, const DataSet& data);
+// The FileInput command, meant for a fresh data set: a file read whole is stored in `data`
+// and sets HasData (also when it declares 0 points); any other way out leaves `data` alone.
+void ReadDataFile(Console& console, DataSet& data);

@@ -1,0 +1,27 @@
+// ManualInterpolation: one typed X and its F(X) a line, until N or Esc; EvaluateFit computes.
+#include "dialogs/manual_interpolation.h"
+
+#include "console/typed_answers.h"
+#include "dataset/fitter_formats.h"
+#include "dialogs/dialog_answers.h"
+#include "fit/interpolation.h"
+
+void ManualInterpolation(Console& c, const DataSet& data) {
+  c.ClrScr();
+  for (;;) {
+    const int row = c.WhereY();
+    c.Write("Interpolate new F(X) at X = ");
+    c.ClrEol();
+    const std::optional<Real> x = ReadRealAnswer(c, kFitterRange);
+    if (!x) {
+      c.Beep();
+      c.GotoXY(1, row);
+      continue;
+    }
+    c.Write("F(X) = " + Sci(EvaluateFit(data, *x)) + "  more [Y/N]?");
+    const int key = ReadAnswerKey(c);
+    c.WriteLn();
+    c.WriteLn();
+    if (key == key::kEsc || UpperKey(key) == 'N') return;
+  }
+}

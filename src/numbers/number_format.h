@@ -1,0 +1,34 @@
+// Number formats of the screens, files and printer. Every function returns the text; none
+// writes anything. Values that are not numbers or lie outside the range given fill their
+// field with "*" so that no NaN or infinity ever reaches a user.
+#pragma once
+
+#include <string>
+
+#include "numbers/real.h"
+
+struct SciStyle {
+  int exponent_digits;  // 2 for the six-byte real, 4 for the double
+  int max_decimals;     // 10 and 17
+  RealRange range;
+};
+
+inline constexpr SciStyle kSixByteSci{2, 10, kSixByteRange};
+inline constexpr SciStyle kDoubleSci{4, 17, kDoubleRange};
+
+// Scientific notation right-aligned in exactly `width` characters: sign position (blank or
+// "-"), one digit, ".", width - 5 - exponent_digits decimals (at least 1, at most the
+// style's maximum), "E", the exponent's sign and exponent digits. Rounded half up in
+// magnitude; zero shows as 0.000...E+00.
+std::string RealField(Real value, int width, const SciStyle& style);
+
+// Fixed point with `decimals` decimals (at most 11), right-aligned in `width` columns and
+// widened when the number needs more room; "-" before a negative value.
+std::string FixedField(Real value, int width, int decimals, const RealRange& range = kSixByteRange);
+
+// An integer right-aligned in `width` columns (widened when needed); width 0 is the
+// minimal width.
+std::string IntField(long value, int width = 0);
+
+// A 16-bit value as exactly four upper-case hexadecimal digits.
+std::string HexWord(unsigned value);

@@ -1,0 +1,29 @@
+// The printer: opened without waiting for a reader, written with bounded waits.
+#include "runtime/printer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+bool Printer::Print(const std::string& job, std::string& error) {
+  const int fd = OpenForWriting(path_, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) {
+    error = "Printer error: " + path_ + ": " + WriteErrorText(errno);
+    return false;
+  }
+  if (isatty(fd)) {
+    // A report written into the screen the program draws on would garble it.
+    close(fd);
+    error = "Printer error: " + path_ + ": it is a terminal";
+    return false;
+  }
+  int err = 0;
+  bool written = WriteAll(fd, job, -1, err, wait_ms_);
+  if (close(fd) != 0 && written) {
+    err = errno;
+    written = false;
+  }
+  if (!written) error = "Printer error: " + path_ + ": " + WriteErrorText(err);
+  return written;
+}

@@ -1,0 +1,226 @@
+// Replacing a file: beside and renamed where that keeps what the file was, else in place with a
+// write-back, devices and pipes in place with bounded waits.
+#include "runtime/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The old contents kept in memory for a write-back are never more than this; a larger file is
+// refused instead of being written over without a way back.
+constexpr off_t kMaxKeptBytes = off_t{64} << 20;
+
+// A file descriptor closed on every way out.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Open() const { return fd_ >= 0; }
+  int operator*() const { return fd_; }
+  // Closing reports what the system could not write back before.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// `done` as it is; when it is false, `err` takes errno.
+bool Noted(bool done, int& err) {
+  if (!done) err = errno;
+  return done;
+}
+
+ReplaceResult Failed(ReplaceWay way, int err) {
+  return {false, way, WriteErrorText(err)};
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The folder's refusal to take a new name: the file itself may still be written in place.
+bool FolderRefuses(int err) {
+  return err == EACCES || err == EPERM || err == EROFS || err == EBUSY;
+}
+
+void SyncFolder(const std::string& folder) {
+  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Open()) fsync(*fd);
+}
+
+ReplaceResult CreateNew(const std::string& path, std::string_view content, const FileCalls& calls) {
+  Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!fd.Open()) return Failed(ReplaceWay::kNewFile, errno);
+  int err = 0;
+  if (calls.write(*fd, content, 0, err) && Noted(calls.fsync(*fd) == 0, err) &&
+      Noted(fd.Close(), err))
+    return {true, ReplaceWay::kNewFile, ""};
+  unlink(path.c_str());
+  return Failed(ReplaceWay::kNewFile, err);
+}
+
+enum class Beside { kDone, kFailed, kCannotKeep };
+
+// Gives the new file `fd` the old file's owner, group and mode; false when the process cannot.
+bool KeepWhatItWas(int fd, const struct stat& old) {
+  struct stat made;
+  if (fstat(fd, &made) != 0) return false;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0)
+    return false;
+  // After the owner: a change of owner clears the set-id bits.
+  if (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &made) != 0) return false;
+  return made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+         (made.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// A new file beside `target`, renamed over it once it is whole and synced.
+Beside WriteBeside(const std::string& target, const struct stat& old, std::string_view content,
+                   const FileCalls& calls, int& err) {
+  std::string temp = FolderOf(target) + "/.curvada-save-XXXXXX";
+  Fd fd(calls.make_temp(temp.data()));
+  if (!fd.Open()) {
+    err = errno;
+    return FolderRefuses(err) ? Beside::kCannotKeep : Beside::kFailed;
+  }
+  if (!KeepWhatItWas(*fd, old)) {
+    unlink(temp.c_str());
+    return Beside::kCannotKeep;
+  }
+  if (!(calls.write(*fd, content, 0, err) && Noted(calls.fsync(*fd) == 0, err) &&
+        Noted(fd.Close(), err))) {
+    unlink(temp.c_str());
+    return Beside::kFailed;
+  }
+  if (calls.rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    unlink(temp.c_str());
+    return FolderRefuses(err) ? Beside::kCannotKeep : Beside::kFailed;
+  }
+  SyncFolder(FolderOf(target));
+  return Beside::kDone;
+}
+
+// Reads the whole of the regular file `fd` of `size` bytes.
+bool ReadWhole(int fd, off_t size, std::string& bytes, int& err) {
+  bytes.assign(static_cast<size_t>(size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The old file written over; its old contents go back on any failure.
+ReplaceResult WriteInPlace(const std::string& target, std::string_view content,
+                           const FileCalls& calls) {
+  constexpr ReplaceWay kWay = ReplaceWay::kInPlace;
+  Fd fd(open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  struct stat st;
+  if (!fd.Open() || fstat(*fd, &st) != 0) return Failed(kWay, errno);
+  if (!S_ISREG(st.st_mode)) return Failed(kWay, EINVAL);
+  if (st.st_size > kMaxKeptBytes) {
+    return {false, kWay, "the old file is too large to keep while it is written over"};
+  }
+  std::string old;
+  int err = 0;
+  if (!ReadWhole(*fd, st.st_size, old, err)) return Failed(kWay, err);
+
+  const off_t size = static_cast<off_t>(content.size());
+  if (calls.write(*fd, content, 0, err) &&
+      (size >= st.st_size || Noted(ftruncate(*fd, size) == 0, err)) &&
+      Noted(calls.fsync(*fd) == 0, err))
+    return {true, kWay, ""};  // synced: what close could still report is already on disk
+  int ignored = 0;
+  if (WriteAll(*fd, old, 0, ignored) && ftruncate(*fd, st.st_size) == 0) fsync(*fd);
+  return Failed(kWay, err);
+}
+
+}  // namespace
+
+FileCalls SystemFileCalls() {
+  return {
+      [](char* name_template) { return mkostemp(name_template, O_CLOEXEC); },
+      [](const char* from, const char* to) { return rename(from, to); },
+      [](int fd, std::string_view data, off_t offset, int& err) {
+        return WriteAll(fd, data, offset, err);
+      },
+      [](int fd) { return fsync(fd); },
+  };
+}
+
+bool WriteToDevice(const std::string& path, std::string_view content, bool append,
+                   std::string& error) {
+  Fd fd(OpenForWriting(path, O_WRONLY | (append ? O_APPEND : 0)));
+  if (!fd.Open()) {
+    error = WriteErrorText(errno);
+    return false;
+  }
+  if (isatty(*fd)) {
+    error = "it is a terminal";
+    return false;
+  }
+  int err = 0;
+  if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return true;
+  error = WriteErrorText(err);
+  return false;
+}
+
+ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
+                          const FileCalls& calls) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return Failed(ReplaceWay::kNone, errno);
+    return CreateNew(path, content, calls);
+  }
+  if (S_ISDIR(st.st_mode)) return Failed(ReplaceWay::kNone, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    ReplaceResult result{false, ReplaceWay::kDevice, ""};
+    result.ok = WriteToDevice(path, content, false, result.error);
+    return result;
+  }
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::string target = path;
+  struct stat link;
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return Failed(ReplaceWay::kNone, errno);
+    target = resolved;
+  }
+  // A rename needs only the folder; the file's own protection must hold all the same.
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return Failed(ReplaceWay::kNone, errno);
+  if (st.st_nlink > 1) return WriteInPlace(target, content, calls);
+  int err = 0;
+  switch (WriteBeside(target, st, content, calls, err)) {
+    case Beside::kDone:
+      return {true, ReplaceWay::kBeside, ""};
+    case Beside::kFailed:
+      return Failed(ReplaceWay::kBeside, err);
+    case Beside::kCannotKeep:
+      break;
+  }
+  return WriteInPlace(target, content, calls);
+}

@@ -1,0 +1,54 @@
+// Replacing a whole file so that a failure never destroys what was there, and what the file was
+// (its owner, group, mode and every name it has) stays as it was.
+//
+// A regular file gets a new file beside it, given its mode, owner and group, written, synced and
+// renamed over it. Where a rename could not keep what the file was (a second hard link, an owner
+// or group the process cannot give, a folder it cannot write) the new bytes are written in
+// place: the old contents are kept in memory, the new ones written and synced, and on any
+// failure the old ones are written back. Anything that is not a regular file (a device, a pipe)
+// is written in place, never replaced; a terminal is refused.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/bounded_write.h"
+
+// The system calls a replacement makes where a test needs one of them to fail. Each returns as
+// its system call does (-1 and errno), `write` as WriteAll.
+struct FileCalls {
+  std::function<int(char* name_template)> make_temp;  // mkostemp
+  std::function<int(const char* from, const char* to)> rename;
+  std::function<bool(int fd, std::string_view data, off_t offset, int& err)> write;
+  std::function<int(int fd)> fsync;
+};
+// The real calls.
+FileCalls SystemFileCalls();
+
+enum class ReplaceWay {
+  kNone,     // nothing was written: the old file (if any) is as it was
+  kNewFile,  // there was no file of that name
+  kBeside,   // a new file renamed over the old one
+  kInPlace,  // the old file written over, its contents kept for a write-back
+  kDevice,   // a device or pipe, written to
+};
+
+struct ReplaceResult {
+  bool ok = false;
+  ReplaceWay way = ReplaceWay::kNone;  // how the file was written (or was to be)
+  std::string error;                   // a short reason when !ok ("Permission denied", ...)
+};
+
+// Makes `path` hold exactly `content`. A symbolic link is followed: the file it points to is
+// replaced. A file the process may not write is refused, not replaced behind its protection.
+// On failure the old file keeps its bytes and no new file is left behind.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
+                          const FileCalls& calls = SystemFileCalls());
+
+// The in-place part for anything that is not a regular file: opens without waiting for a
+// reader and writes with a bounded wait (`append` adds O_APPEND). A terminal is refused.
+bool WriteToDevice(const std::string& path, std::string_view content, bool append,
+                   std::string& error);

@@ -1,0 +1,314 @@
+// The graphics screen on the terminal: what every protocol shares (finding the protocol, the
+// changed cells, the frame rate); each protocol's frames are built in its own file.
+#include "terminal/graphics_display.h"
+
+#include <chafa.h>
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/escape_sequences.h"
+
+namespace {
+
+constexpr int kCells = Framebuffer::kTextColumns * Framebuffer::kTextRows;
+constexpr int kReplyTimeoutMs = 1000;
+
+// Kitty answers this query (image id 31) with "OK" before it answers the device attributes.
+constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+
+const char* EnvValue(char** envp, const char* name) {
+  if (!envp) return nullptr;
+  const size_t length = std::strlen(name);
+  for (char** e = envp; *e; ++e) {
+    if (std::strncmp(*e, name, length) == 0 && (*e)[length] == '=') return *e + length + 1;
+  }
+  return nullptr;
+}
+
+int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string DisplayQueries(const DisplayFacts& facts) {
+  return std::string(facts.multiplexer ? "" : kKittyQuery) + esc::kCellSizeQuery +
+         esc::kDeviceAttributesQuery;
+}
+
+const char* ProtocolName(GraphicsProtocol protocol) {
+  switch (protocol) {
+    case GraphicsProtocol::kMosaic:
+      return "mosaic";
+    case GraphicsProtocol::kSixel:
+      return "sixel";
+    case GraphicsProtocol::kKitty:
+      return "kitty";
+    case GraphicsProtocol::kIterm2:
+      return "iterm2";
+  }
+  return "?";
+}
+
+DisplayFacts FactsFromEnvironment(char** envp) {
+  DisplayFacts facts;
+  ChafaTermDb* db = chafa_term_db_get_default();
+  ChafaTermInfo* info = chafa_term_db_detect(db, envp);
+  if (info) {
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+      facts.protocol = GraphicsProtocol::kKitty;
+    else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+      facts.protocol = GraphicsProtocol::kIterm2;
+    else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+      facts.protocol = GraphicsProtocol::kSixel;
+    chafa_term_info_unref(info);
+  }
+  // Inside tmux or screen the outer terminal's variables may linger, but the multiplexer
+  // decides what passes: only its own answers count.
+  const char* term = EnvValue(envp, "TERM");
+  if (EnvValue(envp, "TMUX") || EnvValue(envp, "STY") ||
+      (term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0))) {
+    facts.protocol = GraphicsProtocol::kMosaic;
+    facts.multiplexer = true;
+  }
+  // The Linux console's fonts have half blocks but no quadrants; VTE draws sextants itself.
+  const char* vte = EnvValue(envp, "VTE_VERSION");
+  if (term && std::strncmp(term, "linux", 5) == 0)
+    facts.symbols = MosaicSymbols::kHalfBlocks;
+  else if (vte && std::atoi(vte) >= 6200)
+    facts.symbols = MosaicSymbols::kSextants;
+  return facts;
+}
+
+void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts) {
+  if (replies.find("\x1b_Gi=31;OK") != std::string::npos) {
+    facts.protocol = GraphicsProtocol::kKitty;
+  }
+  // Cell size: CSI 6 ; height ; width t
+  if (size_t at = replies.find("\x1b[6;"); at != std::string::npos) {
+    int height = 0, width = 0;
+    char end = 0;
+    if (std::sscanf(replies.c_str() + at + 4, "%d;%d%c", &height, &width, &end) == 3 &&
+        end == 't' && height > 0 && width > 0 && height < 1000 && width < 1000) {
+      facts.cell_width = width;
+      facts.cell_height = height;
+    }
+  }
+  // Device attributes: CSI ? class ; attribute ; ... c
+  if (size_t at = replies.find("\x1b[?"); at != std::string::npos) {
+    size_t end = replies.find('c', at);
+    if (end != std::string::npos && facts.protocol == GraphicsProtocol::kMosaic) {
+      const std::string list = replies.substr(at + 3, end - at - 3);
+      size_t start = list.find(';');
+      while (start != std::string::npos) {
+        const size_t next = list.find(';', start + 1);
+        if (list.substr(start + 1, next == std::string::npos ? next : next - start - 1) == "4")
+          facts.protocol = GraphicsProtocol::kSixel;
+        start = next;
+      }
+    }
+  }
+}
+
+DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp) {
+  DisplayFacts facts = FactsFromEnvironment(envp);
+  facts.colour = terminal.ColourCapable();
+  struct winsize ws {};
+  if (ioctl(terminal.OutputFd(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+      ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    facts.cell_width = ws.ws_xpixel / ws.ws_col;
+    facts.cell_height = ws.ws_ypixel / ws.ws_row;
+  }
+  // Every terminal answers the device attributes last; read until that answer is whole (an
+  // error text of the kitty query may hold a "c" too).
+  terminal.Send(DisplayQueries(facts));
+  std::string replies;
+  const int64_t deadline = SteadyMs() + kReplyTimeoutMs;
+  for (int64_t left = kReplyTimeoutMs; left > 0; left = deadline - SteadyMs()) {
+    replies += terminal.ReadReply(static_cast<int>(left), "c");
+    const size_t da = replies.find("\x1b[?");
+    if (da != std::string::npos && replies.find('c', da) != std::string::npos) break;
+  }
+  const bool from_environment = facts.protocol != GraphicsProtocol::kMosaic;
+  DisplayFacts answered = facts;
+  answered.protocol = GraphicsProtocol::kMosaic;
+  ApplyQueryReplies(replies, answered);
+  // A terminal that answers the kitty query is best served that way; otherwise the
+  // environment's word stands before the device attributes.
+  if (answered.protocol == GraphicsProtocol::kKitty || !from_environment)
+    facts.protocol = answered.protocol;
+  if (facts.cell_width == 0) {
+    facts.cell_width = answered.cell_width;
+    facts.cell_height = answered.cell_height;
+  }
+  terminal.PushKeys(KeysAmongReplies(replies));
+  return facts;
+}
+
+std::string KeysAmongReplies(std::string_view bytes) {
+  std::string keys;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t end = std::string_view::npos;
+    if (bytes.substr(i, 2) == "\x1b_") {
+      // An application string runs to its terminator (or the end of what came).
+      end = bytes.find("\x1b\\", i + 2);
+      end = end == std::string_view::npos ? bytes.size() : end + 2;
+    } else if (bytes.substr(i, 2) == "\x1b[") {
+      // A control sequence: parameters, then its final byte; "?...c" and "...t" are answers.
+      size_t j = i + 2;
+      while (j < bytes.size() &&
+             (bytes[j] == '?' || bytes[j] == ';' || (bytes[j] >= '0' && bytes[j] <= '9')))
+        ++j;
+      if (j < bytes.size() &&
+          ((bytes[j] == 'c' && bytes.substr(i, 3) == "\x1b[?") || bytes[j] == 't'))
+        end = j + 1;
+    }
+    if (end == std::string_view::npos) {
+      keys += bytes[i++];
+    } else {
+      i = end;
+    }
+  }
+  return keys;
+}
+
+std::vector<CellRect> ChangedCells(const uint8_t* now, const uint8_t* before) {
+  constexpr int kColumns = Framebuffer::kTextColumns;
+  constexpr int cw = Framebuffer::kCellWidth, ch = Framebuffer::kCellHeight;
+  std::vector<CellRect> done, open;
+  for (int row = 1; row <= Framebuffer::kTextRows; ++row) {
+    std::vector<CellRect> runs;
+    for (int col = 1; col <= kColumns; ++col) {
+      bool changed = false;
+      for (int y = (row - 1) * ch; y < row * ch && !changed; ++y) {
+        const size_t at = static_cast<size_t>(y) * kScreenWidth + (col - 1) * cw;
+        changed = std::memcmp(now + at, before + at, cw) != 0;
+      }
+      if (!changed) continue;
+      if (!runs.empty() && runs.back().column + runs.back().columns == col) {
+        ++runs.back().columns;
+      } else {
+        runs.push_back(CellRect{col, row, 1, 1});
+      }
+    }
+    std::vector<CellRect> still_open;
+    for (CellRect& run : runs) {
+      bool joined = false;
+      for (CellRect& rect : open) {
+        if (rect.column == run.column && rect.columns == run.columns && rect.rows > 0) {
+          ++rect.rows;
+          still_open.push_back(rect);
+          rect.rows = 0;  // moved
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) still_open.push_back(run);
+    }
+    for (const CellRect& rect : open) {
+      if (rect.rows > 0) done.push_back(rect);
+    }
+    open = still_open;
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  return done;
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t v = uint32_t{static_cast<uint8_t>(bytes[i])} << 16 |
+                       uint32_t{static_cast<uint8_t>(bytes[i + 1])} << 8 |
+                       static_cast<uint8_t>(bytes[i + 2]);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += kDigits[(v >> 6) & 63];
+    out += kDigits[v & 63];
+  }
+  if (i < bytes.size()) {
+    uint32_t v = uint32_t{static_cast<uint8_t>(bytes[i])} << 16;
+    if (i + 1 < bytes.size()) v |= uint32_t{static_cast<uint8_t>(bytes[i + 1])} << 8;
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+GraphicsDisplay::GraphicsDisplay(const Framebuffer& screen, DisplayFacts facts,
+                                 std::function<int64_t()> now_ms)
+    : screen_(screen),
+      facts_(facts),
+      now_ms_(now_ms ? std::move(now_ms) : SteadyMs),
+      sent_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0) {
+  if (facts_.cell_width <= 0 || facts_.cell_height <= 0) {
+    facts_.cell_width = Framebuffer::kCellWidth;
+    facts_.cell_height = Framebuffer::kCellHeight;
+  }
+}
+
+GraphicsDisplay::~GraphicsDisplay() = default;
+
+int GraphicsDisplay::HeldBackMs() const {
+  if (!held_) return -1;
+  const int64_t wait = kMinFrameMs - (now_ms_() - last_frame_ms_);
+  return wait > 0 ? static_cast<int>(wait) : 0;
+}
+
+std::string GraphicsDisplay::Present(bool full_redraw) {
+  if (full_redraw || !shown_) need_full_ = true;
+  const uint8_t* pixels = screen_.Pixels();
+  if (!need_full_ && std::memcmp(pixels, sent_.data(), sent_.size()) == 0) {
+    held_ = false;
+    return {};
+  }
+  const int64_t now = now_ms_();
+  if (last_frame_ms_ >= 0 && now - last_frame_ms_ < kMinFrameMs) {
+    held_ = true;
+    return {};
+  }
+  held_ = false;
+  last_frame_ms_ = now;
+  std::string out = Encode(need_full_);
+  need_full_ = false;
+  shown_ = true;
+  std::memcpy(sent_.data(), pixels, sent_.size());
+  return out;
+}
+
+std::string GraphicsDisplay::Encode(bool full) {
+  switch (facts_.protocol) {
+    case GraphicsProtocol::kKitty:
+      return KittyFrame(full);
+    case GraphicsProtocol::kIterm2:
+      return Iterm2Frame(full);
+    case GraphicsProtocol::kSixel:
+      return SixelFrame(full);
+    case GraphicsProtocol::kMosaic:
+      break;
+  }
+  return MosaicFrameBytes(full);
+}
+
+std::string GraphicsDisplay::Clear() {
+  held_ = false;
+  need_full_ = true;
+  if (!shown_) return {};
+  shown_ = false;
+  const std::string out = facts_.protocol == GraphicsProtocol::kKitty ? KittyForgetAll() : "";
+  return out + esc::kReset + esc::kHome + esc::kClearScreen;
+}
+
+std::string GraphicsDisplay::MosaicFrameBytes(bool full) {
+  BuildMosaic(screen_, facts_.symbols, facts_.colour, mosaic_now_);
+  return MosaicUpdate(mosaic_now_, mosaic_shown_, full);
+}

@@ -1,0 +1,115 @@
+// The graphics screen on the terminal.
+//
+// A terminal that speaks a pixel protocol shows the picture as pixels: kitty graphics and
+// iTerm2 inline images (palette PNGs), or sixels (libchafa). Any other terminal shows it as
+// Unicode mosaics of exactly 80 x 25 cells with the text cells as text. The protocol is found
+// from the environment (libchafa's terminal database) and from the terminal's answers to the
+// kitty graphics query and to the device attributes request (attribute 4 is sixel).
+//
+// Kitty, iTerm2 and mosaic terminals get only the cells whose pixels changed; a sixel terminal
+// gets the whole frame again, as sixel placement differs between terminals. Frames follow each
+// other at most about 30 times a second: a frame held back is sent when the terminal asks again
+// after HeldBackMs().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/framebuffer.h"
+#include "terminal/graphics_mosaic.h"
+#include "terminal/terminal.h"
+
+enum class GraphicsProtocol { kMosaic, kSixel, kKitty, kIterm2 };
+
+const char* ProtocolName(GraphicsProtocol protocol);
+
+struct DisplayFacts {
+  GraphicsProtocol protocol = GraphicsProtocol::kMosaic;
+  MosaicSymbols symbols = MosaicSymbols::kQuadrants;
+  bool colour = true;
+  // The terminal's character cell in pixels (0 when unknown): sixels are drawn to its size.
+  int cell_width = 0;
+  int cell_height = 0;
+  bool multiplexer = false;  // inside tmux or screen
+};
+
+// What the environment says (`envp` as main's third argument or environ).
+DisplayFacts FactsFromEnvironment(char** envp);
+// The queries sent at start-up: the kitty graphics query, the cell size (CSI 16 t) and the
+// device attributes, which every terminal answers and which therefore come last. A multiplexer
+// gets no kitty query: tmux takes it for a pane title, which would stay after the program.
+std::string DisplayQueries(const DisplayFacts& facts);
+// Adds what the terminal answered to the queries to `facts`.
+void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts);
+// Asks the terminal and the environment.
+DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp);
+// The bytes among the terminal's answers that are no answer (the kitty reply, the cell size,
+// the device attributes): keys typed meanwhile, which stay the user's.
+std::string KeysAmongReplies(std::string_view bytes);
+
+struct CellRect {
+  int column, row;  // from 1
+  int columns, rows;
+  bool operator==(const CellRect&) const = default;
+};
+// The rectangles of text cells whose pixels differ between two screens: runs of changed cells
+// in a row, joined with the runs of the same columns in the rows below.
+std::vector<CellRect> ChangedCells(const uint8_t* now, const uint8_t* before);
+
+std::string Base64(const std::string& bytes);
+
+class GraphicsDisplay : public GraphicsPresenter {
+ public:
+  static constexpr int kMinFrameMs = 33;
+
+  // `now_ms` is a monotonic clock in milliseconds (the steady clock when empty).
+  GraphicsDisplay(const Framebuffer& screen, DisplayFacts facts,
+                  std::function<int64_t()> now_ms = {});
+  ~GraphicsDisplay() override;
+
+  bool Active() const override { return screen_.Shown(); }
+  std::string Present(bool full_redraw) override;
+  std::string Clear() override;
+  int HeldBackMs() const override;
+
+  const DisplayFacts& Facts() const { return facts_; }
+
+ private:
+  std::string Encode(bool full);
+  std::string KittyFrame(bool full);
+  std::string Iterm2Frame(bool full);
+  std::string SixelFrame(bool full);
+  std::string MosaicFrameBytes(bool full);
+  std::string KittyImage(const CellRect& rect, uint32_t id) const;
+  std::string KittyPlace(const CellRect& rect);
+  // Deletes every image the terminal holds and forgets which cells they showed.
+  std::string KittyForgetAll();
+
+  const Framebuffer& screen_;
+  DisplayFacts facts_;
+  std::function<int64_t()> now_ms_;
+  std::vector<uint8_t> sent_;  // the pixels the terminal shows
+  bool shown_ = false;
+  bool need_full_ = true;
+  bool held_ = false;
+  int64_t last_frame_ms_ = -1;
+  // Mosaic cells on the terminal.
+  MosaicFrame mosaic_shown_{};
+  MosaicFrame mosaic_now_{};
+  // Kitty: the image that shows each cell, and how many cells each image still shows.
+  std::array<uint32_t, Framebuffer::kTextColumns * Framebuffer::kTextRows> owner_{};
+  std::unordered_map<uint32_t, int> owned_cells_;
+  uint32_t next_id_ = 1;
+  // Sixel encoder state (libchafa), made on first use.
+  struct Sixel;
+  struct SixelDeleter {
+    void operator()(Sixel* sixel) const;
+  };
+  std::unique_ptr<Sixel, SixelDeleter> sixel_;
+};

@@ -1,0 +1,149 @@
+// The sequences follow the decoder's own reading (ECMA-48 as terminals send it): ESC or a C1
+// byte at the start of a key opens one, a CSI ends at a byte 0x40..0x7F, an SS3 after one
+// byte, a control string at BEL, ST (0x9C) or ESC \. A run of ESC bytes is one sequence
+// (Alt of Alt of ...), so it too is dropped when it grows too long.
+#include "terminal/key_sequence_guard.h"
+
+namespace {
+
+// True for the C1 bytes that open a sequence as ESC and a letter do.
+bool OpensSequence(unsigned char b) {
+  return b == 0x9B || b == 0x8F || b == 0x90 || b == 0x98 || b == 0x9D || b == 0x9E || b == 0x9F;
+}
+
+// True for a whole CSI of the form keys send: numbers of at most six digits separated by
+// semicolons and a final byte (for "u", a key by its code, the code is there). Anything else
+// (a private marker such as "?", an empty number, an intermediate byte, a control) is a reply
+// or noise, and the decoder does not survive some of it.
+bool IsKeyCsi(std::string_view csi) {
+  const size_t intro = csi[0] == '\x1b' ? 2 : 1;
+  const std::string_view params = csi.substr(intro, csi.size() - intro - 1);
+  if (csi.back() == 'u' && (params.empty() || params[0] == ';')) return false;
+  size_t digits = 0;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i] >= '0' && params[i] <= '9') {
+      if (++digits > 6) return false;
+    } else if (params[i] == ';' && digits > 0 && i + 1 < params.size()) {
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// How many continuation bytes follow a UTF-8 lead byte (0 for any other byte).
+int Utf8Tail(unsigned char b) {
+  return b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC0 && b < 0xE0 ? 1 : 0;
+}
+
+}  // namespace
+
+void KeySequenceGuard::Feed(std::string_view bytes, std::string& out) {
+  for (unsigned char b : bytes) Take(b, out);
+}
+
+void KeySequenceGuard::Flush(std::string& out) {
+  if (state_ == State::kGround) return;
+  // An unfinished control string is no key, except ESC and its letter alone (Alt and P, say).
+  const bool string = state_ == State::kString || state_ == State::kStringEscape;
+  End(!string || (held_.size() == 2 && held_[0] == '\x1b'), out);
+}
+
+void KeySequenceGuard::Begin(State state, unsigned char b) {
+  state_ = state;
+  held_.assign(1, static_cast<char>(b));
+  dropping_ = false;
+  malformed_ = false;
+}
+
+void KeySequenceGuard::End(bool pass, std::string& out) {
+  if (pass && !dropping_ && !malformed_) out += held_;
+  held_.clear();
+  dropping_ = false;
+  malformed_ = false;
+  state_ = State::kGround;
+}
+
+void KeySequenceGuard::TakeInGround(unsigned char b, std::string& out) {
+  // Inside a UTF-8 character a byte 0x80..0xBF is part of it, never a C1 control.
+  if (utf8_tail_ > 0 && (b & 0xC0) == 0x80) {
+    --utf8_tail_;
+    out += static_cast<char>(b);
+    return;
+  }
+  utf8_tail_ = 0;
+  switch (b) {
+    case 0x1B:
+      return Begin(State::kEscape, b);
+    case 0x9B:
+      return Begin(State::kCsi, b);
+    case 0x8F:
+      return Begin(State::kSs3, b);
+    case 0x90:
+    case 0x98:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
+      return Begin(State::kString, b);
+    default:
+      out += static_cast<char>(b);
+      utf8_tail_ = Utf8Tail(b);
+  }
+}
+
+void KeySequenceGuard::Take(unsigned char b, std::string& out) {
+  if (state_ == State::kGround) return TakeInGround(b, out);
+  if (state_ == State::kEscape && OpensSequence(b)) {
+    // ESC before a C1 introducer is part of that sequence: an Esc sent on alone would join the
+    // bytes that follow in the decoder, unguarded.
+    End(false, out);
+    return TakeInGround(b, out);
+  }
+  if (!dropping_) {
+    held_ += static_cast<char>(b);
+    if (held_.size() > kMaxLength) {
+      held_.clear();
+      dropping_ = true;
+    }
+  }
+  switch (state_) {
+    case State::kEscape:
+      if (b == 0x1B) return;  // another prefix
+      if (b == '[') {
+        state_ = State::kCsi;
+      } else if (b == 'O') {
+        state_ = State::kSs3;
+      } else if (b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_') {
+        state_ = State::kString;
+      } else {
+        const bool passed = !dropping_;
+        End(true, out);  // Esc (Alt) and a key
+        if (passed) utf8_tail_ = Utf8Tail(b);
+      }
+      return;
+    case State::kCsi:
+      if (b == '[' && held_.size() == (held_[0] == '\x1b' ? 3u : 2u)) {
+        state_ = State::kSs3;  // the Linux console's F1..F5, ESC [ [ A..E: one letter follows
+        return;
+      }
+      if (b >= 0x40 && b <= 0x7F) {  // DEL too, as the decoder ends it
+        if (!dropping_ && !IsKeyCsi(held_)) malformed_ = true;
+        return End(true, out);
+      }
+      return;
+    case State::kSs3:
+      if (b < 0x40 || b > 0x7E) malformed_ = true;
+      return End(true, out);
+    case State::kString:
+      if (b == 0x07 || b == 0x9C) return End(false, out);
+      if (b == 0x1B) state_ = State::kStringEscape;
+      return;
+    case State::kStringEscape:
+      if (b == '\\') return End(false, out);
+      state_ = b == 0x1B ? State::kStringEscape : State::kString;
+      return;
+    case State::kGround:
+      return;
+  }
+}

@@ -1,0 +1,86 @@
+// The scripted keyboard.
+#include "testing/scripted_keyboard.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/program_end.h"
+
+std::vector<int> KeyScript(std::string_view script) {
+  static const std::map<std::string, std::vector<int>, std::less<>> kNames = {
+      {"Enter", {key::kEnter}},
+      {"Esc", {key::kEsc}},
+      {"Bksp", {key::kBackspace}},
+      {"Tab", {key::kTab}},
+      {"CtrlC", {key::kCtrlBreak}},
+      {"Up", {0, key::kUp}},
+      {"Down", {0, key::kDown}},
+      {"Left", {0, key::kLeft}},
+      {"Right", {0, key::kRight}},
+      {"CtrlLeft", {0, key::kCtrlLeft}},
+      {"CtrlRight", {0, key::kCtrlRight}},
+      {"Home", {0, key::kHome}},
+      {"End", {0, key::kEnd}},
+      {"PgUp", {0, key::kPgUp}},
+      {"PgDn", {0, key::kPgDn}},
+      {"Ins", {0, key::kIns}},
+      {"Del", {0, key::kDel}},
+  };
+  std::vector<int> codes;
+  for (size_t i = 0; i < script.size(); ++i) {
+    if (script[i] != '{') {
+      codes.push_back(static_cast<unsigned char>(script[i]));
+      continue;
+    }
+    if (i + 1 < script.size() && script[i + 1] == '{') {
+      codes.push_back('{');
+      ++i;
+      continue;
+    }
+    size_t close = script.find('}', i);
+    if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name");
+    std::string_view name = script.substr(i + 1, close - i - 1);
+    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+      int n = std::stoi(std::string(name.substr(1)));
+      codes.push_back(0);
+      codes.push_back(key::kF1 + n - 1);
+    } else if (auto it = kNames.find(name); it != kNames.end()) {
+      codes.insert(codes.end(), it->second.begin(), it->second.end());
+    } else {
+      throw std::invalid_argument("unknown key name: " + std::string(name));
+    }
+    i = close;
+  }
+  return codes;
+}
+
+void ScriptedKeyboard::Type(std::string_view script) {
+  TypeCodes(KeyScript(script));
+}
+
+void ScriptedKeyboard::TypeCodes(const std::vector<int>& codes) {
+  keys_.insert(keys_.end(), codes.begin(), codes.end());
+  idle_ = 0;
+}
+
+void ScriptedKeyboard::EndOfScript() {
+  throw ProgramEnd{EndKind::kEndOfInput, 0};
+}
+
+bool ScriptedKeyboard::KeyAvailable() {
+  if (!keys_.empty()) return true;
+  if (++idle_ > idle_limit_) EndOfScript();
+  return false;
+}
+
+int ScriptedKeyboard::ReadKey() {
+  if (keys_.empty()) EndOfScript();
+  int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void ScriptedKeyboard::WaitForKey() {
+  if (keys_.empty()) EndOfScript();
+}

@@ -1,0 +1,73 @@
+// The printer's file may be a pipe: no reader, or one that stops reading, never holds the
+// program; the print is refused with a reason.
+#include "runtime/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "dataset/scratch_folder.h"
+
+namespace {
+
+using std::chrono::steady_clock;
+
+TEST(Printer, APipeWithoutAReaderIsRefusedAtOnce) {
+  ScratchFolder folder;
+  ASSERT_EQ(mkfifo("LPT1.TXT", 0644), 0);
+  Printer printer("LPT1.TXT");
+  std::string error;
+  const auto start = steady_clock::now();
+  EXPECT_FALSE(printer.Print("report\r\n", error));
+  EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(error, "Printer error: LPT1.TXT: no program reads from it");
+}
+
+TEST(Printer, APipeWhoseReaderStopsReadingIsGivenUpAfterTheWait) {
+  ScratchFolder folder;
+  ASSERT_EQ(mkfifo("LPT1.TXT", 0644), 0);
+  const int reader = open("LPT1.TXT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // and never reads
+  ASSERT_GE(reader, 0);
+  Printer printer("LPT1.TXT", 300);
+  std::string error;
+  const auto start = steady_clock::now();
+  EXPECT_FALSE(printer.Print(std::string(1 << 20, 'x'), error));
+  EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(error, "Printer error: LPT1.TXT: the program reading it stopped reading");
+  close(reader);
+}
+
+TEST(Printer, APipeThatIsReadTakesTheJob) {
+  ScratchFolder folder;
+  ASSERT_EQ(mkfifo("LPT1.TXT", 0644), 0);
+  const int reader = open("LPT1.TXT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  Printer printer("LPT1.TXT");
+  std::string error;
+  EXPECT_TRUE(printer.Print("report\r\n\f\r\n", error)) << error;
+  char got[32] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 11);
+  EXPECT_STREQ(got, "report\r\n\f\r\n");
+  close(reader);
+}
+
+TEST(Printer, ATerminalIsRefused) {
+  ScratchFolder folder;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::filesystem::create_symlink(ptsname(master), "LPT1.TXT");
+  Printer printer("LPT1.TXT");
+  std::string error;
+  EXPECT_FALSE(printer.Print("report\r\n", error));
+  EXPECT_EQ(error, "Printer error: LPT1.TXT: it is a terminal");
+  close(master);
+}
+
+}  // namespace
