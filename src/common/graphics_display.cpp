@@ -301,6 +301,8 @@ GraphicsDisplay::GraphicsDisplay(const Framebuffer& screen, DisplayFacts facts,
       now_ms_(now_ms ? std::move(now_ms) : SteadyMs),
       sent_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0) {
   if (facts_.cell_width <= 0 || facts_.cell_height <= 0) {
+    // A picture placed at a cell of a guessed size would land in the wrong place.
+    facts_.sixel_at_cursor = false;
     facts_.cell_width = Framebuffer::kCellWidth;
     facts_.cell_height = Framebuffer::kCellHeight;
   }

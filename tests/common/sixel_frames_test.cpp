@@ -203,23 +203,28 @@ INSTANTIATE_TEST_SUITE_P(Cells, SixelFrames,
                          ::testing::Values(CellCase{8, 14, 348, 350}, CellCase{10, 20, 486, 486},
                                            CellCase{9, 18, 438, 438}, CellCase{7, 14, 348, 350}));
 
+// Other sixel terminals, and xterm when its cell size is unknown (a picture placed at a cell
+// of a guessed size would land in the wrong place).
 TEST(SixelWholeFrames, OtherSixelTerminalsGetTheWholeFrameEveryTime) {
-  Framebuffer fb;
-  fb.Reset();
-  fb.SetShown(true);
-  int64_t now = 0;
-  DisplayFacts facts;
-  facts.protocol = GraphicsProtocol::kSixel;
-  GraphicsDisplay display(fb, facts, [&] { return now; });
-  SixelScreen screen(8, 14);
-  screen.Feed(display.Present(true));
-  fb.PutPixel(300, 100, 12);
-  now += 100;
-  const std::string step = display.Present(false);
-  EXPECT_EQ(step.rfind("\x1b[H\x1b[?80h\x1bP", 0), 0u);
-  screen.Feed(step);
-  EXPECT_EQ(screen.pictures_at_cursor, 0);
-  EXPECT_EQ(screen.At(300, 100), 12);
+  for (bool at_cursor : {false, true}) {
+    Framebuffer fb;
+    fb.Reset();
+    fb.SetShown(true);
+    int64_t now = 0;
+    DisplayFacts facts;
+    facts.protocol = GraphicsProtocol::kSixel;
+    facts.sixel_at_cursor = at_cursor;
+    GraphicsDisplay display(fb, facts, [&] { return now; });
+    SixelScreen screen(8, 14);
+    screen.Feed(display.Present(true));
+    fb.PutPixel(300, 100, 12);
+    now += 100;
+    const std::string step = display.Present(false);
+    EXPECT_EQ(step.rfind("\x1b[H\x1b[?80h\x1bP", 0), 0u) << at_cursor;
+    screen.Feed(step);
+    EXPECT_EQ(screen.pictures_at_cursor, 0) << at_cursor;
+    EXPECT_EQ(screen.At(300, 100), 12) << at_cursor;
+  }
 }
 
 }  // namespace
