@@ -70,12 +70,15 @@ int main() {
     GraphicsProtocol protocol;
     int cell_width, cell_height;
     MosaicSymbols symbols;
+    bool sixel_at_cursor = false;
   };
   const Mode modes[] = {
       {"kitty", GraphicsProtocol::kKitty, 8, 14, MosaicSymbols::kQuadrants},
       {"iterm2", GraphicsProtocol::kIterm2, 8, 14, MosaicSymbols::kQuadrants},
       {"sixel 8x14", GraphicsProtocol::kSixel, 8, 14, MosaicSymbols::kQuadrants},
       {"sixel 10x20", GraphicsProtocol::kSixel, 10, 20, MosaicSymbols::kQuadrants},
+      {"xterm 8x14", GraphicsProtocol::kSixel, 8, 14, MosaicSymbols::kQuadrants, true},
+      {"xterm 10x20", GraphicsProtocol::kSixel, 10, 20, MosaicSymbols::kQuadrants, true},
       {"quadrants", GraphicsProtocol::kMosaic, 8, 14, MosaicSymbols::kQuadrants},
       {"sextants", GraphicsProtocol::kMosaic, 8, 14, MosaicSymbols::kSextants},
   };
@@ -96,6 +99,7 @@ int main() {
     facts.cell_width = mode.cell_width;
     facts.cell_height = mode.cell_height;
     facts.symbols = mode.symbols;
+    facts.sixel_at_cursor = mode.sixel_at_cursor;
     GraphicsDisplay display(graphics.Screen, facts, [&] { return now; });
     PresentingClock clock(display, now);
     Console console(screen, keyboard, clock);

@@ -19,12 +19,16 @@ inline constexpr char kAutowrapOff[] = "\x1b[?7l";
 inline constexpr char kAutowrapOn[] = "\x1b[?7h";
 inline constexpr char kSteadyBlockCursor[] = "\x1b[2 q";
 inline constexpr char kDefaultCursorShape[] = "\x1b[0 q";
-// Sixel pictures drawn at the cursor instead of scrolling from the screen's top (DECSDM).
-inline constexpr char kSixelAtCursor[] = "\x1b[?80h";
-inline constexpr char kSixelScrolling[] = "\x1b[?80l";
-// Queries: the character cell's size in pixels (answered CSI 6 ; height ; width t) and the
-// device attributes (CSI ? ... c), which every terminal answers.
+// Sixel display mode (DECSDM, xterm since patch 369): set, a picture is drawn from the screen's
+// top-left corner and never scrolls it; reset, a picture is drawn at the cursor (and scrolls
+// the screen when it reaches past the bottom).
+inline constexpr char kSixelDisplayModeOn[] = "\x1b[?80h";
+inline constexpr char kSixelDisplayModeOff[] = "\x1b[?80l";
+// Queries: the character cell's size in pixels (answered CSI 6 ; height ; width t), the
+// terminal's name and version (XTVERSION, answered DCS > | text ST) and the device attributes
+// (CSI ? ... c), which every terminal answers.
 inline constexpr char kCellSizeQuery[] = "\x1b[16t";
+inline constexpr char kTerminalVersionQuery[] = "\x1b[>q";
 inline constexpr char kDeviceAttributesQuery[] = "\x1b[c";
 
 // CUP: the cursor to `row`, `column` (1-based).

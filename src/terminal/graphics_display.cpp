@@ -18,6 +18,8 @@ constexpr int kReplyTimeoutMs = 1000;
 
 // Kitty answers this query (image id 31) with "OK" before it answers the device attributes.
 constexpr char kKittyQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+// How an answer to XTVERSION starts (DCS > |); the string terminator ends it.
+constexpr char kVersionAnswer[] = "\x1bP>|";
 
 const char* EnvValue(char** envp, const char* name) {
   if (!envp) return nullptr;
@@ -36,8 +38,43 @@ int64_t SteadyMs() {
 }  // namespace
 
 std::string DisplayQueries(const DisplayFacts& facts) {
-  return std::string(facts.multiplexer ? "" : kKittyQuery) + esc::kCellSizeQuery +
+  if (facts.multiplexer) return std::string(esc::kCellSizeQuery) + esc::kDeviceAttributesQuery;
+  return std::string(kKittyQuery) + esc::kCellSizeQuery + esc::kTerminalVersionQuery +
          esc::kDeviceAttributesQuery;
+}
+
+TerminalIdentity IdentityFromReplies(std::string_view replies) {
+  // Names and versions are short; anything longer or not plain text is no honest answer.
+  constexpr size_t kLongest = 80;
+  const size_t at = replies.find(kVersionAnswer);
+  if (at == std::string_view::npos) return {};
+  const size_t start = at + std::strlen(kVersionAnswer);
+  const size_t end = replies.find("\x1b\\", start);
+  if (end == std::string_view::npos || end - start > kLongest) return {};
+  const std::string_view text = replies.substr(start, end - start);
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7e) return {};
+  }
+  // "name(version)" or "name version".
+  const size_t cut = text.find_first_of("( ");
+  TerminalIdentity identity{std::string(text.substr(0, cut)), ""};
+  if (cut != std::string_view::npos) {
+    std::string_view version = text.substr(cut + 1);
+    if (text[cut] == '(') version = version.substr(0, version.find(')'));
+    identity.version = version;
+  }
+  return identity;
+}
+
+bool PlacesSixelsAtCursor(const TerminalIdentity& identity) {
+  constexpr int kFirstXtermPatch = 369;
+  if (identity.name != "XTerm") return false;
+  int patch = 0;
+  for (char c : identity.version) {
+    if (c < '0' || c > '9' || patch > 100000) return false;
+    patch = patch * 10 + (c - '0');
+  }
+  return patch >= kFirstXtermPatch;
 }
 
 const char* ProtocolName(GraphicsProtocol protocol) {
@@ -85,6 +122,10 @@ DisplayFacts FactsFromEnvironment(char** envp) {
 }
 
 void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts) {
+  const TerminalIdentity identity = IdentityFromReplies(replies);
+  facts.terminal_name = identity.name;
+  facts.terminal_version = identity.version;
+  facts.sixel_at_cursor = PlacesSixelsAtCursor(identity);
   if (replies.find("\x1b_Gi=31;OK") != std::string::npos) {
     facts.protocol = GraphicsProtocol::kKitty;
   }
@@ -145,6 +186,9 @@ DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp) {
     facts.cell_width = answered.cell_width;
     facts.cell_height = answered.cell_height;
   }
+  facts.terminal_name = answered.terminal_name;
+  facts.terminal_version = answered.terminal_version;
+  facts.sixel_at_cursor = answered.sixel_at_cursor;
   terminal.PushKeys(KeysAmongReplies(replies));
   return facts;
 }
@@ -154,8 +198,9 @@ std::string KeysAmongReplies(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     size_t end = std::string_view::npos;
-    if (bytes.substr(i, 2) == "\x1b_") {
-      // An application string runs to its terminator (or the end of what came).
+    if (bytes.substr(i, 2) == "\x1b_" || bytes.substr(i, 4) == kVersionAnswer) {
+      // An application string or the name's answer runs to its terminator (or the end of what
+      // came).
       end = bytes.find("\x1b\\", i + 2);
       end = end == std::string_view::npos ? bytes.size() : end + 2;
     } else if (bytes.substr(i, 2) == "\x1b[") {
@@ -178,15 +223,20 @@ std::string KeysAmongReplies(std::string_view bytes) {
 }
 
 std::vector<CellRect> ChangedCells(const uint8_t* now, const uint8_t* before) {
-  constexpr int kColumns = Framebuffer::kTextColumns;
-  constexpr int cw = Framebuffer::kCellWidth, ch = Framebuffer::kCellHeight;
+  return ChangedCellsOnGrid(now, before, kScreenWidth, Framebuffer::kCellWidth,
+                            Framebuffer::kCellHeight, Framebuffer::kTextColumns,
+                            Framebuffer::kTextRows);
+}
+
+std::vector<CellRect> ChangedCellsOnGrid(const uint8_t* now, const uint8_t* before, int width,
+                                         int cw, int ch, int columns, int rows) {
   std::vector<CellRect> done, open;
-  for (int row = 1; row <= Framebuffer::kTextRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     std::vector<CellRect> runs;
-    for (int col = 1; col <= kColumns; ++col) {
+    for (int col = 1; col <= columns; ++col) {
       bool changed = false;
       for (int y = (row - 1) * ch; y < row * ch && !changed; ++y) {
-        const size_t at = static_cast<size_t>(y) * kScreenWidth + (col - 1) * cw;
+        const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(col - 1) * cw;
         changed = std::memcmp(now + at, before + at, cw) != 0;
       }
       if (!changed) continue;
@@ -251,6 +301,8 @@ GraphicsDisplay::GraphicsDisplay(const Framebuffer& screen, DisplayFacts facts,
       now_ms_(now_ms ? std::move(now_ms) : SteadyMs),
       sent_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0) {
   if (facts_.cell_width <= 0 || facts_.cell_height <= 0) {
+    // A picture placed at a cell of a guessed size would land in the wrong place.
+    facts_.sixel_at_cursor = false;
     facts_.cell_width = Framebuffer::kCellWidth;
     facts_.cell_height = Framebuffer::kCellHeight;
   }

@@ -1,21 +1,23 @@
 // The graphics screen on the terminal.
 //
 // A terminal that speaks a pixel protocol shows the picture as pixels: kitty graphics and
-// iTerm2 inline images (palette PNGs), or sixels (libchafa). Any other terminal shows it as
-// Unicode mosaics of exactly 80 x 25 cells with the text cells as text. The protocol is found
+// iTerm2 inline images (palette PNGs), or sixels. Any other terminal shows it as Unicode
+// mosaics of exactly 80 x 25 cells with the text cells as text. The protocol is found
 // from the environment (libchafa's terminal database) and from the terminal's answers to the
 // kitty graphics query and to the device attributes request (attribute 4 is sixel).
 //
-// Kitty, iTerm2 and mosaic terminals get only the cells whose pixels changed; a sixel terminal
-// gets the whole frame again, as sixel placement differs between terminals. Frames follow each
-// other at most about 30 times a second: a frame held back is sent when the terminal asks again
-// after HeldBackMs().
+// Kitty, iTerm2 and mosaic terminals get only the cells whose pixels changed. Sixel terminals
+// place pictures differently: one known to draw a sixel picture at the cursor (by its answer to
+// XTVERSION) gets the whole frame once and then the changed cells' rectangles placed at those
+// cells; every other one gets the whole frame again. Frames follow each other at most about 30
+// times a second: a frame held back is sent when the terminal asks again after HeldBackMs().
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,20 +39,39 @@ struct DisplayFacts {
   int cell_width = 0;
   int cell_height = 0;
   bool multiplexer = false;  // inside tmux or screen
+  // The terminal's name and version as it answered XTVERSION ("" when it did not).
+  std::string terminal_name;
+  std::string terminal_version;
+  // Sixel pictures may be placed at a cell (the terminal draws them at the cursor).
+  bool sixel_at_cursor = false;
 };
+
+struct TerminalIdentity {
+  std::string name, version;
+  bool operator==(const TerminalIdentity&) const = default;
+};
+// The name and version in an XTVERSION answer among `replies` ("XTerm(379)", "WezTerm 2023..."):
+// empty when there is none, or it is cut short, overlong or not plain printable text.
+TerminalIdentity IdentityFromReplies(std::string_view replies);
+// Whether the terminal so named draws a sixel picture at the cursor with sixel display mode off
+// and scrolls only when the picture reaches past the bottom row: xterm since patch 369 (older
+// ones had the mode's sense inverted).
+bool PlacesSixelsAtCursor(const TerminalIdentity& identity);
 
 // What the environment says (`envp` as main's third argument or environ).
 DisplayFacts FactsFromEnvironment(char** envp);
-// The queries sent at start-up: the kitty graphics query, the cell size (CSI 16 t) and the
-// device attributes, which every terminal answers and which therefore come last. A multiplexer
-// gets no kitty query: tmux takes it for a pane title, which would stay after the program.
+// The queries sent at start-up: the kitty graphics query, the cell size (CSI 16 t), the
+// terminal's name (XTVERSION) and the device attributes, which every terminal answers and which
+// therefore come last. A multiplexer gets no kitty query (tmux takes it for a pane title, which
+// would stay after the program) and no XTVERSION: it would name the multiplexer, which decides
+// nothing about how the outer terminal places pictures.
 std::string DisplayQueries(const DisplayFacts& facts);
 // Adds what the terminal answered to the queries to `facts`.
 void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts);
 // Asks the terminal and the environment.
 DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp);
 // The bytes among the terminal's answers that are no answer (the kitty reply, the cell size,
-// the device attributes): keys typed meanwhile, which stay the user's.
+// the terminal's name, the device attributes): keys typed meanwhile, which stay the user's.
 std::string KeysAmongReplies(std::string_view bytes);
 
 struct CellRect {
@@ -61,8 +82,16 @@ struct CellRect {
 // The rectangles of text cells whose pixels differ between two screens: runs of changed cells
 // in a row, joined with the runs of the same columns in the rows below.
 std::vector<CellRect> ChangedCells(const uint8_t* now, const uint8_t* before);
+// The same on any grid: images `width` pixels wide of `columns` x `rows` cells, each
+// `cell_width` x `cell_height` pixels.
+std::vector<CellRect> ChangedCellsOnGrid(const uint8_t* now, const uint8_t* before, int width,
+                                         int cell_width, int cell_height, int columns, int rows);
 
 std::string Base64(const std::string& bytes);
+
+// A sixel picture of w x h pixels of PC colour indexes (rows `stride` apart), with the colour
+// registers of the colours it uses; every pixel is drawn.
+std::string SixelPicture(const uint8_t* pixels, int stride, int w, int h);
 
 class GraphicsDisplay : public GraphicsPresenter {
  public:
@@ -85,6 +114,9 @@ class GraphicsDisplay : public GraphicsPresenter {
   std::string KittyFrame(bool full);
   std::string Iterm2Frame(bool full);
   std::string SixelFrame(bool full);
+  // The changed cells' rectangles as sixel pictures placed at them, or nothing where the whole
+  // frame must go instead (a picture would reach the last row, or the change is large).
+  std::optional<std::string> SixelPartialFrame();
   std::string MosaicFrameBytes(bool full);
   std::string KittyImage(const CellRect& rect, uint32_t id) const;
   std::string KittyPlace(const CellRect& rect);

@@ -77,7 +77,46 @@ TEST(DisplayDetection, TheEnvironmentNamesTheTerminal) {
     const bool multiplexer = std::string(c.env[0]).find("TERM=tmux") == 0 ||
                              std::string(c.env[0]).find("TERM=screen") == 0;
     EXPECT_EQ(DisplayQueries(facts).find("\x1b_G") != std::string::npos, !multiplexer) << c.env[0];
-    EXPECT_TRUE(DisplayQueries(facts).ends_with("\x1b[16t\x1b[c")) << c.env[0];
+    // Nor a name query: the multiplexer's own name says nothing of the terminal outside it.
+    EXPECT_TRUE(
+        DisplayQueries(facts).ends_with(multiplexer ? "\x1b[16t\x1b[c" : "\x1b[16t\x1b[>q\x1b[c"))
+        << c.env[0];
+  }
+}
+
+TEST(DisplayDetection, TheTerminalNamesItselfInItsVersionAnswer) {
+  struct Case {
+    std::string replies;
+    TerminalIdentity identity;
+    bool sixel_at_cursor;
+  };
+  const Case cases[] = {
+      {"\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;22c", {"XTerm", "379"}, true},
+      {"\x1bP>|XTerm(369)\x1b\\", {"XTerm", "369"}, true},
+      // Before patch 369 xterm read sixel display mode the other way round.
+      {"\x1bP>|XTerm(368)\x1b\\", {"XTerm", "368"}, false},
+      {"\x1bP>|XTerm(99999999999999)\x1b\\", {"XTerm", "99999999999999"}, false},
+      {"\x1bP>|foot(1.13.1)\x1b\\\x1b[?62;4;22c", {"foot", "1.13.1"}, false},
+      {"\x1bP>|WezTerm 20230712-072601-f4abf8fd\x1b\\",
+       {"WezTerm", "20230712-072601-f4abf8fd"},
+       false},
+      {"\x1bP>|mlterm(3.9.3)\x1b\\", {"mlterm", "3.9.3"}, false},
+      {"\x1bP>|Konsole 23.08.5\x1b\\", {"Konsole", "23.08.5"}, false},
+      {"\x1bP>|tmux 3.3a\x1b\\", {"tmux", "3.3a"}, false},
+      // No answer, one cut short, an overlong one and one with control bytes name nobody.
+      {"\x1b[?62;4c", {}, false},
+      {"\x1bP>|XTerm(379)", {}, false},
+      {"\x1bP>|XTerm(379" + std::string(200, '9') + ")\x1b\\", {}, false},
+      {"\x1bP>|XTerm\x1b[2J(379)\x1b\\", {}, false},
+      {"\x1bP>|X\tTerm(379)\x1b\\", {}, false},
+      {"\x1bP>|\x1b\\", {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IdentityFromReplies(c.replies), c.identity) << c.replies;
+    DisplayFacts facts;
+    ApplyQueryReplies(c.replies, facts);
+    EXPECT_EQ(facts.terminal_name, c.identity.name) << c.replies;
+    EXPECT_EQ(facts.sixel_at_cursor, c.sixel_at_cursor) << c.replies;
   }
 }
 
@@ -87,6 +126,8 @@ TEST(DisplayDetection, KeysTypedAmongTheAnswersStay) {
       {"k\x1b_Gi=31;EINVAL:bad\x1b\\a\x1b[?64;1c", "ka"},
       {"\x1b[A1\x1b[6;16;8t\r", "\x1b[A1\r"},  // an arrow and Enter are keys
       {"\x1b_Gi=31;OK", ""},                   // cut short
+      {"x\x1bP>|XTerm(379)\x1b\\y\x1b[?63;4c", "xy"},
+      {"\x1bPq", "\x1bPq"},  // Alt+P and q, typed: no answer
   };
   for (const auto& [bytes, keys] : cases) EXPECT_EQ(KeysAmongReplies(bytes), keys) << bytes;
 }
