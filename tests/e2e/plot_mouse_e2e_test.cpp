@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "dataset/scratch_folder.h"
 #include "e2e/pty_session.h"
 
 namespace {
@@ -71,6 +72,22 @@ TEST_F(PlotMouse, SigtermOnThePlotTurnsTheMouseOff) {
   ASSERT_TRUE(session.MouseReporting());
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitExit(), 128 + SIGTERM);
+  EXPECT_FALSE(session.MouseReporting());
+  EXPECT_FALSE(session.AltScreen());
+}
+
+TEST_F(PlotMouse, AFaultOnThePlotTurnsTheMouseOff) {
+#ifdef CURVADA_SANITIZED
+  GTEST_SKIP() << "the sanitizer takes the fault signal first";
+#endif
+  ScratchFolder folder;  // the rescue file goes there
+  PtyOptions options = Options();
+  options.cwd = folder.Path();
+  PtySession session(kCurvada, options);
+  ToTheCursor(session);
+  ASSERT_TRUE(session.MouseReporting());
+  session.Signal(SIGSEGV);
+  EXPECT_EQ(session.WaitExit(), 0);
   EXPECT_FALSE(session.MouseReporting());
   EXPECT_FALSE(session.AltScreen());
 }
