@@ -28,14 +28,13 @@ void ScreenRenderer::Invalidate() {
   valid_ = false;
 }
 
-bool ScreenRenderer::PlainLook(const Cell& cell, bool colours_shown) const {
-  if (!colours_shown) return true;
-  return no_colour_ ? cell.bg <= 0 : cell.bg < 0 && cell.fg < 0 && !cell.blink;
+bool ScreenRenderer::ShownReversed(const Cell& cell, bool colours_shown) const {
+  return no_colour_ && colours_shown && cell.bg > 0;
 }
 
 std::string ScreenRenderer::Sgr(const Cell& cell, bool colours_shown) const {
   if (!colours_shown) return esc::kReset;
-  if (no_colour_) return PlainLook(cell, colours_shown) ? esc::kReset : esc::kReverse;
+  if (no_colour_) return ShownReversed(cell, colours_shown) ? esc::kReverse : esc::kReset;
   return esc::Colours(cell.fg >= 0 ? TerminalColour(cell.fg) : -1,
                       cell.bg >= 0 ? TerminalColour(cell.bg) : -1, cell.blink);
 }
@@ -70,7 +69,7 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
       }
       // Reverse video is left out: not every terminal erases in it.
       const bool erase_shows_cell = no_colour_
-                                        ? PlainLook(cell, colours_shown)
+                                        ? !ShownReversed(cell, colours_shown)
                                         : back_colour_erase_ || !colours_shown || cell.bg < 0;
       if (erase_shows_cell && BlankToRowEnd(screen, col, row)) {
         // One erase (in the current background) instead of a run of blanks.

@@ -39,8 +39,8 @@ class ScreenRenderer {
 
  private:
   std::string Sgr(const Cell& cell, bool colours_shown) const;
-  // True when the cell shows in the terminal's default look (default colours, no attributes).
-  bool PlainLook(const Cell& cell, bool colours_shown) const;
+  // True when NO_COLOR shows the cell in reverse video (its background is not black).
+  bool ShownReversed(const Cell& cell, bool colours_shown) const;
   std::array<Cell, TextScreen::kColumns * TextScreen::kRows> shown_;
   bool valid_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
