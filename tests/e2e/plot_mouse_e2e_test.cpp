@@ -57,6 +57,9 @@ TEST_F(PlotMouse, AClickMovesTheCursorAndLeavingGivesTheMouseBack) {
   session.Type("{Enter}");
   EXPECT_FALSE(session.MouseReporting());
   session.Type("{Click 10 12}");  // the terminal's own now: no report, no key
+  // Reports that come all the same are read and dropped: as a key they would end the plot.
+  session.SendBytes("\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M *%\x1b[M#*%");
+  session.Pump();
   EXPECT_TRUE(session.ScreenContains("X =  2.5594294770E+00"));
   session.Type("x");
   EXPECT_FALSE(session.ScreenContains("X ="));
