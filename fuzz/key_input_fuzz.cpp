@@ -1,8 +1,10 @@
 // Any bytes from the keyboard, in bursts of any size: after the guard the decoder always takes
 // every byte it is given (its buffer never fills with a sequence that does not end), every key
-// it decodes has PC codes (or Ctrl-Break), and when the bytes stop nothing stays held.
+// it decodes has PC codes (or Ctrl-Break), a mouse report is an event on the 80 x 25 screen or
+// nothing, and when the bytes stop nothing stays held.
 #include <termkey.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TermKeyResult r = termkey_getkey(tk, &k);
       if (r == TERMKEY_RES_AGAIN && pause) r = termkey_getkey_force(tk, &k);
       if (r != TERMKEY_RES_KEY) break;
+      if (std::optional<int> mouse = MouseCodeOf(tk, k)) {
+        FUZZ_CHECK(key::IsMouse(*mouse));
+        const key::MouseEvent event = key::MouseOf(*mouse);
+        FUZZ_CHECK(event.column >= 1 && event.column <= 80 && event.row >= 1 && event.row <= 25);
+      }
       AppendPcCodes(tk, k, codes);
     }
     FUZZ_CHECK(to_decoder.empty());

@@ -55,6 +55,8 @@ class Console {
   // it (which questions read keys this way: common/answer_keys.h).
   int ReadWholeKey();
   void WaitForKey();
+  // Mouse events (key::IsMouse codes) among the keys while on; see Keyboard::ReportMouse.
+  void ReportMouse(bool on) { keyboard_.ReportMouse(on); }
   void Delay(int milliseconds);
   void SetCheckBreak(bool on) { check_break_ = on; }
   bool CheckBreak() const { return check_break_; }

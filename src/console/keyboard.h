@@ -2,6 +2,8 @@
 //
 // Printable characters arrive as their code page 437 codes, Enter 13, Esc 27, Backspace 8;
 // an extended key arrives as 0 followed by its PC scan code. Ctrl-C is the Ctrl-Break key.
+// A mouse event is one code of its own, above every key's, and comes only to a dialog that
+// asked for the mouse: every other dialog meets no such code.
 #pragma once
 
 namespace key {
@@ -31,6 +33,26 @@ inline constexpr int kCtrlPgDn = 118;
 inline constexpr int kCtrlHome = 119;
 inline constexpr int kCtrlPgUp = 132;
 inline constexpr int kShiftTab = 15;
+
+// Mouse events: what happened (the left button, or the wheel) at which text cell (from 1).
+enum class MouseAction { kPress = 0, kRelease = 1, kWheelUp = 2, kWheelDown = 3 };
+struct MouseEvent {
+  MouseAction action;
+  int column, row;  // 1..127, 1..31: the 80 x 25 screen and some room
+  bool operator==(const MouseEvent&) const = default;
+};
+inline constexpr int kMouse = 0x10000;
+// The code of a mouse event: kMouse, the action in bits 12..13, the row in 7..11, the column
+// in 0..6.
+constexpr int MouseCode(MouseEvent e) {
+  return kMouse | static_cast<int>(e.action) << 12 | (e.row & 31) << 7 | (e.column & 127);
+}
+constexpr bool IsMouse(int code) {
+  return (code & ~0x3FFF) == kMouse;
+}
+constexpr MouseEvent MouseOf(int code) {
+  return {static_cast<MouseAction>((code >> 12) & 3), code & 127, (code >> 7) & 31};
+}
 }  // namespace key
 
 class Keyboard {
@@ -42,6 +64,9 @@ class Keyboard {
   virtual int ReadKey() = 0;
   // Waits until a key is available without reading it.
   virtual void WaitForKey() = 0;
+  // While on, mouse events come as key::MouseCode codes; off, the mouse is the terminal's own
+  // (its selection works) and no mouse code comes. A keyboard without a mouse ignores it.
+  virtual void ReportMouse(bool) {}
 };
 
 // Brings the device up to date with the screen models; the console calls it whenever the

@@ -2,6 +2,9 @@
 // as typed-X interpolation and the drawn curve.
 #include "dialogs/graphical_interpolation.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "dataset/fitter_formats.h"
 #include "fit/interpolation.h"
 
@@ -27,6 +30,49 @@ int StepOf(int code) {
   }
 }
 
+// The pixel column a mouse event moves the cursor to; none for an event that does not move it.
+// A click takes the middle pixel column of its text cell, held to the frame, so that the
+// readout is the one the arrow keys give at that column.
+std::optional<int> MouseTarget(int code, int column, const PlotFrame& f) {
+  const key::MouseEvent event = key::MouseOf(code);
+  switch (event.action) {
+    case key::MouseAction::kPress: {
+      const int clicked =
+          (event.column - 1) * Framebuffer::kCellWidth + Framebuffer::kCellWidth / 2;
+      return std::clamp(clicked, static_cast<int>(f.FrameLeft), static_cast<int>(f.FrameRight));
+    }
+    case key::MouseAction::kWheelUp:
+      return column - 1;
+    case key::MouseAction::kWheelDown:
+      return column + 1;
+    case key::MouseAction::kRelease:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The pixel column a key or mouse event moves the cursor to (before it is held to the frame);
+// none for a code that does not move it.
+std::optional<int> TargetOf(int code, int column, const PlotFrame& f) {
+  if (key::IsMouse(code)) return MouseTarget(code, column, f);
+  const int step = StepOf(code);
+  if (step == 0) return std::nullopt;
+  return column + step;
+}
+
+// Mouse reports are asked for while the cursor is on the plot, and only then, whatever way the
+// dialog ends.
+class MouseWhileOnPlot {
+ public:
+  explicit MouseWhileOnPlot(Console& c) : c_(c) { c_.ReportMouse(true); }
+  ~MouseWhileOnPlot() { c_.ReportMouse(false); }
+  MouseWhileOnPlot(const MouseWhileOnPlot&) = delete;
+  MouseWhileOnPlot& operator=(const MouseWhileOnPlot&) = delete;
+
+ private:
+  Console& c_;
+};
+
 }  // namespace
 
 void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage& cursor,
@@ -34,13 +80,15 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
   Real x = (s.ScaleMinX + s.ScaleMaxX) / 2;
   int column = PixelColumn(f, s, x);
   const int colour = screen.Colour();
+  const MouseWhileOnPlot mouse(c);
   for (;;) {
     const Real fx = EvaluateFit(data, x);
     const int row = CurveRow(f, s, fx);
     c.GotoXY(kReadoutColumn, 1);
     c.Write(" X = " + Sci(x) + "  F(x) = " + Sci(fx));
 
-    int code, step;
+    int code;
+    std::optional<int> target;
     do {
       do {
         screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
@@ -48,13 +96,13 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
         screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
       } while (!c.KeyPressed());
       code = c.ReadKey();
-      step = StepOf(code);
-    } while (step == 0 && code != key::kEnter && code != key::kEsc);
-    if (step == 0) break;
+      target = TargetOf(code, column, f);
+    } while (!target && code != key::kEnter && code != key::kEsc);
+    if (!target) break;
 
     // X follows the column before it is held to the frame, so the readout may show up to one
     // step beyond the frame; the next step starts again from the edge.
-    column += step;
+    column = *target;
     x = (column - f.FrameLeft) * f.XPerPixel + s.ScaleMinX;
     if (column < f.FrameLeft) column = f.FrameLeft;
     if (column > f.FrameRight) column = f.FrameRight;

@@ -20,14 +20,19 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: %s [--help | --version]\n"
+    "Usage: %s [--no-mouse] [--help | --version]\n"
     "\n"
     "An interactive least-squares polynomial curve fitter for an 80 x 25 terminal.\n"
     "Type or read up to 300 points (X, F(X)), fit a polynomial of order 1 to 14,\n"
     "review coefficients, error estimates and residuals, plot points and curve,\n"
     "smooth, interpolate, save and print. Every command is one key; Enter shows\n"
     "the command menu, H the help file (CURVADA.HLP), Q ends the program.\n"
-    "Printed reports are appended to LPT1.TXT in the starting directory.\n";
+    "Printed reports are appended to LPT1.TXT in the starting directory.\n"
+    "\n"
+    "  --no-mouse  leave the mouse to the terminal: no clicks or wheel on the plot\n"
+    "\n"
+    "NO_COLOR set and not empty: no colour on the text screens; highlighted\n"
+    "rows show in reverse video.\n";
 
 // The records of the run: static, so that they outlive every command and the signal and exit
 // handlers that write the rescue file can reach them without a pointer set up at run time.
@@ -50,6 +55,7 @@ std::string StartDirectory() {
 int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
+  const bool mouse = !TakeOption(argc, argv, "--no-mouse");
   if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help))
     return *status;
 #ifdef CURVADA87
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
   display =
       std::make_unique<GraphicsDisplay>(graphics.Screen, DetectGraphicsDisplay(*terminal, environ));
   terminal->SetGraphicsPresenter(display.get());
+  terminal->SetMouseAllowed(mouse);
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
   g_shell.StartDirectory = StartDirectory();

@@ -8,6 +8,7 @@
 namespace esc {
 
 inline constexpr char kReset[] = "\x1b[0m";         // SGR 0: default colours, no blinking
+inline constexpr char kReverse[] = "\x1b[0;7m";     // default colours swapped, nothing else
 inline constexpr char kHome[] = "\x1b[H";           // cursor to row 1, column 1
 inline constexpr char kClearScreen[] = "\x1b[2J";   // the whole screen, in the current colours
 inline constexpr char kClearToRowEnd[] = "\x1b[K";  // from the cursor, in the current colours
@@ -24,6 +25,10 @@ inline constexpr char kDefaultCursorShape[] = "\x1b[0 q";
 // the screen when it reaches past the bottom).
 inline constexpr char kSixelDisplayModeOn[] = "\x1b[?80h";
 inline constexpr char kSixelDisplayModeOff[] = "\x1b[?80l";
+// Mouse reports: presses, releases and the wheel (1000), in the SGR form (1006), which has
+// no limit on the column and tells which button was released.
+inline constexpr char kMouseReportingOn[] = "\x1b[?1000h\x1b[?1006h";
+inline constexpr char kMouseReportingOff[] = "\x1b[?1006l\x1b[?1000l";
 // Queries: the character cell's size in pixels (answered CSI 6 ; height ; width t), the
 // terminal's name and version (XTVERSION, answered DCS > | text ST) and the device attributes
 // (CSI ? ... c), which every terminal answers.

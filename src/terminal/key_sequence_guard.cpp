@@ -32,6 +32,32 @@ bool IsKeyCsi(std::string_view csi) {
   return true;
 }
 
+// True for a whole SGR mouse report: "<", three numbers separated by semicolons, M or m.
+bool IsSgrMouse(std::string_view csi) {
+  const size_t intro = csi[0] == '\x1b' ? 2 : 1;
+  if (csi.size() < intro + 7 || csi[intro] != '<' || (csi.back() != 'M' && csi.back() != 'm'))
+    return false;
+  const std::string_view params = csi.substr(intro + 1, csi.size() - intro - 2);
+  int numbers = 1;
+  size_t digits = 0;
+  for (char c : params) {
+    if (c >= '0' && c <= '9') {
+      if (++digits > 6) return false;
+    } else if (c == ';' && digits > 0) {
+      digits = 0;
+      ++numbers;
+    } else {
+      return false;
+    }
+  }
+  return numbers == 3 && digits > 0;
+}
+
+// True for the start of an old-form mouse report: CSI M with no parameters.
+bool IsX10MouseStart(std::string_view csi) {
+  return csi == "\x1b[M" || csi == "\x9bM";
+}
+
 // How many continuation bytes follow a UTF-8 lead byte (0 for any other byte).
 int Utf8Tail(unsigned char b) {
   return b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC0 && b < 0xE0 ? 1 : 0;
@@ -45,7 +71,9 @@ void KeySequenceGuard::Feed(std::string_view bytes, std::string& out) {
 
 void KeySequenceGuard::Flush(std::string& out) {
   if (state_ == State::kGround) return;
-  // An unfinished control string is no key, except ESC and its letter alone (Alt and P, say).
+  // An unfinished control string is no key, except ESC and its letter alone (Alt and P, say);
+  // nor is a mouse report cut short.
+  if (state_ == State::kMouseBytes) return End(false, out);
   const bool string = state_ == State::kString || state_ == State::kStringEscape;
   End(!string || (held_.size() == 2 && held_[0] == '\x1b'), out);
 }
@@ -128,9 +156,21 @@ void KeySequenceGuard::Take(unsigned char b, std::string& out) {
         return;
       }
       if (b >= 0x40 && b <= 0x7F) {  // DEL too, as the decoder ends it
+        if (!dropping_ && IsX10MouseStart(held_)) {
+          state_ = State::kMouseBytes;
+          mouse_bytes_due_ = 3;
+          return;
+        }
+        if (!dropping_ && IsSgrMouse(held_)) {
+          held_.replace(0, held_[0] == '\x1b' ? 2 : 1, "\x9b");
+          return End(true, out);
+        }
         if (!dropping_ && !IsKeyCsi(held_)) malformed_ = true;
         return End(true, out);
       }
+      return;
+    case State::kMouseBytes:
+      if (--mouse_bytes_due_ == 0) End(true, out);
       return;
     case State::kSs3:
       if (b < 0x40 || b > 0x7E) malformed_ = true;

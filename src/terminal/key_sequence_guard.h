@@ -4,6 +4,11 @@
 // OSC, SOS, PM, APC: no key sends one), is dropped up to its end; so is a CSI or an SS3 of a
 // form no key sends: the decoder does not survive some of them (ESC [ - A ends it with a
 // fault, ESC [ ; u leaves its key unset).
+//
+// Mouse reports go on whole too, for the decoder to read as mouse events: the old form's three
+// bytes after ESC [ M (any values) stay with it, and the SGR form ESC [ < b ; x ; y M (or m)
+// goes on spelled with the one-byte CSI: with xterm's terminfo the decoder takes ESC [ < for
+// the old form's start and would read the rest as keys, while CSI < reaches its SGR reading.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +30,7 @@ class KeySequenceGuard {
   bool Holding() const { return state_ != State::kGround; }
 
  private:
-  enum class State { kGround, kEscape, kCsi, kSs3, kString, kStringEscape };
+  enum class State { kGround, kEscape, kCsi, kSs3, kString, kStringEscape, kMouseBytes };
   void Take(unsigned char b, std::string& out);
   void TakeInGround(unsigned char b, std::string& out);
   void Begin(State state, unsigned char b);
@@ -35,6 +40,7 @@ class KeySequenceGuard {
   State state_ = State::kGround;
   std::string held_;
   bool dropping_ = false;
-  bool malformed_ = false;  // the sequence is no key: it is dropped when it ends
-  int utf8_tail_ = 0;       // continuation bytes still due to the character passed last
+  bool malformed_ = false;   // the sequence is no key: it is dropped when it ends
+  int utf8_tail_ = 0;        // continuation bytes still due to the character passed last
+  int mouse_bytes_due_ = 0;  // bytes still due to an old-form mouse report
 };

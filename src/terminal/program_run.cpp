@@ -45,3 +45,18 @@ std::optional<int> HandleCommandLine(int argc, char** argv, const std::string& n
                SafeText(argv[1]).c_str());
   return 2;
 }
+
+bool TakeOption(int& argc, char** argv, const char* option) {
+  bool found = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], option) == 0) {
+      found = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return found;
+}

@@ -21,3 +21,7 @@ int RunOnTerminal(Terminal& terminal, const TextScreen& screen, const std::funct
 // unknown argument is reported and returns 2. nullopt: no arguments, run the program.
 std::optional<int> HandleCommandLine(int argc, char** argv, const std::string& name,
                                      const std::string& version, const std::string& help);
+
+// Takes every `option` out of the arguments (argv stays null-terminated); true when it was
+// there.
+bool TakeOption(int& argc, char** argv, const char* option);

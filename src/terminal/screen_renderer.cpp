@@ -28,8 +28,13 @@ void ScreenRenderer::Invalidate() {
   valid_ = false;
 }
 
+bool ScreenRenderer::ShownReversed(const Cell& cell, bool colours_shown) const {
+  return no_colour_ && colours_shown && cell.bg > 0;
+}
+
 std::string ScreenRenderer::Sgr(const Cell& cell, bool colours_shown) const {
   if (!colours_shown) return esc::kReset;
+  if (no_colour_) return ShownReversed(cell, colours_shown) ? esc::kReverse : esc::kReset;
   return esc::Colours(cell.fg >= 0 ? TerminalColour(cell.fg) : -1,
                       cell.bg >= 0 ? TerminalColour(cell.bg) : -1, cell.blink);
 }
@@ -46,7 +51,8 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
       const Cell& cell = screen.At(col, row);
       Cell& shown = shown_[(row - 1) * TextScreen::kColumns + col - 1];
       // After a clear, blank default cells are already on the terminal.
-      bool blank_default = cell.ch == U' ' && (!colours_shown || cell.bg < 0);
+      bool blank_default =
+          cell.ch == U' ' && (!colours_shown || (no_colour_ ? cell.bg <= 0 : cell.bg < 0));
       if (valid_ ? cell == shown : blank_default) {
         shown = cell;
         continue;
@@ -61,7 +67,10 @@ std::string ScreenRenderer::Render(const TextScreen& screen) {
         out += sgr;
         current_sgr = sgr;
       }
-      const bool erase_shows_cell = back_colour_erase_ || !colours_shown || cell.bg < 0;
+      // Reverse video is left out: not every terminal erases in it.
+      const bool erase_shows_cell = no_colour_
+                                        ? !ShownReversed(cell, colours_shown)
+                                        : back_colour_erase_ || !colours_shown || cell.bg < 0;
       if (erase_shows_cell && BlankToRowEnd(screen, col, row)) {
         // One erase (in the current background) instead of a run of blanks.
         out += esc::kClearToRowEnd;

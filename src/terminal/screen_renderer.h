@@ -24,6 +24,12 @@ class ScreenRenderer {
     colour_ = colour;
     Invalidate();
   }
+  // NO_COLOR: no colour or blinking is sent; a cell whose background is not black shows in
+  // reverse video, so that highlighted rows stay visible.
+  void SetNoColour(bool on) {
+    no_colour_ = on;
+    Invalidate();
+  }
   // False where an erase fills with the default background (GNU screen): coloured blanks are
   // then written as blanks.
   void SetBackColourErase(bool on) {
@@ -33,9 +39,12 @@ class ScreenRenderer {
 
  private:
   std::string Sgr(const Cell& cell, bool colours_shown) const;
+  // True when NO_COLOR shows the cell in reverse video (its background is not black).
+  bool ShownReversed(const Cell& cell, bool colours_shown) const;
   std::array<Cell, TextScreen::kColumns * TextScreen::kRows> shown_;
   bool valid_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
   bool colour_;
   bool back_colour_erase_ = true;
+  bool no_colour_ = false;
 };

@@ -25,12 +25,14 @@
 namespace {
 
 // The alternate screen without autowrap (a character in the last column must not scroll) and a
-// steady block cursor, cleared; leaving undoes each.
+// steady block cursor, cleared; leaving undoes each, and turns mouse reports off in case they
+// were on.
 const std::string kEnterSequence = std::string(esc::kAltScreenOn) + esc::kAutowrapOff +
                                    esc::kSteadyBlockCursor + esc::kReset + esc::kHome +
                                    esc::kClearScreen;
-const std::string kLeaveSequence = std::string(esc::kReset) + esc::kShowCursor +
-                                   esc::kDefaultCursorShape + esc::kAutowrapOn + esc::kAltScreenOff;
+const std::string kLeaveSequence = std::string(esc::kMouseReportingOff) + esc::kReset +
+                                   esc::kShowCursor + esc::kDefaultCursorShape + esc::kAutowrapOn +
+                                   esc::kAltScreenOff;
 constexpr int kEscWaitMs = 25;
 
 // What a signal handler needs to give the terminal back and take it again, prepared in
@@ -173,6 +175,10 @@ bool Terminal::Start() {
           g_emergency_leave_size);
   Prepare(kEnterSequence + info.keypad_on, g_resume, sizeof g_resume, g_resume_size);
   renderer_.SetColour(ColourCapable());
+  // NO_COLOR changes how the screen looks, nothing else: the colour display and what goes
+  // with it stay.
+  const char* no_colour = std::getenv("NO_COLOR");
+  renderer_.SetNoColour(no_colour != nullptr && *no_colour != 0);
   renderer_.SetBackColourErase(info.back_colour_erase);
   tk_ = termkey_new(in_fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
   if (tk_ == nullptr) return false;
@@ -245,6 +251,8 @@ void Terminal::HandleSignals() {
     g_cont = 0;
     tcsetattr(in_fd_, TCSANOW, &g_raw_termios);
     WriteRaw(out_fd_, g_resume, g_resume_size);
+    // The stop gave the mouse back to the shell; the dialog that asked for it still waits.
+    if (mouse_on_) Send(esc::kMouseReportingOn);
     renderer_.Invalidate();
     g_winch = 1;
   }
@@ -302,7 +310,23 @@ void Terminal::PresentGraphics() {
   if (!out.empty()) Send(out);
 }
 
+void Terminal::ReportMouse(bool on) {
+  on = on && mouse_allowed_;
+  if (on == mouse_on_ || closed_) return;
+  mouse_on_ = on;
+  Send(on ? esc::kMouseReportingOn : esc::kMouseReportingOff);
+  // Events read before the end are the asking dialog's only.
+  if (!on) std::erase_if(pending_, key::IsMouse);
+}
+
 void Terminal::TakeKey(const TermKeyKey& k) {
+  if (k.type == TERMKEY_TYPE_MOUSE) {
+    // A report is never keys; it counts only while asked for and while the screen shows whole.
+    const bool shown = columns_ >= TextScreen::kColumns && rows_ >= TextScreen::kRows;
+    if (std::optional<int> code = MouseCodeOf(tk_, k); code && mouse_on_ && shown)
+      pending_.push_back(*code);
+    return;
+  }
   std::vector<int> codes;
   AppendPcCodes(tk_, k, codes);
   pending_.insert(pending_.end(), codes.begin(), codes.end());

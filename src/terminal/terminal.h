@@ -59,10 +59,15 @@ class Terminal : public Keyboard, public Display, public Clock {
   void PushKeys(std::string_view bytes);
 
   void SetGraphicsPresenter(GraphicsPresenter* graphics) { graphics_ = graphics; }
+  // False (--no-mouse): the mouse stays the terminal's even where a dialog asks for it.
+  void SetMouseAllowed(bool allowed) { mouse_allowed_ = allowed; }
 
   bool KeyAvailable() override;
   int ReadKey() override;
   void WaitForKey() override;
+  // Asks the terminal for mouse reports (SGR form) or stops them; the reports that come while
+  // asked are passed on as mouse codes, every other one is read and dropped.
+  void ReportMouse(bool on) override;
   void Refresh() override;
   void Sleep(int milliseconds) override;
 
@@ -89,6 +94,8 @@ class Terminal : public Keyboard, public Display, public Clock {
   bool too_small_shown_ = false;
   bool closed_ = false;
   bool graphics_was_active_ = false;
+  bool mouse_allowed_ = true;
+  bool mouse_on_ = false;  // the terminal was asked for mouse reports
   ScreenRenderer renderer_;
   GraphicsPresenter* graphics_ = nullptr;
   std::deque<int> pending_;

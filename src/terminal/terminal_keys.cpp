@@ -3,6 +3,7 @@
 
 #include "console/keyboard.h"
 #include "text/cp437.h"
+#include "text/text_screen.h"
 
 namespace {
 
@@ -139,4 +140,27 @@ void AppendPcCodes(TermKey*, const TermKeyKey& k, std::vector<int>& codes) {
     default:
       break;
   }
+}
+
+std::optional<int> MouseCodeOf(TermKey* tk, const TermKeyKey& k) {
+  if (k.type != TERMKEY_TYPE_MOUSE) return std::nullopt;
+  TermKeyMouseEvent event;
+  int button = 0, row = 0, column = 0;
+  if (termkey_interpret_mouse(tk, &k, &event, &button, &row, &column) != TERMKEY_RES_KEY)
+    return std::nullopt;
+  if (column < 1 || column > TextScreen::kColumns || row < 1 || row > TextScreen::kRows)
+    return std::nullopt;
+  key::MouseAction action;
+  if (event == TERMKEY_MOUSE_PRESS && button == 1) {
+    action = key::MouseAction::kPress;
+  } else if (event == TERMKEY_MOUSE_RELEASE && button <= 1) {
+    action = key::MouseAction::kRelease;  // the old form does not say which button
+  } else if (event == TERMKEY_MOUSE_PRESS && button == 4) {
+    action = key::MouseAction::kWheelUp;
+  } else if (event == TERMKEY_MOUSE_PRESS && button == 5) {
+    action = key::MouseAction::kWheelDown;
+  } else {
+    return std::nullopt;
+  }
+  return key::MouseCode({action, column, row});
 }

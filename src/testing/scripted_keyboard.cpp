@@ -2,10 +2,36 @@
 #include "testing/scripted_keyboard.h"
 
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "runtime/program_end.h"
+
+namespace {
+
+// The codes of a named mouse event ("Click 40 12"); false when `name` names none.
+bool MouseScript(std::string_view name, std::vector<int>& codes) {
+  static const std::map<std::string, std::vector<key::MouseAction>, std::less<>> kActions = {
+      {"Click", {key::MouseAction::kPress, key::MouseAction::kRelease}},
+      {"Press", {key::MouseAction::kPress}},
+      {"Release", {key::MouseAction::kRelease}},
+      {"WheelUp", {key::MouseAction::kWheelUp}},
+      {"WheelDown", {key::MouseAction::kWheelDown}},
+  };
+  std::istringstream in{std::string(name)};
+  std::string word;
+  int column = 0, row = 0;
+  in >> word;
+  const auto it = kActions.find(word);
+  if (it == kActions.end()) return false;
+  if (!(in >> column >> row) || column < 1 || column > 127 || row < 1 || row > 31)
+    throw std::invalid_argument("mouse event without its cell: " + std::string(name));
+  for (key::MouseAction action : it->second) codes.push_back(key::MouseCode({action, column, row}));
+  return true;
+}
+
+}  // namespace
 
 std::vector<int> KeyScript(std::string_view script) {
   static const std::map<std::string, std::vector<int>, std::less<>> kNames = {
@@ -47,7 +73,7 @@ std::vector<int> KeyScript(std::string_view script) {
       codes.push_back(key::kF1 + n - 1);
     } else if (auto it = kNames.find(name); it != kNames.end()) {
       codes.insert(codes.end(), it->second.begin(), it->second.end());
-    } else {
+    } else if (!MouseScript(name, codes)) {
       throw std::invalid_argument("unknown key name: " + std::string(name));
     }
     i = close;
@@ -68,13 +94,19 @@ void ScriptedKeyboard::EndOfScript() {
   throw ProgramEnd{EndKind::kEndOfInput, 0};
 }
 
+void ScriptedKeyboard::SkipUnaskedMouse() {
+  while (!mouse_on_ && !keys_.empty() && key::IsMouse(keys_.front())) keys_.pop_front();
+}
+
 bool ScriptedKeyboard::KeyAvailable() {
+  SkipUnaskedMouse();
   if (!keys_.empty()) return true;
   if (++idle_ > idle_limit_) EndOfScript();
   return false;
 }
 
 int ScriptedKeyboard::ReadKey() {
+  SkipUnaskedMouse();
   if (keys_.empty()) EndOfScript();
   int code = keys_.front();
   keys_.pop_front();
@@ -82,5 +114,6 @@ int ScriptedKeyboard::ReadKey() {
 }
 
 void ScriptedKeyboard::WaitForKey() {
+  SkipUnaskedMouse();
   if (keys_.empty()) EndOfScript();
 }

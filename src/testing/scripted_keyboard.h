@@ -11,7 +11,9 @@
 
 // Key codes of a script: plain characters stand for themselves; {Enter}, {Esc}, {Bksp},
 // {Tab}, {Up}, {Down}, {Left}, {Right}, {CtrlLeft}, {CtrlRight}, {Home}, {End}, {PgUp},
-// {PgDn}, {Ins}, {Del}, {F1}..{F10} and {CtrlC} name keys; "{{" is a "{".
+// {PgDn}, {Ins}, {Del}, {F1}..{F10} and {CtrlC} name keys; "{{" is a "{". Mouse events name
+// their text cell: {Click 40 12} (the left button pressed and released there), {Press 40 12},
+// {Release 40 12}, {WheelUp 40 12}, {WheelDown 40 12}.
 std::vector<int> KeyScript(std::string_view script);
 
 class ScriptedKeyboard : public Keyboard {
@@ -28,9 +30,15 @@ class ScriptedKeyboard : public Keyboard {
   bool KeyAvailable() override;
   int ReadKey() override;
   void WaitForKey() override;
+  // As a terminal does, mouse events in the script reach the program only while it asks for
+  // them; the others are passed over.
+  void ReportMouse(bool on) override { mouse_on_ = on; }
+  bool MouseReporting() const { return mouse_on_; }
 
  private:
   void EndOfScript();
+  void SkipUnaskedMouse();
+  bool mouse_on_ = false;
   std::deque<int> keys_;
   int idle_ = 0;
   int idle_limit_ = 10000;

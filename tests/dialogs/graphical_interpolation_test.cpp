@@ -96,6 +96,51 @@ TEST_F(InterpolationTest, AtTheFrameEdgeTheColumnStopsButXShowsTheStepBeyond) {
   EXPECT_EQ(left.GraphicsRow(1).substr(19), ReadoutAt(4));
 }
 
+// A click takes the cursor to the middle pixel column of the clicked cell (held to the frame,
+// columns 4..635), with the readout the arrow keys give there; the wheel steps one column.
+TEST_F(InterpolationTest, TheMouseMovesTheCursorAsTheArrowsWould) {
+  const StepCase cases[] = {
+      {"{Click 41 12}", 324},  // 40 cells of 8 pixels, then the cell's middle
+      {"{Click 41 1}{Click 42 25}", 332},
+      {"{Click 1 12}", 4},
+      {"{Click 80 12}", 635},
+      {"{WheelDown 5 5}", 320},
+      {"{WheelUp 5 5}{WheelUp 5 5}", 317},
+      {"{Press 41 12}{WheelDown 41 12}", 325},
+      {"{Release 41 12}", 0},  // a release alone does not move it
+  };
+  for (const StepCase& c : cases) {
+    PlotHarness fresh;
+    fresh.SetPoints({{1, 2}, {6, 12}});
+    fresh.SetFit({0, 1}, 1, 2);
+    fresh.shell.Plot.PlotTitle = " ";
+    fresh.shell.Plot.InterpolateOnPlot = true;
+    EXPECT_FALSE(fresh.Plot(std::string("nn") + c.keys + "{Esc}")) << c.keys;
+    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
+        << c.keys;
+    EXPECT_FALSE(fresh.keyboard.MouseReporting()) << "the mouse stays asked for after the plot";
+  }
+
+  // The same column by the arrows gives the same readout.
+  PlotHarness arrows;
+  arrows.SetPoints({{1, 2}, {6, 12}});
+  arrows.SetFit({0, 1}, 1, 2);
+  arrows.shell.Plot.PlotTitle = " ";
+  arrows.shell.Plot.InterpolateOnPlot = true;
+  EXPECT_FALSE(arrows.Plot("nn{Right}{Right}{Right}{Right}{Right}{Enter}"));
+  EXPECT_EQ(arrows.GraphicsRow(1), Row1With(ReadoutAt(324)));
+}
+
+TEST_F(InterpolationTest, TheMouseIsAskedForOnlyWhileTheCursorIsOnThePlot) {
+  // Clicks during the scale questions never reach them as keys, and the mouse is given back
+  // when Ctrl-Break ends the program from the plot.
+  h.console.SetCheckBreak(true);
+  const std::optional<ProgramEnd> end = h.Plot("{Click 41 12}n{Click 41 12}n{Click 41 12}{CtrlC}");
+  ASSERT_TRUE(end);
+  EXPECT_EQ(Row1(), Row1With(ReadoutAt(324)));
+  EXPECT_FALSE(h.keyboard.MouseReporting());
+}
+
 TEST_F(InterpolationTest, AValueBeyondTheRangeShowsAsStars) {
   h.SetFit({1e300}, 1, 1e300);  // F(X) overflows
   EXPECT_FALSE(h.Plot("nn{Enter}"));

@@ -109,6 +109,7 @@ int PtySession::OnTermProp(VTermProp prop, VTermValue* val, void* user) {
   auto* self = static_cast<PtySession*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen_ = val->boolean;
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = val->boolean;
+  if (prop == VTERM_PROP_MOUSE) self->mouse_mode_ = val->number;
   if (prop == VTERM_PROP_TITLE && val->string != nullptr) self->title_ = val->string;
   return 1;
 }
@@ -174,11 +175,28 @@ void PtySession::SendBytes(std::string_view bytes) {
   }
 }
 
+void PtySession::Mouse(int code) {
+  const key::MouseEvent event = key::MouseOf(code);
+  vterm_mouse_move(vt_, event.row - 1, event.column - 1, VTERM_MOD_NONE);
+  switch (event.action) {
+    case key::MouseAction::kPress:
+      return vterm_mouse_button(vt_, 1, true, VTERM_MOD_NONE);
+    case key::MouseAction::kRelease:
+      return vterm_mouse_button(vt_, 1, false, VTERM_MOD_NONE);
+    case key::MouseAction::kWheelUp:
+      return vterm_mouse_button(vt_, 4, true, VTERM_MOD_NONE);
+    case key::MouseAction::kWheelDown:
+      return vterm_mouse_button(vt_, 5, true, VTERM_MOD_NONE);
+  }
+}
+
 void PtySession::Type(std::string_view script) {
   std::vector<int> codes = KeyScript(script);
   for (size_t i = 0; i < codes.size(); ++i) {
     int code = codes[i];
-    if (code == key::kExtended && i + 1 < codes.size()) {
+    if (key::IsMouse(code)) {
+      Mouse(code);
+    } else if (code == key::kExtended && i + 1 < codes.size()) {
       VTermModifier mod;
       VTermKey k = ExtendedKey(codes[++i], mod);
       if (k != VTERM_KEY_NONE) vterm_keyboard_key(vt_, k, mod);
@@ -280,6 +298,18 @@ int PtySession::Background(int column, int row) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) return -1;
   return cell.bg.indexed.idx;
+}
+
+bool PtySession::Reverse(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse;
+}
+
+bool PtySession::Blink(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.blink;
 }
 
 bool PtySession::CanonicalEcho() const {

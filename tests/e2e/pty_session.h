@@ -33,7 +33,8 @@ class PtySession {
   // Reads until the program's output (since ClearOutput) holds `bytes`.
   bool WaitForOutput(std::string_view bytes, int timeout_ms = 5000);
   // Types a key script (the scripted keyboard's syntax: "K{Enter}1.5{Enter}{PgDn}{CtrlC}"),
-  // as a terminal sends those keys, then pumps.
+  // as a terminal sends those keys, then pumps. Mouse events ("{Click 40 12}", "{WheelDown
+  // 40 12}") go through the emulator's mouse, which reports them only when the program asked.
   void Type(std::string_view script);
   void SendBytes(std::string_view bytes);
   void Signal(int sig);
@@ -51,6 +52,10 @@ class PtySession {
   // Terminal colour index of the cell's foreground/background, -1 for the default colour.
   int Foreground(int column, int row) const;
   int Background(int column, int row) const;
+  bool Reverse(int column, int row) const;
+  bool Blink(int column, int row) const;
+  // True while the program has asked for mouse reports.
+  bool MouseReporting() const { return mouse_mode_ != VTERM_PROP_MOUSE_NONE; }
 
   bool AltScreen() const { return alt_screen_; }
   // The window title the program's output set (empty when none did).
@@ -75,6 +80,7 @@ class PtySession {
   // Reads until `done` holds, the time is up or the program has gone.
   bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
   bool ReadOnce(int timeout_ms);
+  void Mouse(int code);
 
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -85,6 +91,7 @@ class PtySession {
   bool eof_ = false;
   bool alt_screen_ = false;
   bool cursor_visible_ = true;
+  int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
   std::string title_;
   int rows_, columns_;
   std::string output_;

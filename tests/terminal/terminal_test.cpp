@@ -258,3 +258,127 @@ TEST(ScreenRenderer, MonochromeShowsDefaultColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without colour the menu line (a coloured background) stays visible in reverse video, and
+// neither a colour nor blinking is ever sent.
+TEST(ScreenRenderer, NoColourShowsColouredBackgroundsInReverseVideo) {
+  TextScreen screen;
+  screen.TextBackground(0);
+  screen.ClrScr();
+  screen.TextColor(14 + 128);
+  screen.TextBackground(1);
+  screen.Write("Menu  ");
+  screen.TextColor(12);
+  screen.TextBackground(0);
+  screen.Write("plain");
+  screen.GotoXY(1, 2);
+  screen.TextBackground(4);
+  screen.ClrEol();  // a whole highlighted row of blanks
+  ScreenRenderer renderer;
+  renderer.SetNoColour(true);
+  const std::string out = renderer.Render(screen);
+  // Every SGR is a reset or reverse video alone.
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    const size_t end = out.find_first_of("ABCDEFGHJKSTfhlmnq", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    if (out[end] == 'm') {
+      const std::string sgr = out.substr(at, end - at + 1);
+      EXPECT_TRUE(sgr == "\x1b[0m" || sgr == "\x1b[0;7m") << testing::PrintToString(sgr);
+    }
+  }
+  EXPECT_NE(out.find("\x1b[0;7mMenu  \x1b[0mplain"), std::string::npos)
+      << testing::PrintToString(out);
+  // The highlighted row is written as reversed blanks, never erased.
+  EXPECT_NE(out.find("\x1b[2;1H\x1b[0;7m" + std::string(80, ' ')), std::string::npos)
+      << testing::PrintToString(out);
+}
+
+}  // namespace
+
+namespace {
+
+// The key reader's path for mouse reports: the pieces pass the guard and the decoder one read
+// at a time, with a pause at an empty piece and at the end; keys give their PC codes and reports
+// their mouse codes, in order.
+std::vector<int> DecodeReads(const std::vector<std::string>& reads, const char* term) {
+  TermKey* tk = termkey_new_abstract(term, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8);
+  KeySequenceGuard guard;
+  std::string to_decoder;
+  std::vector<int> codes;
+  TermKeyKey k;
+  auto drain = [&](bool pause) {
+    for (;;) {
+      const size_t taken = termkey_push_bytes(tk, to_decoder.data(), to_decoder.size());
+      to_decoder.erase(0, taken);
+      TermKeyResult r = termkey_getkey(tk, &k);
+      if (r == TERMKEY_RES_AGAIN && pause) r = termkey_getkey_force(tk, &k);
+      if (r != TERMKEY_RES_KEY) break;
+      if (k.type == TERMKEY_TYPE_MOUSE) {
+        if (std::optional<int> code = MouseCodeOf(tk, k)) codes.push_back(*code);
+      } else {
+        AppendPcCodes(tk, k, codes);
+      }
+    }
+  };
+  for (const std::string& read : reads) {
+    if (read.empty()) {
+      guard.Flush(to_decoder);
+      drain(true);
+    }
+    guard.Feed(read, to_decoder);
+    drain(false);
+  }
+  guard.Flush(to_decoder);
+  drain(true);
+  termkey_destroy(tk);
+  return codes;
+}
+
+int Mouse(key::MouseAction action, int column, int row) {
+  return key::MouseCode({action, column, row});
+}
+
+// Both forms of report decode to the same events, whatever the terminal's terminfo says of
+// the mouse (xterm's names ESC [ <, the Linux console's and tmux's ESC [ M), and no report
+// ever arrives as keys.
+TEST(TerminalKeys, MouseReportsInBothFormsAreEventsNeverKeys) {
+  using A = key::MouseAction;
+  const std::pair<std::vector<std::string>, std::vector<int>> cases[] = {
+      {{"\x1b[<0;10;5M"}, {Mouse(A::kPress, 10, 5)}},
+      {{"\x1b[<0;10;5m"}, {Mouse(A::kRelease, 10, 5)}},
+      {{"\x1b[<64;80;25M"}, {Mouse(A::kWheelUp, 80, 25)}},
+      {{"\x1b[<65;1;1M"}, {Mouse(A::kWheelDown, 1, 1)}},
+      {{"\x1b[<2;10;5M", "\x1b[<1;10;5M", "\x1b[<32;10;5M"}, {}},  // right, middle, drag
+      {{"\x1b[<0;81;5M\x1b[<0;10;26M\x1b[<0;1500;300M"}, {}},      // beyond the screen
+      {{"\x1b[M *%"}, {Mouse(A::kPress, 10, 5)}},
+      {{"\x1b[M#*%"}, {Mouse(A::kRelease, 10, 5)}},
+      {{"\x1b[M`*%", "\x1b[Ma*%"}, {Mouse(A::kWheelUp, 10, 5), Mouse(A::kWheelDown, 10, 5)}},
+      // The old form's bytes beyond 0x7F are coordinates, not controls or characters.
+      {{"\x1b[M \x9b%", "\x1b[M \x90\x9c", "\x1b[M \xc3\xa9"}, {}},
+      // Split across reads, and among keys.
+      {{"\x1b[<0;1", "0;5", "M"}, {Mouse(A::kPress, 10, 5)}},
+      {{"\x1b", "[M", " ", "*%"}, {Mouse(A::kPress, 10, 5)}},
+      {{"a\x1b[<0;10;5Mb\x1b[M#*%c"},
+       {'a', Mouse(A::kPress, 10, 5), 'b', Mouse(A::kRelease, 10, 5), 'c'}},
+      {{"\x1b[<0;10;5M\x1b[A"}, {Mouse(A::kPress, 10, 5), 0, key::kUp}},
+      // A report cut short by a pause is dropped; malformed ones are no keys either.
+      {{"\x1b[M *", ""}, {}},
+      {{"\x1b[<0;10M", "\x1b[<0;10;5;1M", "\x1b[<;10;5M", "\x1b[<0;10;5X"}, {}},
+  };
+  for (const char* term : {"xterm-256color", "tmux-256color", "linux"}) {
+    for (const auto& [reads, codes] : cases) {
+      SCOPED_TRACE(std::string(term) + " " + testing::PrintToString(reads));
+      EXPECT_EQ(DecodeReads(reads, term), codes);
+      // A key after the report arrives as itself.
+      std::vector<std::string> then_key = reads;
+      then_key.push_back("q");
+      std::vector<int> expected = codes;
+      expected.push_back('q');
+      EXPECT_EQ(DecodeReads(then_key, term), expected);
+    }
+  }
+}
+
+}  // namespace
