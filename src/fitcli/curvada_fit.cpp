@@ -10,7 +10,7 @@
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
-#include "fitcli/message_text.h"
+#include "common/message_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dataset/data_file_format.h"
-#include "fitcli/message_text.h"
+#include "common/message_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/real.h"
-#include "fitcli/column_file.h"
+#include "dataset/column_file.h"
 
 struct FitInput {
   std::vector<Real> x, y;

@@ -7,7 +7,7 @@
 
 #include "common/cp437.h"
 #include "common/number_reading.h"
-#include "fitcli/message_text.h"
+#include "common/message_text.h"
 #include "plot/plot_scales.h"
 
 #ifndef CURVADA_VERSION

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/real.h"
-#include "fitcli/column_file.h"
+#include "dataset/column_file.h"
 #include "plot/plot_settings.h"
 
 enum class OutputFormat { kText, kCsv, kJson };

@@ -5,7 +5,7 @@
 
 #include "common/replace_file.h"
 #include "fitcli/fit_outputs.h"
-#include "fitcli/message_text.h"
+#include "common/message_text.h"
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;

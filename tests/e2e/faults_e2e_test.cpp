@@ -89,7 +89,7 @@ TEST(Faults, AnArgumentWithEscapeBytesIsShownInItsMessageNotObeyed) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {"curvada", {hostile}, "curvada: unknown argument '" + shown + "'"},
+      {"curvada", {"--" + hostile}, "curvada: unknown argument '--" + shown + "'"},
       {"baromix", {hostile}, "baromix: The following argument was not expected: " + shown},
       {"curvada-fit", {"--plot", hostile, "in.csv"}, "curvada-fit: --plot: \"" + shown},
       {"curvada-fit", {hostile}, "curvada-fit: " + shown + ": cannot be read"},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fit/order_selection.h"
-#include "fitcli/column_file.h"
+#include "dataset/column_file.h"
 
 namespace {
 
