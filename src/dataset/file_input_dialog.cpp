@@ -1,6 +1,8 @@
 // FileInput: asks for a file and reads its first data set, or the points of a column file, into
 // a fresh data set. A way out without a file read (an empty name, a file that cannot be read or
 // breaks its format) leaves that data set as it was, so the caller keeps the points it holds.
+#include <sys/stat.h>
+
 #include "common/cp437.h"
 #include "common/file_exists.h"
 #include "common/number_format.h"
@@ -154,7 +156,9 @@ void ReadDataFile(Console& c, DataSet& data) {
 void ReadStartFile(Console& c, DataSet& data, const std::string& name) {
   const std::string host_name = WithDataExtension(name);
   const std::u32string shown = ScreenTextOf(host_name);
-  if (!FileExists(host_name)) {
+  // A name that is there but cannot be read (a folder, a pipe) is told why by the reading.
+  struct stat st;
+  if (stat(host_name.c_str(), &st) != 0) {
     Refuse(c, U": " + shown + U" does not exist");
     return;
   }

@@ -3,6 +3,7 @@
 // the line and keeps nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "dataset/data_file_dialogs.h"
@@ -112,6 +113,12 @@ TEST_F(ColumnFileInput, TheStartFileShowsOneLineOfResult) {
   Start("none.csv");
   EXPECT_FALSE(data.HasData);
   EXPECT_ROWS(h, 1, "ERROR: none.csv does not exist; no points read");
+
+  std::filesystem::create_directory("folder.csv");
+  h.console.ClrScr();
+  Start("folder.csv");
+  EXPECT_FALSE(data.HasData);
+  EXPECT_ROWS(h, 1, "ERROR: folder.csv cannot be read (Is a directory); no points read");
 }
 
 }  // namespace
