@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dataset/data_file_format.h"
 #include "common/message_text.h"
+#include "dataset/data_file_format.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "common/cp437.h"
-#include "common/number_reading.h"
 #include "common/message_text.h"
+#include "common/number_reading.h"
 #include "plot/plot_scales.h"
 
 #ifndef CURVADA_VERSION

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/message_text.h"
 #include "common/replace_file.h"
 #include "fitcli/fit_outputs.h"
-#include "common/message_text.h"
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
