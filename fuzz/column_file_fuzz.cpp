@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "fitcli/column_file.h"
+#include "dataset/column_file.h"
 #include "fuzz_check.h"
 
 namespace {

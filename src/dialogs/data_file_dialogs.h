@@ -16,3 +16,7 @@ void WriteDataFile(Console& console, const DataSet& data);
 // The FileInput command, meant for a fresh data set: a file read whole is stored in `data`
 // and sets HasData (also when it declares 0 points); any other way out leaves `data` alone.
 void ReadDataFile(Console& console, DataSet& data);
+// FileInput of the file named on the command line (`name` as the host gives it, ".dat" rule
+// applied): no question and no listing, and one line of result ("N points read from NAME", a
+// refusal or a caution). A refused file leaves `data` alone.
+void ReadStartFile(Console& console, DataSet& data, const std::string& name);

@@ -1,6 +1,15 @@
-// FileInput: asks for a file and reads its first data set into a fresh data set. A way out
-// without a file read (an empty name, a file that cannot be read or breaks the format) leaves
-// that data set as it was, so the caller keeps the points it holds.
+// FileInput: asks for a file and reads its first data set, or the points of a column file, into
+// a fresh data set. A way out without a file read (an empty name, a file that cannot be read or
+// breaks its format) leaves that data set as it was, so the caller keeps the points it holds.
+#include <sys/stat.h>
+
+#include "text/cp437.h"
+#include "runtime/file_exists.h"
+#include "numbers/number_format.h"
+#include "runtime/text_files.h"
+#include "dataset/column_file.h"
+#include "dialogs/data_file_dialogs.h"
+#include "dialogs/dialog_answers.h"
 #include "dataset/fitter_formats.h"
 #include "dialogs/data_file_dialogs.h"
 #include "dialogs/dialog_answers.h"
@@ -64,35 +73,100 @@ void CautionOnUnnamedPoints(Console& c, const DataFileContents& contents) {
   c.WriteLn("they are X = 0, F(X) = 0");
 }
 
+// A column file's first two numeric columns as X and F(X), at most MaxPoints of them; its header
+// line (or the file's name) becomes the title line. False, with nothing stored, when refused.
+bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing, bool quiet,
+                 const std::string& name) {
+  ColumnFileResult read = ReadColumnFile(text, ColumnChoice{}, kFitterRange, MaxPoints);
+  const std::string header =
+      read.data && !read.data->header_line.empty() ? read.data->header_line : name;
+  if (listing) c.Write(ListedHeader(header));
+  if (!quiet) c.WriteLn();
+  if (!read.data) {
+    const ColumnFileError& e = read.error;
+    const std::string where = e.line > 0 ? " in line " + std::to_string(e.line) : "";
+    Refuse(c, ScreenTextOf(where + ": " + e.what));
+    return false;
+  }
+  const ColumnData& columns = *read.data;
+  const int count = static_cast<int>(columns.x.size());
+  if (listing) {
+    for (int i = 0; i < count; ++i)
+      c.WriteLn(IntField(i + 1, 3) + Sci(columns.x[i]) + Sci(columns.y[i]));
+  }
+  for (int i = 0; i < count; ++i) {
+    data.XValues[i + 1] = columns.x[i];
+    data.FValues[i + 1] = columns.y[i];
+  }
+  data.PointCount = static_cast<int16_t>(count);
+  std::u32string title = DecodeFileText(header.substr(0, 4 * kHeaderLineLength));
+  if (title.size() > kHeaderLineLength) title.resize(kHeaderLineLength);
+  data.HeaderLine = ToUtf8(title);
+  data.HasData = true;
+  return true;
+}
+
+// Reads the file `host_name` (shown as `shown`): its kind decides the reader. A quiet read (the
+// file named on the command line) writes no "Reading data from" line but its result.
+void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
+                   const std::u32string& shown, bool listing, bool quiet) {
+  std::string text, error;
+  bool cut = false;
+  if (!ReadTextFile(host_name, text, error, kMaxTextFileBytes, &cut)) {
+    if (!quiet) c.WriteLn();
+    Refuse(c, U": " + shown + U" cannot be read (" + ScreenTextOf(error) + U")");
+    return;
+  }
+  if (DetectFileKind(text) == FileKind::kColumns) {
+    if (cut) {
+      if (!quiet) c.WriteLn();
+      Refuse(c, U": " + shown +
+                    Cp437Text(" is too large to read (more than " +
+                              std::to_string(kMaxTextFileBytes >> 20) + " MiB)"));
+      return;
+    }
+    if (!listing && !quiet) c.WriteLn(U"Reading data from : " + shown);
+    if (!ReadColumns(c, data, text, listing, quiet, host_name)) return;
+  } else {
+    DataFileContents contents = ParseDataFile(text, cut);
+    if (listing) {
+      c.Write(ListedHeader(contents.HeaderLine));
+    } else if (!quiet) {
+      c.WriteLn(U"Reading data from : " + shown);
+    }
+    if (!quiet) c.WriteLn();
+    if (listing) {
+      for (const DataFileLine& line : contents.lines)
+        c.WriteLn(IntField(line.number, 3) + Sci(line.x) + Sci(line.f));
+    }
+    if (!contents.error.empty()) {
+      Refuse(c, RefusalOf(contents));
+      return;
+    }
+    StoreDataFile(contents, data);
+    CautionOnUnnamedPoints(c, contents);
+    if (UnnamedPoints(contents) > 0) return;
+  }
+  if (quiet) c.WriteLn(Cp437Text(IntField(data.PointCount) + " points read from ") + shown);
+}
+
 }  // namespace
 
 void ReadDataFile(Console& c, DataSet& data) {
   c.ClrScr();
   if (!AskExistingName(c)) return;
   const bool listing = AskListing(c);
+  ReadNamedFile(c, data, HostFileName(DataFileName), Cp437Text(DataFileName), listing, false);
+}
 
-  std::string text, error;
-  bool cut = false;
-  if (!ReadTextFile(HostFileName(DataFileName), text, error, kMaxTextFileBytes, &cut)) {
-    c.WriteLn();
-    Refuse(c, Cp437Text(": " + DataFileName + " cannot be read (" + error + ")"));
+void ReadStartFile(Console& c, DataSet& data, const std::string& name) {
+  const std::string host_name = WithDataExtension(name);
+  const std::u32string shown = ScreenTextOf(host_name);
+  // A name that is there but cannot be read (a folder, a pipe) is told why by the reading.
+  struct stat st;
+  if (stat(host_name.c_str(), &st) != 0) {
+    Refuse(c, U": " + shown + U" does not exist");
     return;
   }
-  DataFileContents contents = ParseDataFile(text, cut);
-  if (listing) {
-    c.Write(ListedHeader(contents.HeaderLine));
-  } else {
-    c.WriteLn("Reading data from : " + DataFileName);
-  }
-  c.WriteLn();
-  if (listing) {
-    for (const DataFileLine& line : contents.lines)
-      c.WriteLn(IntField(line.number, 3) + Sci(line.x) + Sci(line.f));
-  }
-  if (!contents.error.empty()) {
-    Refuse(c, RefusalOf(contents));
-    return;
-  }
-  StoreDataFile(contents, data);
-  CautionOnUnnamedPoints(c, contents);
+  ReadNamedFile(c, data, host_name, shown, false, true);
 }

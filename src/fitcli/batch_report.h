@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_set.h"
 #include "fit/batch_fit.h"
 #include "fit/order_selection.h"
 
@@ -18,6 +19,10 @@ struct BatchReport {
   std::vector<ValueAt> at;                  // --at
   bool with_points = false;                 // --points
   std::span<const double> x, y;             // the points, for --points
+  // The curve fitter's fit of the same points (Xavg, Favg, A1..A(k+1), E1..E(k+1)), or null
+  // with the reason in `normalised_why` (more than 300 points, a mean of 0).
+  const DataSet* normalised = nullptr;
+  std::string normalised_why;
 };
 
 std::string TextReport(const BatchReport& report);

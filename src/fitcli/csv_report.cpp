@@ -1,5 +1,6 @@
-// The CSV report: the coefficient table, then --points, --at and the selection table, each
-// after an empty line with its own header. Numbers in the shortest form that reads back.
+// The CSV report: the coefficient table, then --points, --at, the selection table and the
+// curve fitter's normalised figures, each after an empty line with its own header. Numbers in the
+// shortest form that reads back.
 #include <charconv>
 
 #include "fitcli/batch_report.h"
@@ -48,6 +49,14 @@ std::string CsvReport(const BatchReport& report) {
       out += std::to_string(r.order) + "," + Cell(r.residual_sd) + "," +
              Cell(r.adjusted_r_squared) + "," + Cell(r.aicc) + "," + Cell(r.bic) + "," +
              Cell(r.press_rms) + "\n";
+  }
+  if (const DataSet* d = report.normalised) {
+    out += "\nnormalised,value,error\n";
+    out += "xavg," + ShortestText(d->Xavg) + ",\n";
+    out += "favg," + ShortestText(d->Favg) + ",\n";
+    for (int k = 1; k <= d->CoefficientCount; ++k)
+      out += "A" + std::to_string(k) + "," + ShortestText(d->Coefficients[k]) + "," +
+             ShortestText(d->CoefficientErrors[k]) + "\n";
   }
   return out;
 }

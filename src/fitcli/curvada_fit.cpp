@@ -1,13 +1,16 @@
 // curvada-fit: options, input, the fit (of the order asked, or of the order the selection
-// recommends), then one report. Nothing reaches `out` unless the whole run succeeded.
+// recommends), then the output files and one report. Nothing reaches `out`, and no output file
+// is left, unless the whole run succeeded.
 #include "fitcli/curvada_fit.h"
 
+#include "text/message_text.h"
 #include "fit/batch_fit.h"
 #include "fit/order_selection.h"
 #include "fitcli/batch_report.h"
+#include "fitcli/classic_fit.h"
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
-#include "fitcli/message_text.h"
+#include "fitcli/fit_outputs.h"
 
 namespace {
 
@@ -16,6 +19,26 @@ constexpr char kProgram[] = "curvada-fit: ";
 int Refuse(std::string& err, const std::string& where, const std::string& what, int status = 1) {
   err = kProgram + (where.empty() ? "" : where + ": ") + what + "\n";
   return status;
+}
+
+// The option of an output that names an input (or the other output), or empty.
+std::string OutputOverInput(const FitOptions& options) {
+  const struct {
+    const char* option;
+    const std::string& name;
+  } outputs[] = {{"--plot", options.plot}, {"--save", options.save}};
+  for (const auto& o : outputs) {
+    if (o.name.empty()) continue;
+    const bool over_input =
+        options.file == "-" ? IsStandardInput(o.name) : SameFile(options.file, o.name);
+    if (over_input)
+      return std::string(o.option) + ": " + ShortSafeText(o.name) +
+             " is the input file itself: give another output file";
+  }
+  if (!options.plot.empty() && !options.save.empty() &&
+      (options.plot == options.save || SameFile(options.plot, options.save)))
+    return "--save: " + ShortSafeText(options.save) + " is the --plot file too";
+  return "";
 }
 
 }  // namespace
@@ -30,6 +53,9 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
   const FitOptions& options = *command.options;
   const std::string source =
       options.file == "-" ? std::string("standard input") : ShortSafeText(options.file);
+
+  const std::string clash = OutputOverInput(options);
+  if (!clash.empty()) return Refuse(err, "", clash);
 
   std::string error;
   std::optional<std::string> text = ReadWholeFile(options.file, error);
@@ -77,6 +103,31 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
                     ShortestText(x) + ": the fitted value is beyond the double's range");
     report.at.push_back(v);
   }
+  // The curve fitter's own fit of the same points: the normalised figures, the plot's curve
+  // and the data file's fit block.
+  const std::string header = !input.header.empty() ? input.header
+                             : options.file == "-" ? std::string("standard input")
+                                                   : options.file;
+  const ClassicFit classic = FitAsTheCurveFitter(input.x, input.y, order, header);
+  if (classic.data)
+    report.normalised = &*classic.data;
+  else
+    report.normalised_why = classic.why_not;
+
+  std::vector<OutputFile> outputs;
+  if (!options.plot.empty()) {
+    std::optional<std::string> bytes =
+        PlotFileBytes(options, input.x, input.y, classic, report.fit.model, error);
+    if (!bytes) return Refuse(err, "--plot", error);
+    outputs.push_back({options.plot, std::move(*bytes)});
+  }
+  if (!options.save.empty()) {
+    std::optional<std::string> bytes = SaveFileBytes(classic, n, error);
+    if (!bytes) return Refuse(err, "--save", error);
+    outputs.push_back({options.save, std::move(*bytes)});
+  }
+  if (!WriteOutputs(outputs, error)) return Refuse(err, "", error);
+
   report.with_points = options.points;
   report.x = input.x;
   report.y = input.y;

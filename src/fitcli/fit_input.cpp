@@ -5,11 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "text/message_text.h"
 #include "dataset/data_file_format.h"
-#include "fitcli/message_text.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ FitInputResult DataFilePoints(std::string_view text) {
     input.y[line.number - 1] = line.f;
   }
   input.description = "a curvada data file";
+  input.header = contents.HeaderLine;
   out.input = std::move(input);
   return out;
 }
@@ -43,6 +45,17 @@ FitInputResult DataFilePoints(std::string_view text) {
 }  // namespace
 
 FitInputResult PointsOfText(std::string_view text, const ColumnChoice& choice) {
+  size_t line = 1;
+  for (size_t start = 0; start < text.size(); ++line) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (end - start > kMaxInputLineBytes) {
+      FitInputResult out;
+      out.error = "line " + std::to_string(line) + " is longer than " +
+                  std::to_string(kMaxInputLineBytes) + " characters";
+      return out;
+    }
+    start = end + 1;
+  }
   if (DetectFileKind(text) == FileKind::kDataFile) {
     // Its X and F(X) are fixed by the format: a column asked for would be silently ignored.
     if (!choice.x.empty() || !choice.y.empty()) {
@@ -66,6 +79,7 @@ FitInputResult PointsOfText(std::string_view text, const ColumnChoice& choice) {
   FitInput input;
   input.description =
       "X: " + ColumnName(data, data.x_column) + ", F(X): " + ColumnName(data, data.y_column);
+  input.header = data.header_line;
   input.x = std::move(data.x);
   input.y = std::move(data.y);
   out.input = std::move(input);
@@ -80,9 +94,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     return std::nullopt;
   }
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+    close(fd);
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) {
     close(fd);
     error = "is a folder";
+    return std::nullopt;
+  }
+  if (!standard_input && !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = "it is not a regular file";
     return std::nullopt;
   }
   // A pipe opened without blocking (so that opening it cannot hang) is read blocking.

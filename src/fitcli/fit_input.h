@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "fitcli/column_file.h"
 #include "numbers/real.h"
+#include "dataset/column_file.h"
 
 struct FitInput {
   std::vector<Real> x, y;
   std::string description;  // how the points were found, for the report ("columns 1 and 2")
+  std::string header;       // the file's header or title line, empty when it has none
 };
 
 struct FitInputResult {
@@ -24,5 +25,9 @@ struct FitInputResult {
 // name, in the double's range), or a column file with the columns `choice` names.
 FitInputResult PointsOfText(std::string_view text, const ColumnChoice& choice);
 
-// The bytes of a file ("-": standard input), or nullopt with `error` set to the reason.
+// No line of an input is longer than this many bytes: a row of numbers takes far fewer.
+inline constexpr size_t kMaxInputLineBytes = 65536;
+
+// The bytes of a file ("-": standard input), or nullopt with `error` set to the reason. A named
+// file must be a regular file: a device or a pipe could be endless or never end.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error);

@@ -3,9 +3,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 
-#include "fitcli/message_text.h"
+#include "text/cp437.h"
+#include "text/message_text.h"
 #include "numbers/number_reading.h"
+#include "plot/plot_scales.h"
 
 #ifndef CURVADA_VERSION
 #define CURVADA_VERSION "0"
@@ -33,6 +36,73 @@ std::optional<Real> ReadNumber(const std::string& text) {
   return ParseReal(text, kDoubleRange);
 }
 
+// A name's ending, compared without case.
+bool EndsWith(const std::string& name, const std::string& ending) {
+  if (name.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) !=
+        ending[i])
+      return false;
+  return true;
+}
+
+// The title as the plot draws it: code page 437, a character it lacks shown as "?", at most
+// kPlotTitleLength characters as the Graph command takes them.
+std::string PlotTitle(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size() && out.size() < kPlotTitleLength;) {
+    char32_t ch = 0;
+    const int n = Utf8SequenceAt(utf8, i, ch);
+    const int code = n > 0 ? UnicodeToCp437(ch) : -1;
+    out.push_back(code > 0 ? static_cast<char>(code) : '?');
+    i += n > 0 ? static_cast<size_t>(n) : 1;
+  }
+  return out;
+}
+
+// The plot options (--plot, --title, --grid, --dense, --scales) into `options`; a usage
+// error's text, or empty.
+std::string ReadPlotOptions(const std::string& plot, const std::optional<std::string>& title,
+                            const std::string& grid, bool dense,
+                            const std::vector<std::string>& scales, FitOptions& options) {
+  if (plot.empty()) {
+    if (title || !grid.empty() || dense || !scales.empty())
+      return std::string(title           ? "--title"
+                         : !grid.empty() ? "--grid"
+                         : dense         ? "--dense"
+                                         : "--scales") +
+             ": only with --plot";
+    return "";
+  }
+  options.plot = plot;
+  options.plot_svg = EndsWith(plot, ".svg");
+  if (!options.plot_svg && !EndsWith(plot, ".png"))
+    return "--plot: " + Quoted(plot) + " does not end in .png or .svg";
+  PlotSettings& settings = options.plot_settings;
+  if (title) settings.PlotTitle = PlotTitle(*title);
+  if (!grid.empty()) {
+    if (grid != "none" && grid != "horz" && grid != "vert" && grid != "both")
+      return "--grid: " + Quoted(grid) + " is not none, horz, vert or both";
+    settings.HorzGrid = grid == "horz" || grid == "both";
+    settings.VertGrid = grid == "vert" || grid == "both";
+  }
+  settings.DenseGrid = dense;
+  if (!scales.empty()) {
+    Real ends[4];
+    for (int i = 0; i < 4; ++i) {
+      std::optional<Real> v = ReadNumber(scales[i]);
+      // The plot's pixel arithmetic is 16-bit: the Graph command takes no other ends either.
+      if (!v || !InScaleLimits(*v))
+        return "--scales: " + Quoted(scales[i]) + " is not a number within -32767 to 32767";
+      ends[i] = *v;
+    }
+    if (!(ends[0] < ends[1]) || !(ends[2] < ends[3]))
+      return "--scales: MINX must be below MAXX and MINY below MAXY";
+    options.scales = PlotScales{ends[0], ends[1], ends[2], ends[3]};
+  }
+  return "";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
@@ -58,6 +128,23 @@ ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
   app.add_option("--format", format, "text (default), csv or json");
+  std::string plot, grid, save;
+  std::optional<std::string> title;
+  std::vector<std::string> scales;
+  bool dense = false;
+  app.add_option("--plot", plot,
+                 "draw the plot of the Graph command (640 x 350) into OUT.png, or as vector "
+                 "lines and text into OUT.svg");
+  app.add_option("--title", title, "the plot's title (at most 60 characters)");
+  app.add_option("--grid", grid, "the plot's grid lines: none (default), horz, vert or both");
+  app.add_flag("--dense", dense, "grid lines at every tick, not every fourth");
+  app.add_option("--scales", scales,
+                 "the plot's ranges MINX MAXX MINY MAXY, within -32767 to 32767 (default: "
+                 "from the points)")
+      ->expected(4);
+  app.add_option("--save", save,
+                 "write the points and the fit as curvada's data file OUT.dat (at most 300 "
+                 "points, means not 0)");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -105,6 +192,9 @@ ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
     options.format = OutputFormat::kJson;
   else
     return UsageError("--format: " + Quoted(format) + " is not text, csv or json");
+  const std::string plot_error = ReadPlotOptions(plot, title, grid, dense, scales, options);
+  if (!plot_error.empty()) return UsageError(plot_error);
+  options.save = save;
   ParsedCommandLine out;
   out.options = std::move(options);
   return out;

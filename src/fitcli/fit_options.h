@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fitcli/column_file.h"
 #include "numbers/real.h"
+#include "dataset/column_file.h"
+#include "plot/plot_settings.h"
 
 enum class OutputFormat { kText, kCsv, kJson };
 
@@ -19,6 +20,11 @@ struct FitOptions {
   std::vector<Real> at;      // --at X, in the order given
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
+  std::string plot;                  // --plot OUT.png or OUT.svg; empty for none
+  bool plot_svg = false;             // the name ends in .svg
+  PlotSettings plot_settings;        // --title (code page 437), --grid, --dense
+  std::optional<PlotScales> scales;  // --scales; empty: from the points
+  std::string save;                  // --save OUT.dat; empty for none
 };
 
 // What the command line asks for: options to run, or an end with a status and a text.

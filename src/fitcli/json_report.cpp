@@ -37,6 +37,14 @@ std::string JsonReport(const BatchReport& report) {
   out["dof"] = fit.dof;
   out["condition_number"] = fit.condition_number;
   out["normalised"] = nullptr;
+  if (const DataSet* d = report.normalised) {
+    json a = json::array(), errors = json::array();
+    for (int k = 1; k <= d->CoefficientCount; ++k) {
+      a.push_back(d->Coefficients[k]);
+      errors.push_back(d->CoefficientErrors[k]);
+    }
+    out["normalised"] = {{"xavg", d->Xavg}, {"favg", d->Favg}, {"A", a}, {"errors", errors}};
+  }
   if (report.selection) {
     json rows = json::array();
     for (const SelectionRow& r : report.selection->rows)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dataset/fit_report_text.h"
 #include "fitcli/batch_report.h"
 
 namespace {
@@ -84,6 +85,12 @@ std::string TextReport(const BatchReport& report) {
     out += "Warning: the system solved is so ill-conditioned that fewer than " +
            std::to_string(static_cast<int>(kDigitsWorthWarning)) +
            " of a double's 16 digits are safe; try a lower order.\n";
+  if (report.normalised) {
+    out += "\nNormalised, as curvada87's LsqFit reports it:\n";
+    for (const std::string& line : CoefficientBlock(*report.normalised)) out += line + "\n";
+  } else {
+    out += "\nNormalised coefficients: n/a (" + report.normalised_why + ")\n";
+  }
 
   if (!report.at.empty()) {
     out += "\n" + Column("x", 23) + Column("fitted", 23) + Column(level + " conf_low", 23) +

@@ -46,41 +46,56 @@ AxisPositions AxisPlace(const PlotFrame& f, const PlotScales& s) {
   return a;
 }
 
-void DrawAxes(Framebuffer& screen, const PlotFrame& f, const PlotSettings& settings,
-              int axis_colour, int text_colour) {
+AxesLayout LayOutAxes(const PlotFrame& f, const PlotSettings& settings) {
   const PlotScales& s = settings.Scales;
-  const AxisPositions a = AxisPlace(f, s);
+  AxesLayout out;
+  const AxisPositions a = out.place = AxisPlace(f, s);
   const int dx = (f.FrameRight - f.FrameLeft) / kXTicksAcross;
   const int dy = (f.FrameBottom - f.FrameTop) / kYTicksAcross;
 
   auto x_tick = [&](int px, int counter) {
-    screen.Line(px, a.y0 - kTickLength, px, a.y0);
+    out.ticks.push_back({px, a.y0 - kTickLength, px, a.y0});
     if (settings.VertGrid && (settings.DenseGrid || counter == 1))
-      screen.Line(px, f.FrameTop, px, f.FrameBottom);
+      out.grid.push_back({px, f.FrameTop, px, f.FrameBottom});
   };
   TickPass(a.x0, dx, f.FrameRight, x_tick);
   TickPass(a.x0, -dx, f.FrameLeft, x_tick);
 
   auto y_tick = [&](int py, int counter) {
-    screen.Line(a.x0 + kYTickLength, py, a.x0, py);
+    out.ticks.push_back({a.x0 + kYTickLength, py, a.x0, py});
     if (settings.HorzGrid && (settings.DenseGrid || counter == 1))
-      screen.Line(f.FrameLeft, py, f.FrameRight, py);
+      out.grid.push_back({f.FrameLeft, py, f.FrameRight, py});
   };
   TickPass(a.y0, dy, f.FrameBottom, y_tick);
   TickPass(a.y0, -dy, f.FrameTop, y_tick);
 
+  out.horizontal_axis = {f.FrameLeft, a.y0, f.FrameRight, a.y0};
+  out.vertical_axis = {a.x0, f.FrameTop, a.x0, f.FrameBottom};
+  out.labels = {{1, 1, Label(s.ScaleMaxY)},
+                {1, 25, Label(s.ScaleMinY)},
+                {13, 25, Label(s.ScaleMinX)},
+                {28, 25, "dx = " + Label(std::fabs(dx * f.XPerPixel))},
+                {50, 25, "dy = " + Label(std::fabs(dy * f.YPerPixel))},
+                {69, 25, Label(s.ScaleMaxX)}};
+  return out;
+}
+
+// Ticks and grid lines share the current colour, so their order among each other does not
+// change a pixel; the axes come after them and the labels last.
+void DrawAxes(Framebuffer& screen, const PlotFrame& f, const PlotSettings& settings,
+              int axis_colour, int text_colour) {
+  const AxesLayout layout = LayOutAxes(f, settings);
+  for (const PlotSegment& l : layout.ticks) screen.Line(l.x1, l.y1, l.x2, l.y2);
+  for (const PlotSegment& l : layout.grid) screen.Line(l.x1, l.y1, l.x2, l.y2);
+
   const int colour = screen.Colour();
   screen.SetColour(axis_colour);
   screen.SetLineThickness(3);
-  screen.Line(f.FrameLeft, a.y0, f.FrameRight, a.y0);
-  screen.Line(a.x0, f.FrameTop, a.x0, f.FrameBottom);
+  for (const PlotSegment& l : {layout.horizontal_axis, layout.vertical_axis})
+    screen.Line(l.x1, l.y1, l.x2, l.y2);
   screen.SetLineThickness(1);
   screen.SetColour(colour);
 
-  DrawText(screen, 1, 1, Label(s.ScaleMaxY), text_colour);
-  DrawText(screen, 1, 25, Label(s.ScaleMinY), text_colour);
-  DrawText(screen, 13, 25, Label(s.ScaleMinX), text_colour);
-  DrawText(screen, 28, 25, "dx = " + Label(std::fabs(dx * f.XPerPixel)), text_colour);
-  DrawText(screen, 50, 25, "dy = " + Label(std::fabs(dy * f.YPerPixel)), text_colour);
-  DrawText(screen, 69, 25, Label(s.ScaleMaxX), text_colour);
+  for (const PlotLabel& label : layout.labels)
+    DrawText(screen, label.column, label.row, label.text, text_colour);
 }

@@ -28,18 +28,33 @@ int TitleColumn(const std::string& title) {
 
 // X is computed from the column (adding XPerPixel to X never ends where the range is only a
 // few units in the last place wide).
-void DrawCurve(Framebuffer& screen, const PlotFrame& f, const PlotScales& s, const DataSet& data) {
+std::vector<std::pair<int, int>> CurveDots(const PlotFrame& f, const PlotScales& s,
+                                           const std::function<Real(Real)>& curve) {
+  std::vector<std::pair<int, int>> dots;
   const int last_column = f.FrameRight - f.FrameLeft;
   for (int n = 0; n <= last_column; ++n) {
     const Real x = s.ScaleMinX + n * f.XPerPixel;
     if (!(x <= s.ScaleMaxX)) break;
-    const int column = f.FrameLeft + n;
-    screen.PutPixel(column, CurveRow(f, s, EvaluateFit(data, x)), screen.MaxColour());
+    dots.emplace_back(f.FrameLeft + n, CurveRow(f, s, curve(x)));
   }
+  return dots;
+}
+
+void DrawCurve(Framebuffer& screen, const PlotFrame& f, const PlotScales& s, const DataSet& data) {
+  for (const auto& [column, row] :
+       CurveDots(f, s, [&data](Real x) { return EvaluateFit(data, x); }))
+    screen.PutPixel(column, row, screen.MaxColour());
 }
 
 PlotFrame DrawPlot(Framebuffer& screen, const DataSet& data, const PlotSettings& settings,
                    bool has_fit, const PlotColours& colours) {
+  std::function<Real(Real)> curve;
+  if (has_fit) curve = [&data](Real x) { return EvaluateFit(data, x); };
+  return DrawPlotOf(screen, data, settings, curve, colours);
+}
+
+PlotFrame DrawPlotOf(Framebuffer& screen, const DataSet& data, const PlotSettings& settings,
+                     const std::function<Real(Real)>& curve, const PlotColours& colours) {
   const int max_colour = screen.MaxColour();
   screen.SetViewPort(0, 0, screen.MaxX(), screen.MaxY(), true);
   const PlotScales& s = settings.Scales;
@@ -56,6 +71,9 @@ PlotFrame DrawPlot(Framebuffer& screen, const DataSet& data, const PlotSettings&
     DrawMarker(screen, PixelColumn(f, s, data.XValues[i]), PixelRow(f, s, data.FValues[i]),
                colours.centre);
   }
-  if (has_fit) DrawCurve(screen, f, s, data);
+  if (curve) {
+    for (const auto& [column, row] : CurveDots(f, s, curve))
+      screen.PutPixel(column, row, max_colour);
+  }
   return f;
 }

@@ -1,13 +1,15 @@
 // KbdInput and FileInput: points are collected into a fresh, zeroed data set, which replaces
 // the held one (points, fit, title line, scales) only when a point was typed or a file was
 // read, so that a mistyped name or a K left at its first question loses nothing.
+#include <functional>
+
 #include "dialogs/data_file_dialogs.h"
 #include "dialogs/keyboard_entry.h"
 #include "shell/commands.h"
 
 namespace {
 
-void CollectPoints(CurveFitter& fitter, void (*collect)(Console&, DataSet&)) {
+void CollectPoints(CurveFitter& fitter, const std::function<void(Console&, DataSet&)>& collect) {
   ShellState& shell = fitter.shell;
   shell.Incoming = DataSet{};
   shell.Incoming.ClearPoints();
@@ -33,4 +35,9 @@ void KbdInputCommand(CurveFitter& fitter) {
 
 void FileInputCommand(CurveFitter& fitter) {
   CollectPoints(fitter, ReadDataFile);
+}
+
+void StartFileCommand(CurveFitter& fitter) {
+  const std::string name = fitter.shell.StartFile;
+  CollectPoints(fitter, [&name](Console& c, DataSet& data) { ReadStartFile(c, data, name); });
 }

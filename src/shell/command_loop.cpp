@@ -31,5 +31,13 @@ void CommandLoop(CurveFitter& fitter, bool colour_capable) {
   DetectDisplay(fitter, colour_capable);
   NoticeScreen(fitter);
   ResetState(fitter);
+  if (!fitter.shell.StartFile.empty()) {
+    // The key that ended the notice goes on to the file's result: the screen F uses, its one
+    // line of result and its prompt for the menu, which waits for a key of its own.
+    c.ReadWholeKey();
+    CommandScreen(fitter);
+    StartFileCommand(fitter);
+    ShowMenuPrompt(fitter);
+  }
   for (;;) RunCommand(fitter, UpperKey(c.ReadKey()));
 }

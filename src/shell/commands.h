@@ -17,6 +17,8 @@ void RunCommand(CurveFitter& fitter, int key);
 // typed or a file was read.
 void KbdInputCommand(CurveFitter& fitter);
 void FileInputCommand(CurveFitter& fitter);
+// The file named on the command line (ShellState::StartFile), read as F reads it.
+void StartFileCommand(CurveFitter& fitter);
 // K, F and E make the points new: any fit is gone and the scales must follow them.
 void PointsReplaced(CurveFitter& fitter);
 // On the command screen: sort, ask the order, fit and report.

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "console/console.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: %s [--no-mouse] [--help | --version]\n"
+    "Usage: %s [--no-mouse] [--help | --version | FILE]\n"
     "\n"
     "An interactive least-squares polynomial curve fitter for an 80 x 25 terminal.\n"
     "Type or read up to 300 points (X, F(X)), fit a polynomial of order 1 to 14,\n"
@@ -28,6 +29,9 @@ const char kHelp[] =
     "smooth, interpolate, save and print. Every command is one key; Enter shows\n"
     "the command menu, H the help file (CURVADA.HLP), Q ends the program.\n"
     "Printed reports are appended to LPT1.TXT in the starting directory.\n"
+    "FILE is read after the start-up screen as the F command reads it: the program's\n"
+    "data file, or a column file (comma, semicolon, tab or blank separated) whose\n"
+    "first two numeric columns are X and F(X); a name without \".\" gets \".dat\".\n"
     "\n"
     "  --no-mouse  leave the mouse to the terminal: no clicks or wheel on the plot\n"
     "\n"
@@ -56,8 +60,20 @@ int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
   const bool mouse = !TakeOption(argc, argv, "--no-mouse");
-  if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help))
+  // One name that is not an option is a file to read at the start.
+  std::string start_file;
+  if (argc == 2 && argv[1][0] != '-' && argv[1][0] != 0) {
+    start_file = argv[1];
+  } else if (argc >= 2 && std::strcmp(argv[1], "-") == 0) {
+    std::fprintf(stderr, "%s: - (standard input) cannot be read: the keyboard is the input\n",
+                 kProgramName);
+    return 2;
+  } else if (argc > 2 && argv[1][0] != '-') {
+    std::fprintf(stderr, "%s: one file at most (try --help)\n", kProgramName);
+    return 2;
+  } else if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help)) {
     return *status;
+  }
 #ifdef CURVADA87
   if (!HasFloatingPointUnit()) {
     std::puts("Numeric co-processor required");
@@ -91,6 +107,7 @@ int main(int argc, char** argv) {
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
   g_shell.StartDirectory = StartDirectory();
+  g_shell.StartFile = start_file;
   PrepareFaultRescue(g_shell.StartDirectory);
   console.SetWaitHook([] { KeepFaultRescueCopy(g_data, IncomingPoints(g_shell)); });
   SetFaultRescueHook(RescueFromFault);

@@ -25,6 +25,9 @@ struct ShellState {
   // because the end of a run unwinds the stack before the rescue file is written.
   DataSet Incoming;
   bool Collecting = false;
+  // The file named on the command line, read as F reads it after the notice screen; empty
+  // when none was named.
+  std::string StartFile;
 };
 
 // The points K or F has collected so far, or nullptr when neither runs.

@@ -354,17 +354,19 @@ TEST_F(FileInputDialog, AMessageQuotesTheFilesCharacters) {
   WriteBytes("DEG.dat",
              "1\r\nt\r\n  1 20\xc2\xb0"
              "C 2\r\n");
-  WriteBytes("BIN.dat", std::string("\x7f"
+  // Not a count on the first line: read as columns.
+  WriteBytes("BIN.dat", std::string("1 2\n3 \x7f"
                                     "ELF\x02\x01\x01\0\0\0\x1b[2J",
-                                    14));
+                                    20));
   Input("DEG{Enter}N");
   EXPECT_ROWS(h, 5,
               "ERROR in line 3: \"20\xc2\xb0"
               "C\" is not a number; no points read");
   Input("BIN{Enter}N");
   EXPECT_ROWS(h, 5,
-              "ERROR in line 1: number of points \"\xe2\x8c\x82"
-              "ELF\xe2\x98\xbb\xe2\x98\xba\xe2\x98\xba  ...\" is not 0 to 300; no points read");
+              "ERROR in line 2: \"\xe2\x8c\x82"
+              "ELF\xe2\x98\xbb\xe2\x98\xba\xe2\x98\xba   \xe2\x86\x90[2J\" in column 2 is not a "
+              "number; no points read");
 }
 
 // Points the file never names are read as (0, 0), and the user is told how many, with the

@@ -89,10 +89,10 @@ TEST(Faults, AnArgumentWithEscapeBytesIsShownInItsMessageNotObeyed) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {"curvada", {hostile}, "curvada: unknown argument '" + shown + "'"},
+      {"curvada", {"--" + hostile}, "curvada: unknown argument '--" + shown + "'"},
       {"baromix", {hostile}, "baromix: The following argument was not expected: " + shown},
-      {"curvada-plot", {"--" + hostile}, "curvada-plot: unknown argument '--" + shown + "'"},
-      {"curvada-plot", {hostile, "out.png"}, "curvada-plot: cannot read " + shown},
+      {"curvada-fit", {"--plot", hostile, "in.csv"}, "curvada-fit: --plot: \"" + shown},
+      {"curvada-fit", {hostile}, "curvada-fit: " + shown + ": cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/column_file.h"
 #include "fit/order_selection.h"
-#include "fitcli/column_file.h"
 
 namespace {
 

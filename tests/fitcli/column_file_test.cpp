@@ -1,6 +1,6 @@
 // Column files: which kind a file is, the four layouts, the header and the column choice, and
 // the refusals that name the file's line.
-#include "fitcli/column_file.h"
+#include "dataset/column_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ ColumnFileResult Read(const std::string& text, ColumnChoice choice = {}, size_t 
   return ReadColumnFile(text, choice, kDoubleRange, max_points);
 }
 
-TEST(DetectFileKind, OnlyAPointCountOnTheFirstLineIsTheDataFile) {
+TEST(DetectFileKind, APointCountWithoutAnotherNumberOnTheFirstLineIsTheDataFile) {
   struct Case {
     const char* text;
     FileKind kind;
@@ -22,8 +22,11 @@ TEST(DetectFileKind, OnlyAPointCountOnTheFirstLineIsTheDataFile) {
       {"3\n  I  X  F(X)\n", FileKind::kDataFile},
       {"  12  \r\ntitle\r\n", FileKind::kDataFile},
       {"$A\ntitle\n", FileKind::kDataFile},
-      {"3 = something else\n", FileKind::kColumns},
+      // The data file's reader ignores the words after the count; a second number makes a row.
+      {"3 = something else\n", FileKind::kDataFile},
+      {"3 = points, 4 of them\n", FileKind::kColumns},
       {"3 4\n5 6\n", FileKind::kColumns},
+      {"3\t4.5e1\n", FileKind::kColumns},
       {"3.5\n", FileKind::kColumns},
       {"x,y\n1,2\n", FileKind::kColumns},
       {"# comment\n3\n", FileKind::kColumns},

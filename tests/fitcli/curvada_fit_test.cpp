@@ -118,7 +118,7 @@ TEST_F(CurvadaFit, JsonHasEveryKeyAndTheFit) {
   EXPECT_EQ(j["at"][0]["x"], 0.5);
   EXPECT_EQ(j["at"][0]["confidence"].size(), 2u);
   EXPECT_EQ(j["at"][0]["prediction"].size(), 2u);
-  EXPECT_TRUE(j["normalised"].is_null());
+  EXPECT_EQ(j["normalised"]["xavg"], 0.5);
 }
 
 TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
@@ -158,7 +158,7 @@ TEST_F(CurvadaFit, CsvBlocksFollowTheCoefficientsEachWithItsHeader) {
     else
       blocks.back().push_back(line);
   }
-  ASSERT_EQ(blocks.size(), 4u) << out;
+  ASSERT_EQ(blocks.size(), 5u) << out;
   EXPECT_EQ(blocks[0][0], "power,estimate,std_error,ci_low,ci_high");
   EXPECT_EQ(blocks[1][0], "x,y,fitted,residual");
   EXPECT_EQ(blocks[1].size(), 7u);
@@ -166,6 +166,8 @@ TEST_F(CurvadaFit, CsvBlocksFollowTheCoefficientsEachWithItsHeader) {
   EXPECT_EQ(blocks[2].size(), 3u);
   EXPECT_EQ(blocks[3][0], "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms");
   EXPECT_EQ(blocks[3].size(), 4u);
+  EXPECT_EQ(blocks[4][0], "normalised,value,error");
+  EXPECT_EQ(blocks[4].size(), 6u);  // xavg, favg, A1..A3
 }
 
 TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {

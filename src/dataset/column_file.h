@@ -5,7 +5,8 @@
 // through libcsv), or blank separated (runs of blanks and tabs, read directly). Lines that are
 // blank or whose first non-blank character is "#" are skipped. The first line that is not
 // skipped is a header of column names when none of its cells is a number. A file whose first
-// line holds only a point count is the program's own data file, never a column file.
+// line holds a point count and no other number is the program's own data file, never a column
+// file.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,9 @@
 
 enum class FileKind { kDataFile, kColumns };
 
-// kDataFile when the first line holds only a point count, with or without the text
-// "= Total number of data points" after it; kColumns otherwise.
+// kDataFile when the first line holds a point count and no other number (the data file writes
+// "= Total number of data points" after it, and its reader ignores any words there); kColumns
+// otherwise.
 FileKind DetectFileKind(std::string_view text);
 
 // Which columns are X and F(X): a header name or a column number from 1, as typed by the user;

@@ -1,5 +1,5 @@
 // Host strings in curvada-fit's messages: the shared safe rendering, cut to a message's length.
-#include "fitcli/message_text.h"
+#include "text/message_text.h"
 
 #include "text/cp437.h"
 #include "text/safe_text.h"

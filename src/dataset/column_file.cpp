@@ -1,13 +1,13 @@
 // Column files: every record, from libcsv or from a blank-separated line, goes through one
 // record reader that knows the header, the chosen columns and the line it stands on.
-#include "fitcli/column_file.h"
+#include "dataset/column_file.h"
 
 #include <csv.h>
 
 #include <algorithm>
 #include <span>
 
-#include "fitcli/message_text.h"
+#include "text/message_text.h"
 #include "numbers/number_reading.h"
 
 namespace {
@@ -312,9 +312,18 @@ FileKind DetectFileKind(std::string_view text) {
   size_t end = 0;
   while (end < line.size() && !IsBlank(line[end])) ++end;
   if (!IsCountToken(line.substr(0, end))) return FileKind::kColumns;
+  // The data file's reader ignores the rest of its first line; a count followed by words only
+  // ("= Total number of data points", "= points") is that line, while a count followed by
+  // another number is a row of a column file.
   std::string_view rest = Trimmed(line.substr(end));
   if (rest.empty() || rest == kDataFileCountText) return FileKind::kDataFile;
-  return FileKind::kColumns;
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsBlank(rest[i]) && rest[i] != ',' && rest[i] != ';') continue;
+    if (i > start && LooksNumeric(rest.substr(start, i - start))) return FileKind::kColumns;
+    start = i + 1;
+  }
+  return FileKind::kDataFile;
 }
 
 ColumnFileResult ReadColumnFile(std::string_view text, const ColumnChoice& choice,

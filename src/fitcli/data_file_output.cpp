@@ -1,0 +1,40 @@
+// --save: the data file curvada's Save writes after L. It is written only where both curvada
+// and curvada87 read back exactly these points: at most 300 of them, each inside the
+// six-byte real's range, and a fit the curve fitter accepts.
+#include <cmath>
+
+#include "numbers/real.h"
+#include "dataset/data_file_format.h"
+#include "fitcli/fit_outputs.h"
+
+namespace {
+
+// A value curvada reads as itself: inside the six-byte range and not so small it reads as 0.
+bool KeptByCurvada(Real v) {
+  return InRange(v, kSixByteRange) && Normalised(v, kSixByteRange) == v;
+}
+
+}  // namespace
+
+std::optional<std::string> SaveFileBytes(const ClassicFit& classic, size_t points,
+                                         std::string& error) {
+  if (points > static_cast<size_t>(MaxPoints)) {
+    error = "a data file holds at most " + std::to_string(MaxPoints) + " points; there are " +
+            std::to_string(points);
+    return std::nullopt;
+  }
+  if (!classic.data) {
+    error = "the curve fitter refuses this fit: " + classic.why_not;
+    return std::nullopt;
+  }
+  const DataSet& data = *classic.data;
+  for (int i = 1; i <= data.PointCount; ++i) {
+    if (!KeptByCurvada(data.XValues[i]) || !KeptByCurvada(data.FValues[i])) {
+      error =
+          "a value of the points lies outside curvada's range (magnitudes 2.9E-39 to "
+          "1.7E38, or 0)";
+      return std::nullopt;
+    }
+  }
+  return FormatDataFile(data);
+}
