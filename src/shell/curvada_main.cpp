@@ -5,11 +5,15 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "common/fault_handler.h"
 #include "common/graphics_display.h"
 #include "common/program_run.h"
+#include "common/safe_text.h"
 #include "common/terminal.h"
 #include "dataset/fitter_formats.h"
 #include "shell/commands.h"
@@ -20,14 +24,18 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: %s [--help | --version]\n"
+    "Usage: %s [--mosaic KIND] [--help | --version]\n"
     "\n"
     "An interactive least-squares polynomial curve fitter for an 80 x 25 terminal.\n"
     "Type or read up to 300 points (X, F(X)), fit a polynomial of order 1 to 14,\n"
     "review coefficients, error estimates and residuals, plot points and curve,\n"
     "smooth, interpolate, save and print. Every command is one key; Enter shows\n"
     "the command menu, H the help file (CURVADA.HLP), Q ends the program.\n"
-    "Printed reports are appended to LPT1.TXT in the starting directory.\n";
+    "Printed reports are appended to LPT1.TXT in the starting directory.\n"
+    "\n"
+    "  --mosaic KIND  how a terminal without pixel graphics draws plots: braille,\n"
+    "                 sextant, quadrant, block (half blocks) or ascii; the same as\n"
+    "                 the environment variable CURVADA_MOSAIC, which it overrides.\n";
 
 // The records of the run: static, so that they outlive every command and the signal and exit
 // handlers that write the rescue file can reach them without a pointer set up at run time.
@@ -40,6 +48,37 @@ bool HasFloatingPointUnit() {
   return DBL_MANT_DIG == 53 && a / b * b == 1.0;
 }
 
+// Takes "--mosaic KIND" or "--mosaic=KIND" out of the arguments. False (with the message
+// written) for a kind that does not exist or a missing one.
+bool TakeMosaicOption(std::vector<char*>& args, std::optional<MosaicSymbols>& chosen) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    std::string_view value;
+    size_t taken = 1;
+    if (arg == "--mosaic") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "%s: --mosaic needs a kind (try --help)\n", kProgramName);
+        return false;
+      }
+      value = args[i + 1];
+      taken = 2;
+    } else if (arg.starts_with("--mosaic=")) {
+      value = arg.substr(9);
+    } else {
+      continue;
+    }
+    chosen = MosaicSymbolsNamed(value);
+    if (!chosen) {
+      std::fprintf(stderr, "%s: unknown mosaic '%s' (braille, sextant, quadrant, block or ascii)\n",
+                   kProgramName, SafeText(std::string(value)).c_str());
+      return false;
+    }
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
+    --i;
+  }
+  return true;
+}
+
 std::string StartDirectory() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
@@ -50,7 +89,11 @@ std::string StartDirectory() {
 int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
-  if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help))
+  std::vector<char*> args(argv, argv + argc);
+  std::optional<MosaicSymbols> mosaic;
+  if (!TakeMosaicOption(args, mosaic)) return 2;
+  if (auto status = HandleCommandLine(static_cast<int>(args.size()), args.data(), kProgramName,
+                                      kCurvadaVersion, help))
     return *status;
 #ifdef CURVADA87
   if (!HasFloatingPointUnit()) {
@@ -78,8 +121,9 @@ int main(int argc, char** argv) {
     std::printf("Graphics Initialization Error: %s\n", message.c_str());
     return 0;
   }
-  display =
-      std::make_unique<GraphicsDisplay>(graphics.Screen, DetectGraphicsDisplay(*terminal, environ));
+  DisplayFacts facts = DetectGraphicsDisplay(*terminal, environ);
+  if (mosaic) facts.symbols = *mosaic;
+  display = std::make_unique<GraphicsDisplay>(graphics.Screen, facts);
   terminal->SetGraphicsPresenter(display.get());
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
