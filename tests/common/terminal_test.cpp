@@ -144,14 +144,11 @@ TEST(TerminalKeys, UnfinishedAndOverlongSequencesAreDroppedAndTheNextKeyArrives)
 // The guard changes nothing for what a keyboard sends: each reads as the decoder alone reads it.
 TEST(TerminalKeys, TheGuardLetsEveryKeyThrough) {
   const std::string cases[] = {
-      "\x1b",
-      "\x1b[A\x1b[1;5C\x1b[21~\x1bOP\x1b[6~\x1b[3~",
-      "\x1bOq\x1bOn\x1bOM",
+      "\x1b", "\x1b[A\x1b[1;5C\x1b[21~\x1bOP\x1b[6~\x1b[3~", "\x1bOq\x1bOn\x1bOM",
       "\x1b"
       "a\x03\x7f\r",
       // UTF-8 characters whose bytes include 0x9B, 0x9C and 0x90: characters, not controls.
-      "\xc3\x9b\xc3\x9c\xc3\x90\xe2\x94\x90",
-      "\x1b\xc3\xa9",
+      "\xc3\x9b\xc3\x9c\xc3\x90\xe2\x94\x90", "\x1b\xc3\xa9",
       "\x1b[[A\x1b[[E",  // the Linux console's F1 and F5
       "\x1b[2^\x1b[ax",  // keys of other terminals, then a letter
   };
@@ -188,6 +185,36 @@ TEST(TooSmallNotice, TheSizeNeededIsShownWholeDownTo20By5) {
         ASSERT_LE(static_cast<int>(line.size()), columns) << columns << " x " << rows;
         needed = needed || line.find("80 x 25") != std::string::npos;
       }
+      ASSERT_TRUE(needed) << columns << " x " << rows;
+    }
+  }
+}
+
+// Inside tmux a window short of rows also says how a pane gets 25 rows, where that fits.
+TEST(TooSmallNotice, InsideTmuxAWindowShortOfRowsSaysHowAPaneGetsThem) {
+  const std::string how =
+      "In tmux, give the pane 25 rows: a terminal of 26 rows, or \"tmux set status off\".";
+  EXPECT_EQ(TooSmallNotice(80, 24, true),
+            (std::vector<std::string>{"Please make this window at least 80 x 25 (now 80 x 24).", "",
+                                      how}));
+  EXPECT_EQ(TooSmallNotice(60, 24, true),
+            (std::vector<std::string>{"Please make this window at least 80 x 25 (now 60 x 24).", "",
+                                      "In tmux, give the pane 25 rows: a terminal of 26 rows, or",
+                                      "\"tmux set status off\"."}));
+  // Rows enough: nothing about them; too small for the hint: the notice alone.
+  EXPECT_EQ(TooSmallNotice(79, 25, true), TooSmallNotice(79, 25));
+  EXPECT_EQ(TooSmallNotice(20, 5, true), TooSmallNotice(20, 5));
+  EXPECT_EQ(TooSmallNotice(80, 24, false),
+            (std::vector<std::string>{"Please make this window at least 80 x 25 (now 80 x 24)."}));
+  for (int columns = 20; columns <= 100; ++columns) {
+    for (int rows = 5; rows <= 30; ++rows) {
+      const std::vector<std::string> lines = TooSmallNotice(columns, rows, true);
+      ASSERT_LE(static_cast<int>(lines.size()), rows);
+      for (const std::string& line : lines)
+        ASSERT_LE(static_cast<int>(line.size()), columns) << columns << " x " << rows;
+      bool needed = false;
+      for (const std::string& line : lines)
+        needed = needed || line.find("80 x 25") != std::string::npos;
       ASSERT_TRUE(needed) << columns << " x " << rows;
     }
   }
