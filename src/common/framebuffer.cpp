@@ -11,6 +11,7 @@ void Framebuffer::Reset() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   text_.fill(GraphicsTextCell{});
   point_marks_.fill(0);
+  marked_points_.clear();
   cursor_cell_ = -1;
   ++mark_changes_;
   view_left_ = view_top_ = 0;
@@ -149,6 +150,7 @@ void Framebuffer::MarkPoint(int x, int y, int colour) {
   const int at = CellIndex(x + view_left_, y + view_top_);
   if (at < 0) return;
   point_marks_[at] = static_cast<int8_t>((colour & (kScreenColours - 1)) + 1);
+  marked_points_.emplace_back(x + view_left_, y + view_top_);
   ++mark_changes_;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "common/console.h"
@@ -111,6 +112,8 @@ class Framebuffer : public GraphicsText {
   void ClearCursorMark();
   // The cursor's mark where it lies, else the point's mark of the cell.
   GraphicsMarkCell MarkAt(int column, int row) const;
+  // The pixels (absolute) of the points marked since the last Reset.
+  const std::vector<std::pair<int, int>>& MarkedPoints() const { return marked_points_; }
   // Counts every change of the marks, so that a display sees a change without new pixels.
   uint32_t MarkChanges() const { return mark_changes_; }
 
@@ -128,6 +131,7 @@ class Framebuffer : public GraphicsText {
   std::vector<uint8_t> pixels_;
   std::array<GraphicsTextCell, kTextColumns * kTextRows> text_{};
   std::array<int8_t, kTextColumns * kTextRows> point_marks_{};  // colour + 1, 0 for none
+  std::vector<std::pair<int, int>> marked_points_;
   int cursor_cell_ = -1;
   int8_t cursor_colour_ = 0;
   uint32_t mark_changes_ = 0;

@@ -1,6 +1,9 @@
 // Mosaics of the graphics screen.
 #include "common/graphics_mosaic.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "common/cp437.h"
 #include "common/escape_sequences.h"
 #include "common/screen_renderer.h"
@@ -87,6 +90,29 @@ char32_t AsciiSymbol(unsigned pattern) {
   }
 }
 
+// The pixels of the marked points' boxes (the outline 5 x 3 and the centre), which their
+// marker characters stand for: where a box reaches into the next cell it is not drawn there
+// a second time. Empty when no point is marked.
+std::vector<uint8_t> MarkerOutlines(const Framebuffer& screen) {
+  std::vector<uint8_t> hidden;
+  if (screen.MarkedPoints().empty()) return hidden;
+  hidden.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  const auto hide = [&hidden](int x, int y) {
+    if (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight)
+      hidden[static_cast<size_t>(y) * kScreenWidth + x] = 1;
+  };
+  for (const auto& [px, py] : screen.MarkedPoints()) {
+    for (int x = px - 2; x <= px + 2; ++x) {
+      hide(x, py - 1);
+      hide(x, py + 1);
+    }
+    hide(px - 2, py);
+    hide(px, py);
+    hide(px + 2, py);
+  }
+  return hidden;
+}
+
 }  // namespace
 
 const char* MosaicSymbolsName(MosaicSymbols symbols) {
@@ -146,6 +172,7 @@ char32_t MarkSymbol(MosaicSymbols symbols, CellMark mark) {
 
 void BuildMosaic(const Framebuffer& screen, MosaicSymbols symbols, bool colour,
                  MosaicFrame& frame) {
+  const std::vector<uint8_t> hidden = MarkerOutlines(screen);
   const Grid grid = GridOf(symbols);
   const int subpixels = grid.columns * grid.rows;
   constexpr int cw = Framebuffer::kCellWidth, ch = Framebuffer::kCellHeight;
@@ -174,7 +201,7 @@ void BuildMosaic(const Framebuffer& screen, MosaicSymbols symbols, bool colour,
           int(&c)[kScreenColours] = counts[j * grid.columns + i];
           for (int y = y0 + j * ch / grid.rows; y < y0 + (j + 1) * ch / grid.rows; ++y) {
             for (int x = x0 + i * cw / grid.columns; x < x0 + (i + 1) * cw / grid.columns; ++x)
-              ++c[screen.At(x, y)];
+              ++c[hidden.empty() || !hidden[y * kScreenWidth + x] ? screen.At(x, y) : 0];
           }
           ++sub_counts[MostCommon(c)];
         }

@@ -8,7 +8,8 @@
 // markers stay unbroken. A cell then shows the symbol of its lit sub-pixels. A cell that still
 // holds exactly the character the console drew into it shows that character as text; a cell
 // marked as a data point's or the interpolation cursor's shows a marker character in the
-// mark's colour over all of that. Colours are the terminal colours of the same names as the
+// mark's colour over all of that, and the point's 5 x 3 box, which that character stands for,
+// is left out of the cells next to it. Colours are the terminal colours of the same names as the
 // PC colours.
 #pragma once
 

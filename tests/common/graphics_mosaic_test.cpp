@@ -206,6 +206,34 @@ TEST_F(MosaicTest, MarkedCellsShowTheirMarkerOverTheMosaic) {
   for (const MosaicCell& cell : frame) EXPECT_EQ(cell, (MosaicCell{U' ', -1, 0}));
 }
 
+// A point's box that reaches into the next cells is shown once, as the marker character:
+// the neighbours keep only what else is drawn there.
+TEST_F(MosaicTest, APointsBoxIsNotDrawnAgainInTheCellsNextToIt) {
+  fb.SetColour(15);
+  // A point at pixel (80, 14): the first pixel of cell (11, 2); its box spans pixels 78..82
+  // and rows 13..15, so it reaches into cells (10, 1), (11, 1) and (10, 2).
+  fb.Rectangle(78, 13, 82, 15);
+  fb.PutPixel(80, 14, 12);
+  fb.MarkPoint(80, 14, 12);
+  fb.PutPixel(72, 16, 15);  // something else in cell (10, 2)
+  for (MosaicSymbols symbols : {MosaicSymbols::kBraille, MosaicSymbols::kQuadrants}) {
+    const MosaicFrame frame = Build(symbols);
+    EXPECT_EQ(CellAt(frame, 11, 2).ch, U'\u25A0');
+    EXPECT_EQ(CellAt(frame, 10, 1).ch, U' ');
+    EXPECT_EQ(CellAt(frame, 11, 1).ch, U' ');
+    EXPECT_EQ(CellAt(frame, 10, 2).ch, MosaicSymbol(symbols, 1));  // only the other pixel
+  }
+  // Without the mark the box shows in every cell it touches.
+  Framebuffer plain;
+  plain.Reset();
+  plain.SetColour(15);
+  plain.Rectangle(78, 13, 82, 15);
+  MosaicFrame frame;
+  BuildMosaic(plain, MosaicSymbols::kBraille, true, frame);
+  EXPECT_NE(CellAt(frame, 10, 1).ch, U' ');
+  EXPECT_NE(CellAt(frame, 11, 1).ch, U' ');
+}
+
 TEST_F(MosaicTest, UpdatesSendOnlyChangedCellsInTheTerminalColoursOfTheSameName) {
   MosaicFrame shown{};
   fb.DrawChar(1, 1, U'5', 14);
