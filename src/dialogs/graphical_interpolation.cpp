@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kReadoutColumn = 20;
 constexpr int kBigStep = 15;
+// The cursor's cell on a character terminal, apart from the curve (white) and the points
+// (light red).
+constexpr int kCursorMarkColour = 10;  // light green
 
 // The pixel columns a key moves the cursor; 0 for a key that does not move it. The codes are
 // compared as read, so the letters with the arrows' scan codes move it too.
@@ -84,6 +87,7 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
   for (;;) {
     const Real fx = EvaluateFit(data, x);
     const int row = CurveRow(f, s, fx);
+    screen.MarkCursor(column, row, kCursorMarkColour);
     c.GotoXY(kReadoutColumn, 1);
     c.Write(" X = " + Sci(x) + "  F(x) = " + Sci(fx));
 
@@ -107,5 +111,6 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
     if (column < f.FrameLeft) column = f.FrameLeft;
     if (column > f.FrameRight) column = f.FrameRight;
   }
+  screen.ClearCursorMark();
   screen.SetColour(colour);
 }

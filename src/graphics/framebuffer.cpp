@@ -10,6 +10,10 @@ Framebuffer::Framebuffer() : pixels_(kScreenWidth * kScreenHeight, 0) {}
 void Framebuffer::Reset() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   text_.fill(GraphicsTextCell{});
+  point_marks_.fill(0);
+  marked_points_.clear();
+  cursor_cell_ = -1;
+  ++mark_changes_;
   view_left_ = view_top_ = 0;
   view_right_ = kScreenWidth - 1;
   view_bottom_ = kScreenHeight - 1;
@@ -125,6 +129,48 @@ void Framebuffer::DrawChar(int column, int row, char32_t ch, int colour) {
     for (int x = 0; x < kCellWidth; ++x) cell[x] = (glyph[y] & (0x80 >> x)) ? fg : 0;
   }
   text_[(row - 1) * kTextColumns + column - 1] = GraphicsTextCell{ch, static_cast<int8_t>(fg)};
+  // Text replaces the cell as it replaces its pixels: a point's mark under it goes.
+  if (int8_t& mark = point_marks_[(row - 1) * kTextColumns + column - 1]; mark != 0) {
+    mark = 0;
+    ++mark_changes_;
+  }
+}
+
+namespace {
+
+// The index of the text cell that holds absolute pixel (x, y); -1 off the screen.
+int CellIndex(int x, int y) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return -1;
+  return (y / Framebuffer::kCellHeight) * Framebuffer::kTextColumns + x / Framebuffer::kCellWidth;
+}
+
+}  // namespace
+
+void Framebuffer::MarkPoint(int x, int y, int colour) {
+  const int at = CellIndex(x + view_left_, y + view_top_);
+  if (at < 0) return;
+  point_marks_[at] = static_cast<int8_t>((colour & (kScreenColours - 1)) + 1);
+  marked_points_.emplace_back(x + view_left_, y + view_top_);
+  ++mark_changes_;
+}
+
+void Framebuffer::MarkCursor(int x, int y, int colour) {
+  cursor_cell_ = CellIndex(x + view_left_, y + view_top_);
+  cursor_colour_ = static_cast<int8_t>(colour & (kScreenColours - 1));
+  ++mark_changes_;
+}
+
+void Framebuffer::ClearCursorMark() {
+  if (cursor_cell_ < 0) return;
+  cursor_cell_ = -1;
+  ++mark_changes_;
+}
+
+GraphicsMarkCell Framebuffer::MarkAt(int column, int row) const {
+  const int at = (row - 1) * kTextColumns + column - 1;
+  if (at == cursor_cell_) return {CellMark::kCursor, cursor_colour_};
+  if (point_marks_[at] > 0) return {CellMark::kPoint, static_cast<int8_t>(point_marks_[at] - 1)};
+  return {};
 }
 
 bool Framebuffer::CellShowsText(int column, int row) const {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "text/graphics_text.h"
@@ -34,6 +35,15 @@ struct GraphicsImage {
 struct GraphicsTextCell {
   char32_t ch = 0;
   int8_t colour = 0;
+};
+
+// What a cell shows above its pixels where a terminal draws the screen as characters: a data
+// point or the interpolation cursor, each in its own colour (pixel pictures ignore it).
+enum class CellMark : uint8_t { kNone, kPoint, kCursor };
+struct GraphicsMarkCell {
+  CellMark mark = CellMark::kNone;
+  int8_t colour = 0;
+  bool operator==(const GraphicsMarkCell&) const = default;
 };
 
 class Framebuffer : public GraphicsText {
@@ -85,7 +95,7 @@ class Framebuffer : public GraphicsText {
   void PutImageXor(int x, int y, const GraphicsImage& image);
 
   // A character in text cell (column, row), both from 1: the glyph in `colour` on black,
-  // replacing the cell's pixels. Cells off the screen are ignored.
+  // replacing the cell's pixels and a point's mark. Cells off the screen are ignored.
   void DrawChar(int column, int row, char32_t ch, int colour) override;
   // What DrawChar last put into the cell since the last Reset.
   const GraphicsTextCell& TextAt(int column, int row) const {
@@ -93,6 +103,19 @@ class Framebuffer : public GraphicsText {
   }
   // True when the cell still holds exactly the glyph DrawChar put there.
   bool CellShowsText(int column, int row) const;
+
+  // Marks the text cell that holds pixel (x, y) (viewport-relative) as a data point; ignored
+  // off the screen.
+  void MarkPoint(int x, int y, int colour);
+  // The interpolation cursor's cell, at pixel (x, y); one at a time. ClearCursorMark removes it.
+  void MarkCursor(int x, int y, int colour);
+  void ClearCursorMark();
+  // The cursor's mark where it lies, else the point's mark of the cell.
+  GraphicsMarkCell MarkAt(int column, int row) const;
+  // The pixels (absolute) of the points marked since the last Reset.
+  const std::vector<std::pair<int, int>>& MarkedPoints() const { return marked_points_; }
+  // Counts every change of the marks, so that a display sees a change without new pixels.
+  uint32_t MarkChanges() const { return mark_changes_; }
 
   // Absolute pixel access for the display and for tests.
   uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
@@ -107,6 +130,11 @@ class Framebuffer : public GraphicsText {
 
   std::vector<uint8_t> pixels_;
   std::array<GraphicsTextCell, kTextColumns * kTextRows> text_{};
+  std::array<int8_t, kTextColumns * kTextRows> point_marks_{};  // colour + 1, 0 for none
+  std::vector<std::pair<int, int>> marked_points_;
+  int cursor_cell_ = -1;
+  int8_t cursor_colour_ = 0;
+  uint32_t mark_changes_ = 0;
   int view_left_ = 0, view_top_ = 0, view_right_ = kScreenWidth - 1,
       view_bottom_ = kScreenHeight - 1;
   bool clip_ = true;

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "dataset/fitter_formats.h"
@@ -17,11 +20,12 @@
 #include "terminal/graphics_display.h"
 #include "terminal/program_run.h"
 #include "terminal/terminal.h"
+#include "text/safe_text.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: %s [--no-mouse] [--help | --version | FILE]\n"
+    "Usage: %s [--no-mouse] [--mosaic KIND] [--help | --version | FILE]\n"
     "\n"
     "An interactive least-squares polynomial curve fitter for an 80 x 25 terminal.\n"
     "Type or read up to 300 points (X, F(X)), fit a polynomial of order 1 to 14,\n"
@@ -34,6 +38,9 @@ const char kHelp[] =
     "first two numeric columns are X and F(X); a name without \".\" gets \".dat\".\n"
     "\n"
     "  --no-mouse  leave the mouse to the terminal: no clicks or wheel on the plot\n"
+    "  --mosaic KIND  how a terminal without pixel graphics draws plots: braille,\n"
+    "                 sextant, quadrant, block (half blocks) or ascii; the same as\n"
+    "                 the environment variable CURVADA_MOSAIC, which it overrides.\n"
     "\n"
     "NO_COLOR set and not empty: no colour on the text screens; highlighted\n"
     "rows show in reverse video.\n";
@@ -49,6 +56,37 @@ bool HasFloatingPointUnit() {
   return DBL_MANT_DIG == 53 && a / b * b == 1.0;
 }
 
+// Takes "--mosaic KIND" or "--mosaic=KIND" out of the arguments. False (with the message
+// written) for a kind that does not exist or a missing one.
+bool TakeMosaicOption(std::vector<char*>& args, std::optional<MosaicSymbols>& chosen) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    std::string_view value;
+    size_t taken = 1;
+    if (arg == "--mosaic") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "%s: --mosaic needs a kind (try --help)\n", kProgramName);
+        return false;
+      }
+      value = args[i + 1];
+      taken = 2;
+    } else if (arg.starts_with("--mosaic=")) {
+      value = arg.substr(9);
+    } else {
+      continue;
+    }
+    chosen = MosaicSymbolsNamed(value);
+    if (!chosen) {
+      std::fprintf(stderr, "%s: unknown mosaic '%s' (braille, sextant, quadrant, block or ascii)\n",
+                   kProgramName, SafeText(std::string(value)).c_str());
+      return false;
+    }
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
+    --i;
+  }
+  return true;
+}
+
 std::string StartDirectory() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
@@ -60,6 +98,11 @@ int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
   const bool mouse = !TakeOption(argc, argv, "--no-mouse");
+  std::vector<char*> args(argv, argv + argc);
+  std::optional<MosaicSymbols> mosaic;
+  if (!TakeMosaicOption(args, mosaic)) return 2;
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   // One name that is not an option is a file to read at the start.
   std::string start_file;
   if (argc == 2 && argv[1][0] != '-' && argv[1][0] != 0) {
@@ -100,8 +143,9 @@ int main(int argc, char** argv) {
     std::printf("Graphics Initialization Error: %s\n", message.c_str());
     return 0;
   }
-  display =
-      std::make_unique<GraphicsDisplay>(graphics.Screen, DetectGraphicsDisplay(*terminal, environ));
+  DisplayFacts facts = DetectGraphicsDisplay(*terminal, environ);
+  if (mosaic) facts.symbols = *mosaic;
+  display = std::make_unique<GraphicsDisplay>(graphics.Screen, facts);
   terminal->SetGraphicsPresenter(display.get());
   terminal->SetMouseAllowed(mouse);
   Console console(screen, *terminal, *terminal, terminal.get());

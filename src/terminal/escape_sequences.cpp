@@ -8,6 +8,10 @@ std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+std::string ResizeText(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 std::string Colours(int foreground, int background, bool blink) {
   std::string sgr = "\x1b[0";
   if (foreground >= 0)

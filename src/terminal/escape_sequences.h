@@ -35,9 +35,14 @@ inline constexpr char kMouseReportingOff[] = "\x1b[?1006l\x1b[?1000l";
 inline constexpr char kCellSizeQuery[] = "\x1b[16t";
 inline constexpr char kTerminalVersionQuery[] = "\x1b[>q";
 inline constexpr char kDeviceAttributesQuery[] = "\x1b[c";
+// xterm's font query (OSC 50), answered OSC 50 ; name BEL where font operations are allowed.
+inline constexpr char kFontQuery[] = "\x1b]50;?\x07";
 
 // CUP: the cursor to `row`, `column` (1-based).
 std::string CursorTo(int row, int column);
+
+// XTWINOPS 8: asks the terminal to make its text area `rows` x `columns` characters.
+std::string ResizeText(int rows, int columns);
 
 // SGR that sets everything afresh: default colours, then the foreground and background as
 // terminal colour indexes (0..15; -1 keeps the default), and blinking.

@@ -5,6 +5,7 @@
 #include <chafa.h>
 #include <sys/ioctl.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,23 @@ const char* EnvValue(char** envp, const char* name) {
   return nullptr;
 }
 
+// The locale that decides the character set (LC_ALL, LC_CTYPE, LANG, the first one set) names
+// an encoding other than UTF-8. "C" and "POSIX" say nothing of the terminal and do not count.
+bool LocaleIsEightBit(char** envp) {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale = EnvValue(envp, name);
+    if (locale && *locale) break;
+  }
+  if (!locale || !*locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+    return false;
+  std::string lower;
+  for (const char* p = locale; *p; ++p) {
+    if (*p != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  }
+  return lower.find("utf8") == std::string::npos;
+}
+
 int64_t SteadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -39,8 +57,8 @@ int64_t SteadyMs() {
 
 std::string DisplayQueries(const DisplayFacts& facts) {
   if (facts.multiplexer) return std::string(esc::kCellSizeQuery) + esc::kDeviceAttributesQuery;
-  return std::string(kKittyQuery) + esc::kCellSizeQuery + esc::kTerminalVersionQuery +
-         esc::kDeviceAttributesQuery;
+  return std::string(kKittyQuery) + esc::kFontQuery + esc::kCellSizeQuery +
+         esc::kTerminalVersionQuery + esc::kDeviceAttributesQuery;
 }
 
 TerminalIdentity IdentityFromReplies(std::string_view replies) {
@@ -112,13 +130,36 @@ DisplayFacts FactsFromEnvironment(char** envp) {
     facts.protocol = GraphicsProtocol::kMosaic;
     facts.multiplexer = true;
   }
-  // The Linux console's fonts have half blocks but no quadrants; VTE draws sextants itself.
-  const char* vte = EnvValue(envp, "VTE_VERSION");
-  if (term && std::strncmp(term, "linux", 5) == 0)
+  // The Linux console's fonts have half blocks but neither quadrants nor braille. A locale that
+  // is not UTF-8 speaks of a terminal with an 8-bit font: only ASCII is safe there.
+  if (LocaleIsEightBit(envp))
+    facts.symbols = MosaicSymbols::kAscii;
+  else if (term && std::strncmp(term, "linux", 5) == 0)
     facts.symbols = MosaicSymbols::kHalfBlocks;
-  else if (vte && std::atoi(vte) >= 6200)
-    facts.symbols = MosaicSymbols::kSextants;
+  // The user's word is final.
+  if (const char* chosen = EnvValue(envp, "CURVADA_MOSAIC")) {
+    if (const std::optional<MosaicSymbols> symbols = MosaicSymbolsNamed(chosen)) {
+      facts.symbols = *symbols;
+      facts.symbols_chosen = true;
+    }
+  }
   return facts;
+}
+
+bool FontLacksMosaicGlyphs(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.empty()) return false;
+  if (lower[0] == '-') return !lower.ends_with("iso10646-1");  // an XLFD
+  if (lower == "fixed" || lower == "variable") return true;
+  // The aliases of the fixed-cell core fonts: "8x16", "9x15bold", "6x13B".
+  size_t i = 0;
+  while (i < lower.size() && std::isdigit(static_cast<unsigned char>(lower[i]))) ++i;
+  if (i == 0 || i >= lower.size() || lower[i] != 'x') return false;
+  const size_t height = i + 1;
+  i = height;
+  while (i < lower.size() && std::isdigit(static_cast<unsigned char>(lower[i]))) ++i;
+  return i > height;
 }
 
 void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts) {
@@ -126,6 +167,14 @@ void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts) {
   facts.terminal_name = identity.name;
   facts.terminal_version = identity.version;
   facts.sixel_at_cursor = PlacesSixelsAtCursor(identity);
+  // Font: OSC 50 ; name, ended by BEL or ST.
+  if (size_t at = replies.find("\x1b]50;"); at != std::string::npos) {
+    const size_t start = at + 5;
+    size_t end = replies.find_first_of("\x07\x1b", start);
+    if (end != std::string::npos && !facts.symbols_chosen &&
+        FontLacksMosaicGlyphs(std::string_view(replies).substr(start, end - start)))
+      facts.symbols = MosaicSymbols::kAscii;
+  }
   if (replies.find("\x1b_Gi=31;OK") != std::string::npos) {
     facts.protocol = GraphicsProtocol::kKitty;
   }
@@ -182,6 +231,7 @@ DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp) {
   // environment's word stands before the device attributes.
   if (answered.protocol == GraphicsProtocol::kKitty || !from_environment)
     facts.protocol = answered.protocol;
+  facts.symbols = answered.symbols;
   if (facts.cell_width == 0) {
     facts.cell_width = answered.cell_width;
     facts.cell_height = answered.cell_height;
@@ -198,7 +248,14 @@ std::string KeysAmongReplies(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     size_t end = std::string_view::npos;
-    if (bytes.substr(i, 2) == "\x1b_" || bytes.substr(i, 4) == kVersionAnswer) {
+    if (bytes.substr(i, 2) == "\x1b]") {
+      // An operating system command runs to BEL or ST (or the end of what came).
+      end = bytes.find_first_of("\x07\x1b", i + 2);
+      if (end == std::string_view::npos)
+        end = bytes.size();
+      else
+        end += bytes[end] == '\x07' ? 1 : 2;
+    } else if (bytes.substr(i, 2) == "\x1b_" || bytes.substr(i, 4) == kVersionAnswer) {
       // An application string or the name's answer runs to its terminator (or the end of what
       // came).
       end = bytes.find("\x1b\\", i + 2);
@@ -319,7 +376,8 @@ int GraphicsDisplay::HeldBackMs() const {
 std::string GraphicsDisplay::Present(bool full_redraw) {
   if (full_redraw || !shown_) need_full_ = true;
   const uint8_t* pixels = screen_.Pixels();
-  if (!need_full_ && std::memcmp(pixels, sent_.data(), sent_.size()) == 0) {
+  if (!need_full_ && std::memcmp(pixels, sent_.data(), sent_.size()) == 0 &&
+      screen_.MarkChanges() == marks_sent_) {
     held_ = false;
     return {};
   }
@@ -334,6 +392,7 @@ std::string GraphicsDisplay::Present(bool full_redraw) {
   need_full_ = false;
   shown_ = true;
   std::memcpy(sent_.data(), pixels, sent_.size());
+  marks_sent_ = screen_.MarkChanges();
   return out;
 }
 

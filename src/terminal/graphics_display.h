@@ -33,12 +33,16 @@ const char* ProtocolName(GraphicsProtocol protocol);
 
 struct DisplayFacts {
   GraphicsProtocol protocol = GraphicsProtocol::kMosaic;
-  MosaicSymbols symbols = MosaicSymbols::kQuadrants;
+  // Braille dots draw thin lines finest and are in the fonts most terminals use (DejaVu Sans
+  // Mono, xterm's own ISO 10646 fixed font); quadrants and sextants show lines as staircases,
+  // and sextants are missing from many fonts.
+  MosaicSymbols symbols = MosaicSymbols::kBraille;
   bool colour = true;
   // The terminal's character cell in pixels (0 when unknown): sixels are drawn to its size.
   int cell_width = 0;
   int cell_height = 0;
-  bool multiplexer = false;  // inside tmux or screen
+  bool multiplexer = false;     // inside tmux or screen
+  bool symbols_chosen = false;  // the user chose the mosaic: no answer changes it
   // The terminal's name and version as it answered XTVERSION ("" when it did not).
   std::string terminal_name;
   std::string terminal_version;
@@ -58,20 +62,29 @@ TerminalIdentity IdentityFromReplies(std::string_view replies);
 // ones had the mode's sense inverted).
 bool PlacesSixelsAtCursor(const TerminalIdentity& identity);
 
-// What the environment says (`envp` as main's third argument or environ).
+// True for the name of an X core font that has no block or braille characters: one that is
+// not an ISO 10646 font ("8x16", "fixed", an XLFD of another character set). A scalable
+// font's name ("DejaVu Sans Mono") is taken to have them.
+bool FontLacksMosaicGlyphs(std::string_view name);
+
+// What the environment says (`envp` as main's third argument or environ), with the mosaic a
+// user chose in CURVADA_MOSAIC ("braille", "sextant", "quadrant", "block" or "ascii").
 DisplayFacts FactsFromEnvironment(char** envp);
-// The queries sent at start-up: the kitty graphics query, the cell size (CSI 16 t), the
-// terminal's name (XTVERSION) and the device attributes, which every terminal answers and which
-// therefore come last. A multiplexer gets no kitty query (tmux takes it for a pane title, which
-// would stay after the program) and no XTVERSION: it would name the multiplexer, which decides
-// nothing about how the outer terminal places pictures.
+// The queries sent at start-up: the kitty graphics query, the font (OSC 50), the cell size
+// (CSI 16 t), the terminal's name (XTVERSION) and the device attributes, which every terminal
+// answers and which therefore come last. A multiplexer gets none of the kitty, font and name
+// queries: tmux takes a kitty query for a pane title, which would stay after the program, it
+// answers no font query of its own, and its name decides nothing about how the outer terminal
+// places pictures.
 std::string DisplayQueries(const DisplayFacts& facts);
-// Adds what the terminal answered to the queries to `facts`.
+// Adds what the terminal answered to the queries to `facts`; a font without the mosaic's
+// characters makes the mosaic ASCII unless the user chose one.
 void ApplyQueryReplies(const std::string& replies, DisplayFacts& facts);
 // Asks the terminal and the environment.
 DisplayFacts DetectGraphicsDisplay(Terminal& terminal, char** envp);
-// The bytes among the terminal's answers that are no answer (the kitty reply, the cell size,
-// the terminal's name, the device attributes): keys typed meanwhile, which stay the user's.
+// The bytes among the terminal's answers that are no answer (the kitty reply, the font, the
+// cell size, the terminal's name, the device attributes): keys typed meanwhile, which stay the
+// user's.
 std::string KeysAmongReplies(std::string_view bytes);
 
 struct CellRect {
@@ -127,6 +140,7 @@ class GraphicsDisplay : public GraphicsPresenter {
   DisplayFacts facts_;
   std::function<int64_t()> now_ms_;
   std::vector<uint8_t> sent_;  // the pixels the terminal shows
+  uint32_t marks_sent_ = 0;    // the framebuffer's mark changes the terminal shows
   bool shown_ = false;
   bool need_full_ = true;
   bool held_ = false;

@@ -1,9 +1,12 @@
 // Mosaics of the graphics screen.
 #include "terminal/graphics_mosaic.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "text/cp437.h"
 #include "terminal/escape_sequences.h"
 #include "terminal/screen_renderer.h"
-#include "text/cp437.h"
 
 namespace {
 
@@ -22,7 +25,10 @@ Grid GridOf(MosaicSymbols symbols) {
       return {1, 2};
     case MosaicSymbols::kQuadrants:
       return {2, 2};
+    case MosaicSymbols::kBraille:
+      return {2, 4};
     case MosaicSymbols::kSextants:
+    case MosaicSymbols::kAscii:
       break;
   }
   return {2, 3};
@@ -45,7 +51,94 @@ std::string Sgr(const MosaicCell& cell) {
                       cell.bg >= 0 ? TerminalColour(cell.bg) : -1);
 }
 
+// Braille dots by sub-pixel (left to right, top to bottom): dots 1, 4, 2, 5, 3, 6, 7, 8.
+constexpr unsigned kBrailleDots[8] = {0x01, 0x08, 0x02, 0x10, 0x04, 0x20, 0x40, 0x80};
+
+char32_t BrailleSymbol(unsigned pattern) {
+  unsigned dots = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (pattern & (1u << k)) dots |= kBrailleDots[k];
+  }
+  return dots == 0 ? U' ' : 0x2800 + dots;
+}
+
+// A 2 x 3 pattern as the ASCII character nearest its shape: which of the three rows and two
+// columns it touches, and the two diagonals.
+char32_t AsciiSymbol(unsigned pattern) {
+  pattern &= 63;
+  if (pattern == 0) return U' ';
+  const unsigned rows =
+      (pattern & 3 ? 1u : 0u) | (pattern & 12 ? 2u : 0u) | (pattern & 48 ? 4u : 0u);
+  const bool both_columns = (pattern & 21) && (pattern & 42);
+  if (rows == 7) {
+    if (pattern == 63) return U'#';
+    if ((pattern & 2) && (pattern & 16) && !(pattern & 1) && !(pattern & 32)) return U'/';
+    if ((pattern & 1) && (pattern & 32) && !(pattern & 2) && !(pattern & 16)) return U'\\';
+    return both_columns && pattern != 21 && pattern != 42 ? U'#' : U'|';
+  }
+  switch (rows) {
+    case 1:
+      return both_columns ? U'-' : U'\'';
+    case 2:
+    case 3:
+      return U'-';
+    case 4:
+    case 6:
+      return both_columns ? U'_' : U'.';
+    default:
+      return U':';
+  }
+}
+
+// The pixels of the marked points' boxes (the outline 5 x 3 and the centre), which their
+// marker characters stand for: where a box reaches into the next cell it is not drawn there
+// a second time. Empty when no point is marked.
+std::vector<uint8_t> MarkerOutlines(const Framebuffer& screen) {
+  std::vector<uint8_t> hidden;
+  if (screen.MarkedPoints().empty()) return hidden;
+  hidden.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  const auto hide = [&hidden](int x, int y) {
+    if (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight)
+      hidden[static_cast<size_t>(y) * kScreenWidth + x] = 1;
+  };
+  for (const auto& [px, py] : screen.MarkedPoints()) {
+    for (int x = px - 2; x <= px + 2; ++x) {
+      hide(x, py - 1);
+      hide(x, py + 1);
+    }
+    hide(px - 2, py);
+    hide(px, py);
+    hide(px + 2, py);
+  }
+  return hidden;
+}
+
 }  // namespace
+
+const char* MosaicSymbolsName(MosaicSymbols symbols) {
+  switch (symbols) {
+    case MosaicSymbols::kHalfBlocks:
+      return "block";
+    case MosaicSymbols::kQuadrants:
+      return "quadrant";
+    case MosaicSymbols::kSextants:
+      return "sextant";
+    case MosaicSymbols::kBraille:
+      return "braille";
+    case MosaicSymbols::kAscii:
+      break;
+  }
+  return "ascii";
+}
+
+std::optional<MosaicSymbols> MosaicSymbolsNamed(std::string_view name) {
+  for (MosaicSymbols symbols :
+       {MosaicSymbols::kHalfBlocks, MosaicSymbols::kQuadrants, MosaicSymbols::kSextants,
+        MosaicSymbols::kBraille, MosaicSymbols::kAscii}) {
+    if (name == MosaicSymbolsName(symbols)) return symbols;
+  }
+  return std::nullopt;
+}
 
 char32_t MosaicSymbol(MosaicSymbols symbols, unsigned pattern) {
   switch (symbols) {
@@ -55,6 +148,10 @@ char32_t MosaicSymbol(MosaicSymbols symbols, unsigned pattern) {
     }
     case MosaicSymbols::kQuadrants:
       return kQuadrantSymbols[pattern & 15];
+    case MosaicSymbols::kBraille:
+      return BrailleSymbol(pattern & 255);
+    case MosaicSymbols::kAscii:
+      return AsciiSymbol(pattern);
     case MosaicSymbols::kSextants:
       break;
   }
@@ -66,13 +163,28 @@ char32_t MosaicSymbol(MosaicSymbols symbols, unsigned pattern) {
   return 0x1FB00 + pattern - 1 - (pattern > 21) - (pattern > 42);
 }
 
+char32_t MarkSymbol(MosaicSymbols symbols, CellMark mark) {
+  if (mark == CellMark::kCursor) return U'+';
+  if (mark == CellMark::kNone) return U' ';
+  // The black square is in code page 437 and in the fonts made from it.
+  return symbols == MosaicSymbols::kAscii ? U'o' : U'\u25A0';
+}
+
 void BuildMosaic(const Framebuffer& screen, MosaicSymbols symbols, bool colour,
                  MosaicFrame& frame) {
+  const std::vector<uint8_t> hidden = MarkerOutlines(screen);
   const Grid grid = GridOf(symbols);
+  const int subpixels = grid.columns * grid.rows;
   constexpr int cw = Framebuffer::kCellWidth, ch = Framebuffer::kCellHeight;
   for (int row = 1; row <= Framebuffer::kTextRows; ++row) {
     for (int column = 1; column <= Framebuffer::kTextColumns; ++column) {
       MosaicCell& cell = frame[(row - 1) * Framebuffer::kTextColumns + column - 1];
+      if (const GraphicsMarkCell mark = screen.MarkAt(column, row); mark.mark != CellMark::kNone) {
+        cell = MosaicCell{MarkSymbol(symbols, mark.mark),
+                          static_cast<int8_t>(colour ? mark.colour : -1),
+                          static_cast<int8_t>(colour ? 0 : -1)};
+        continue;
+      }
       if (screen.CellShowsText(column, row)) {
         const GraphicsTextCell& text = screen.TextAt(column, row);
         cell = MosaicCell{text.ch, static_cast<int8_t>(colour ? text.colour : -1),
@@ -80,34 +192,31 @@ void BuildMosaic(const Framebuffer& screen, MosaicSymbols symbols, bool colour,
         continue;
       }
       const int x0 = (column - 1) * cw, y0 = (row - 1) * ch;
-      int sub[6];
+      // Per sub-pixel the count of each colour; per colour the sub-pixels it is the most
+      // common non-black colour of (black where there is none).
+      int counts[8][kScreenColours] = {};
       int sub_counts[kScreenColours] = {};
       for (int j = 0; j < grid.rows; ++j) {
         for (int i = 0; i < grid.columns; ++i) {
-          int counts[kScreenColours] = {};
+          int(&c)[kScreenColours] = counts[j * grid.columns + i];
           for (int y = y0 + j * ch / grid.rows; y < y0 + (j + 1) * ch / grid.rows; ++y) {
             for (int x = x0 + i * cw / grid.columns; x < x0 + (i + 1) * cw / grid.columns; ++x)
-              ++counts[screen.At(x, y)];
+              ++c[hidden.empty() || !hidden[y * kScreenWidth + x] ? screen.At(x, y) : 0];
           }
-          const int c = MostCommon(counts);
-          sub[j * grid.columns + i] = c;
-          ++sub_counts[c];
+          ++sub_counts[MostCommon(c)];
         }
       }
-      const int subpixels = grid.columns * grid.rows;
       const int fg = MostCommon(sub_counts);
-      int bg = 0;
-      if (!colour) {
-        bg = 0;
-      } else if (sub_counts[0] == 0) {
-        bg = MostCommon(sub_counts, fg);
-      }
+      const int bg = colour && sub_counts[0] == 0 ? MostCommon(sub_counts, fg) : 0;
       unsigned pattern = 0;
       for (int k = 0; k < subpixels; ++k) {
-        if (colour ? sub[k] != bg : sub[k] != 0) pattern |= 1u << k;
+        // Any pixel that is neither black nor the background lights the sub-pixel.
+        bool lit = false;
+        for (int c = 1; c < kScreenColours && !lit; ++c) lit = counts[k][c] > 0 && c != bg;
+        if (lit) pattern |= 1u << k;
       }
       if (pattern == 0) {
-        cell = MosaicCell{U' ', -1, static_cast<int8_t>(colour ? 0 : -1)};
+        cell = MosaicCell{U' ', -1, static_cast<int8_t>(colour ? bg : -1)};
       } else {
         cell = MosaicCell{MosaicSymbol(symbols, pattern), static_cast<int8_t>(colour ? fg : -1),
                           static_cast<int8_t>(colour ? bg : -1)};

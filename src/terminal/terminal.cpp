@@ -34,6 +34,14 @@ const std::string kLeaveSequence = std::string(esc::kMouseReportingOff) + esc::k
                                    esc::kShowCursor + esc::kDefaultCursorShape + esc::kAutowrapOn +
                                    esc::kAltScreenOff;
 constexpr int kEscWaitMs = 25;
+// A terminal that grows on request does so at once; a size that comes later is the user's.
+constexpr int64_t kResizeAnswerMs = 2000;
+
+int64_t MonotonicMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // What a signal handler needs to give the terminal back and take it again, prepared in
 // advance: the leave sequence with the end of the keypad mode the key reader turned on (an
@@ -47,6 +55,10 @@ size_t g_resume_size = 0;
 struct termios g_saved_termios;
 struct termios g_raw_termios;
 volatile sig_atomic_t g_have_saved = 0;
+// The request that gives the terminal back the size the program asked it to leave; written
+// before its length is set, so a handler sees either none or all of it.
+char g_size_restore[32];
+volatile sig_atomic_t g_size_restore_size = 0;
 
 // The handlers set a flag and write a byte here: a wait for keys polls this pipe too, so a
 // signal that lands between the flags' check and the wait still wakes it.
@@ -141,6 +153,7 @@ void Prepare(const std::string& sequence, char* buffer, size_t capacity, size_t&
 void EmergencyRestoreTerminal() {
   if (g_restore_fd < 0) return;
   WriteRaw(g_restore_fd, g_emergency_leave, g_emergency_leave_size);
+  WriteRaw(g_restore_fd, g_size_restore, static_cast<size_t>(g_size_restore_size));
   if (g_have_saved) tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
 }
 
@@ -205,8 +218,11 @@ bool Terminal::Start() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 
+  const char* tmux = std::getenv("TMUX");
+  in_tmux_ = tmux != nullptr && *tmux != 0;
   UpdateSize();
   WriteRaw(out_fd_, kEnterSequence.data(), kEnterSequence.size());
+  FollowSize(0, 0, true);
   return true;
 }
 
@@ -220,6 +236,8 @@ void Terminal::Close(const std::string& last_screen) {
   std::string out;
   if (graphics_) out += graphics_->Clear();
   out += kLeaveSequence;
+  if (restore_rows_ > 0) out += esc::ResizeText(restore_rows_, restore_columns_);
+  g_size_restore_size = 0;
   Send(out);
   if (tk_) termkey_destroy(tk_);  // gives back the terminal modes
   tk_ = nullptr;
@@ -237,6 +255,38 @@ void Terminal::UpdateSize() {
   if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     columns_ = ws.ws_col;
     rows_ = ws.ws_row;
+  }
+}
+
+// xterm's default window and a 25-row terminal under tmux's status line are one row short;
+// xterm and others grow on request where window operations are allowed. The answer is the new
+// size (SIGWINCH); a terminal that does not grow leaves the notice up.
+void Terminal::FollowSize(int old_rows, int old_columns, bool first) {
+  if (!first && rows_ == old_rows && columns_ == old_columns) return;
+  if (asked_rows_ > 0) {
+    if (rows_ == asked_rows_ && columns_ == asked_columns_ &&
+        MonotonicMs() - asked_at_ms_ <= kResizeAnswerMs) {
+      restore_rows_ = asked_from_rows_;
+      restore_columns_ = asked_from_columns_;
+      const std::string back = esc::ResizeText(restore_rows_, restore_columns_);
+      g_size_restore_size = 0;
+      const size_t size = std::min(back.size(), sizeof g_size_restore);
+      std::memcpy(g_size_restore, back.data(), size);
+      g_size_restore_size = static_cast<sig_atomic_t>(size);
+    }
+    asked_rows_ = 0;
+  } else if (restore_rows_ > 0) {
+    // The user resized the window since: that size is theirs to keep.
+    restore_rows_ = 0;
+    g_size_restore_size = 0;
+  }
+  if (rows_ == TextScreen::kRows - 1 && columns_ >= TextScreen::kColumns) {
+    asked_rows_ = TextScreen::kRows;
+    asked_columns_ = columns_;
+    asked_from_rows_ = rows_;
+    asked_from_columns_ = columns_;
+    asked_at_ms_ = MonotonicMs();
+    Send(esc::ResizeText(asked_rows_, asked_columns_));
   }
 }
 
@@ -258,7 +308,9 @@ void Terminal::HandleSignals() {
   }
   if (g_winch) {
     g_winch = 0;
+    const int old_rows = rows_, old_columns = columns_;
     UpdateSize();
+    FollowSize(old_rows, old_columns, false);
     renderer_.Invalidate();
     too_small_shown_ = false;
     graphics_was_active_ = false;  // a resized terminal may have dropped the picture
@@ -275,7 +327,7 @@ void Terminal::Refresh() {
   if (columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows) {
     if (!too_small_shown_) {
       out = std::string(esc::kReset) + esc::kHome + esc::kClearScreen + esc::kHideCursor;
-      const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
+      const std::vector<std::string> lines = TooSmallNotice(columns_, rows_, in_tmux_);
       for (size_t i = 0; i < lines.size(); ++i)
         out += (i == 0 ? "" : esc::CursorTo(static_cast<int>(i) + 1, 1)) + lines[i];
       if (graphics_) out = graphics_->Clear() + out;

@@ -2,13 +2,15 @@
 //
 // It puts the terminal in raw mode (libtermkey) on the alternate screen, decodes keys into PC
 // codes, presents the screen models when the program waits, rings the bell, follows window
-// resizes (a window smaller than 80 x 25 shows one line asking for more room) and gives the
-// terminal back as it found it on every way out.
+// resizes (a window smaller than 80 x 25 shows one line asking for more room; a window one row
+// short is first asked to grow by that row) and gives the terminal back as it found it on
+// every way out, its size included.
 #pragma once
 
 #include <termios.h>
 #include <termkey.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -83,6 +85,10 @@ class Terminal : public Keyboard, public Display, public Clock {
   void FeedDecoder();
   void HandleSignals();
   void UpdateSize();
+  // After a size was read: a terminal of 24 rows and 80 columns or more is asked for 25 rows;
+  // when that size arrives soon after, it is the answer, and the size before is given back at
+  // the end (a size the user makes later is theirs).
+  void FollowSize(int old_rows, int old_columns, bool first);
   void PresentGraphics();
   void SleepFor(int milliseconds);
 
@@ -92,6 +98,13 @@ class Terminal : public Keyboard, public Display, public Clock {
   int colours_ = 0;
   int columns_ = 80, rows_ = 25;
   bool too_small_shown_ = false;
+  bool in_tmux_ = false;
+  // The size asked for (0 rows: none is awaited), the size it was asked from, and the size to
+  // give back at the end (0 rows: the program changed none).
+  int asked_rows_ = 0, asked_columns_ = 0;
+  int64_t asked_at_ms_ = 0;
+  int asked_from_rows_ = 0, asked_from_columns_ = 0;
+  int restore_rows_ = 0, restore_columns_ = 0;
   bool closed_ = false;
   bool graphics_was_active_ = false;
   bool mouse_allowed_ = true;

@@ -23,8 +23,25 @@ std::vector<std::string> Wrap(const std::vector<std::string>& groups, int column
 
 }  // namespace
 
-std::vector<std::string> TooSmallNotice(int columns, int rows) {
+std::vector<std::string> TooSmallNotice(int columns, int rows, bool in_tmux) {
   const std::string now = "(now " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
+  // tmux takes a row of the terminal for its status line: an 80 x 25 terminal gives a pane of
+  // 80 x 24.
+  if (in_tmux && rows < 25) {
+    const std::vector<std::string> request = {"Please", "make",  "this",    "window",
+                                              "at",     "least", "80 x 25", now + "."};
+    const std::vector<std::string> how = {"In",   "tmux,",    "give", "the",
+                                          "pane", "25 rows:", "a",    "terminal",
+                                          "of",   "26 rows,", "or",   "\"tmux set status off\"."};
+    std::vector<std::string> lines = Wrap(request, columns, rows);
+    const std::vector<std::string> more = Wrap(how, columns, rows);
+    if (!lines.empty() && !more.empty() &&
+        static_cast<int>(lines.size() + 1 + more.size()) <= rows) {
+      lines.push_back("");
+      lines.insert(lines.end(), more.begin(), more.end());
+      return lines;
+    }
+  }
   const std::vector<std::string> wordings[] = {
       {"Please", "make", "this", "window", "at", "least", "80 x 25", now + "."},
       {"Please", "make", "this", "window", "80 x 25", now + "."},

@@ -7,5 +7,6 @@
 
 // The notice's lines for a window of `columns` x `rows`, each at most `columns` characters
 // and at most `rows` of them. The size needed is never broken across lines or cut while the
-// window is at least 20 x 5; a smaller window gets what fits.
-std::vector<std::string> TooSmallNotice(int columns, int rows);
+// window is at least 20 x 5; a smaller window gets what fits. Inside tmux (`in_tmux`) a window
+// short of rows also says how a pane gets them, where that fits too.
+std::vector<std::string> TooSmallNotice(int columns, int rows, bool in_tmux = false);

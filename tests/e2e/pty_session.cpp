@@ -63,7 +63,7 @@ VTermKey ExtendedKey(int scan, VTermModifier& mod) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, PtyOptions options)
-    : rows_(options.rows), columns_(options.columns) {
+    : rows_(options.rows), columns_(options.columns), font_reply_(options.font_reply) {
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &PtySession::OnOutput, this);
@@ -131,6 +131,12 @@ bool PtySession::ReadOnce(int timeout_ms) {
   char buffer[65536];
   ssize_t n = read(master_, buffer, sizeof buffer);
   if (n > 0) {
+    // The font is named before the emulator answers what follows the query (the device
+    // attributes), as a terminal answers in order.
+    if (!font_reply_.empty() &&
+        std::string_view(buffer, static_cast<size_t>(n)).find("\x1b]50;?\x07") !=
+            std::string_view::npos)
+      SendBytes("\x1b]50;" + font_reply_ + "\x07");
     output_.append(buffer, static_cast<size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<size_t>(n));
     return true;
@@ -284,6 +290,12 @@ std::string PtySession::ScreenText() const {
 
 bool PtySession::ScreenContains(std::string_view text) const {
   return ScreenText().find(text) != std::string::npos;
+}
+
+char32_t PtySession::Char(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.chars[0] ? static_cast<char32_t>(cell.chars[0]) : U' ';
 }
 
 int PtySession::Foreground(int column, int row) const {

@@ -17,6 +17,9 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   std::vector<std::string> env;  // extra NAME=value entries
   int rows = 25, columns = 80;
+  // When set, the terminal names this font when asked (xterm's OSC 50 query), as xterm does
+  // where font operations are allowed; libvterm itself answers no font query.
+  std::string font_reply;
 };
 
 class PtySession {
@@ -49,6 +52,8 @@ class PtySession {
   std::vector<std::string> Rows() const;
   std::string ScreenText() const;  // all rows, for messages
   bool ScreenContains(std::string_view text) const;
+  // The character of a cell (a blank for an empty one).
+  char32_t Char(int column, int row) const;
   // Terminal colour index of the cell's foreground/background, -1 for the default colour.
   int Foreground(int column, int row) const;
   int Background(int column, int row) const;
@@ -94,5 +99,6 @@ class PtySession {
   int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
   std::string title_;
   int rows_, columns_;
+  std::string font_reply_;
   std::string output_;
 };

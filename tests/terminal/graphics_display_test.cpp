@@ -48,23 +48,23 @@ struct EnvironmentCase {
 
 TEST(DisplayDetection, TheEnvironmentNamesTheTerminal) {
   const EnvironmentCase cases[] = {
-      {{"TERM=xterm-kitty"}, GraphicsProtocol::kKitty, MosaicSymbols::kQuadrants},
-      {{"TERM=foot"}, GraphicsProtocol::kSixel, MosaicSymbols::kQuadrants},
+      {{"TERM=xterm-kitty"}, GraphicsProtocol::kKitty, MosaicSymbols::kBraille},
+      {{"TERM=foot"}, GraphicsProtocol::kSixel, MosaicSymbols::kBraille},
       {{"TERM=xterm-256color", "LC_TERMINAL=iTerm2"},
        GraphicsProtocol::kIterm2,
-       MosaicSymbols::kQuadrants},
-      {{"TERM=xterm-256color"}, GraphicsProtocol::kMosaic, MosaicSymbols::kQuadrants},
+       MosaicSymbols::kBraille},
+      {{"TERM=xterm-256color"}, GraphicsProtocol::kMosaic, MosaicSymbols::kBraille},
       {{"TERM=xterm-256color", "VTE_VERSION=7006"},
        GraphicsProtocol::kMosaic,
-       MosaicSymbols::kSextants},
+       MosaicSymbols::kBraille},
       {{"TERM=linux"}, GraphicsProtocol::kMosaic, MosaicSymbols::kHalfBlocks},
       // Inside a multiplexer the outer terminal's variables do not count.
       {{"TERM=tmux-256color", "TERM_PROGRAM=WezTerm", "TMUX=/tmp/tmux-0/default,1,0"},
        GraphicsProtocol::kMosaic,
-       MosaicSymbols::kQuadrants},
+       MosaicSymbols::kBraille},
       {{"TERM=screen", "LC_TERMINAL=iTerm2", "STY=1.pts-0"},
        GraphicsProtocol::kMosaic,
-       MosaicSymbols::kQuadrants},
+       MosaicSymbols::kBraille},
   };
   for (const EnvironmentCase& c : cases) {
     std::vector<char*> env;
@@ -77,6 +77,8 @@ TEST(DisplayDetection, TheEnvironmentNamesTheTerminal) {
     const bool multiplexer = std::string(c.env[0]).find("TERM=tmux") == 0 ||
                              std::string(c.env[0]).find("TERM=screen") == 0;
     EXPECT_EQ(DisplayQueries(facts).find("\x1b_G") != std::string::npos, !multiplexer) << c.env[0];
+    EXPECT_EQ(DisplayQueries(facts).find("\x1b]50;?\x07") != std::string::npos, !multiplexer)
+        << c.env[0];
     // Nor a name query: the multiplexer's own name says nothing of the terminal outside it.
     EXPECT_TRUE(
         DisplayQueries(facts).ends_with(multiplexer ? "\x1b[16t\x1b[c" : "\x1b[16t\x1b[>q\x1b[c"))
@@ -120,6 +122,66 @@ TEST(DisplayDetection, TheTerminalNamesItselfInItsVersionAnswer) {
   }
 }
 
+// The mosaic: what the locale says of the terminal's font, and what the user chose, which
+// stands over everything else.
+TEST(DisplayDetection, TheLocaleAndTheUsersChoiceDecideTheMosaic) {
+  const std::pair<std::vector<const char*>, MosaicSymbols> cases[] = {
+      {{"TERM=xterm", "LANG=de_DE.ISO-8859-1"}, MosaicSymbols::kAscii},
+      {{"TERM=xterm", "LANG=ru_RU.KOI8-R"}, MosaicSymbols::kAscii},
+      {{"TERM=xterm", "LANG=en_US.UTF-8"}, MosaicSymbols::kBraille},
+      {{"TERM=xterm", "LANG=en_US.utf8"}, MosaicSymbols::kBraille},
+      {{"TERM=xterm", "LC_ALL=en_GB.UTF-8", "LANG=fr_FR@euro"}, MosaicSymbols::kBraille},
+      {{"TERM=xterm", "LC_CTYPE=fr_FR@euro", "LANG=en_US.UTF-8"}, MosaicSymbols::kAscii},
+      {{"TERM=xterm", "LC_ALL=", "LANG=fr_FR@euro"}, MosaicSymbols::kAscii},
+      {{"TERM=xterm", "LANG=C"}, MosaicSymbols::kBraille},
+      {{"TERM=xterm", "LC_ALL=POSIX"}, MosaicSymbols::kBraille},
+      {{"TERM=xterm", "CURVADA_MOSAIC=quadrant"}, MosaicSymbols::kQuadrants},
+      {{"TERM=xterm", "CURVADA_MOSAIC=sextant"}, MosaicSymbols::kSextants},
+      {{"TERM=linux", "CURVADA_MOSAIC=ascii"}, MosaicSymbols::kAscii},
+      {{"TERM=xterm", "LANG=de_DE.ISO-8859-1", "CURVADA_MOSAIC=block"}, MosaicSymbols::kHalfBlocks},
+      {{"TERM=xterm", "CURVADA_MOSAIC=dots"}, MosaicSymbols::kBraille},  // no such kind
+  };
+  for (const auto& [names, symbols] : cases) {
+    std::vector<char*> env;
+    for (const char* e : names) env.push_back(const_cast<char*>(e));
+    env.push_back(nullptr);
+    EXPECT_EQ(FactsFromEnvironment(env.data()).symbols, symbols) << names[1];
+  }
+}
+
+// xterm names its font where font operations are allowed: a core font of one 8-bit character
+// set has no blocks and no braille, so the plot is drawn in ASCII.
+TEST(DisplayDetection, ACoreFontWithoutTheGlyphsGetsAnAsciiMosaic) {
+  const std::pair<std::string, MosaicSymbols> cases[] = {
+      {"\x1b]50;8x16\x07\x1b[?64;1;2c", MosaicSymbols::kAscii},
+      {"\x1b]50;fixed\x1b\\\x1b[?64;1;2c", MosaicSymbols::kAscii},
+      {"\x1b]50;-sony-fixed-medium-r-normal--16-120-100-100-c-80-iso8859-1\x07",
+       MosaicSymbols::kAscii},
+      {"\x1b]50;-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1\x07",
+       MosaicSymbols::kBraille},
+      {"\x1b]50;DejaVu Sans Mono\x07\x1b[?64;1;2c", MosaicSymbols::kBraille},
+      {"\x1b]50;xft:Monospace:size=11\x07", MosaicSymbols::kBraille},
+      {"\x1b]50;8x16", MosaicSymbols::kBraille},  // cut short: no answer
+      {"\x1b[?64;1;2c", MosaicSymbols::kBraille},
+  };
+  for (const auto& [replies, symbols] : cases) {
+    DisplayFacts facts;
+    ApplyQueryReplies(replies, facts);
+    EXPECT_EQ(facts.symbols, symbols) << replies;
+  }
+  DisplayFacts chosen;
+  chosen.symbols = MosaicSymbols::kQuadrants;
+  chosen.symbols_chosen = true;
+  ApplyQueryReplies("\x1b]50;8x16\x07", chosen);
+  EXPECT_EQ(chosen.symbols, MosaicSymbols::kQuadrants);
+
+  for (const char* name : {"9x15bold", "6x13B", "variable", "-adobe-courier-medium-r-normal--14-*"})
+    EXPECT_TRUE(FontLacksMosaicGlyphs(name)) << name;
+  for (const char* name :
+       {"", "Noto Sans Mono", "8x", "x16", "-misc-fixed-bold-r-normal--18-*-ISO10646-1"})
+    EXPECT_FALSE(FontLacksMosaicGlyphs(name)) << name;
+}
+
 TEST(DisplayDetection, KeysTypedAmongTheAnswersStay) {
   const std::pair<std::string, std::string> cases[] = {
       {"\x1b_Gi=31;OK\x1b\\\x1b[6;14;8t\x1b[?62;4;22c", ""},
@@ -128,6 +190,8 @@ TEST(DisplayDetection, KeysTypedAmongTheAnswersStay) {
       {"\x1b_Gi=31;OK", ""},                   // cut short
       {"x\x1bP>|XTerm(379)\x1b\\y\x1b[?63;4c", "xy"},
       {"\x1bPq", "\x1bPq"},  // Alt+P and q, typed: no answer
+      {"\x1b]50;8x16\x07q\x1b]50;DejaVu Sans Mono\x1b\\\x1b[?62c", "q"},
+      {"x\x1b]50;8x1", "x"},  // cut short
   };
   for (const auto& [bytes, keys] : cases) EXPECT_EQ(KeysAmongReplies(bytes), keys) << bytes;
 }

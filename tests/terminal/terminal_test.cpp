@@ -190,6 +190,36 @@ TEST(TooSmallNotice, TheSizeNeededIsShownWholeDownTo20By5) {
   }
 }
 
+// Inside tmux a window short of rows also says how a pane gets 25 rows, where that fits.
+TEST(TooSmallNotice, InsideTmuxAWindowShortOfRowsSaysHowAPaneGetsThem) {
+  const std::string how =
+      "In tmux, give the pane 25 rows: a terminal of 26 rows, or \"tmux set status off\".";
+  EXPECT_EQ(TooSmallNotice(80, 24, true),
+            (std::vector<std::string>{"Please make this window at least 80 x 25 (now 80 x 24).", "",
+                                      how}));
+  EXPECT_EQ(TooSmallNotice(60, 24, true),
+            (std::vector<std::string>{"Please make this window at least 80 x 25 (now 60 x 24).", "",
+                                      "In tmux, give the pane 25 rows: a terminal of 26 rows, or",
+                                      "\"tmux set status off\"."}));
+  // Rows enough: nothing about them; too small for the hint: the notice alone.
+  EXPECT_EQ(TooSmallNotice(79, 25, true), TooSmallNotice(79, 25));
+  EXPECT_EQ(TooSmallNotice(20, 5, true), TooSmallNotice(20, 5));
+  EXPECT_EQ(TooSmallNotice(80, 24, false),
+            (std::vector<std::string>{"Please make this window at least 80 x 25 (now 80 x 24)."}));
+  for (int columns = 20; columns <= 100; ++columns) {
+    for (int rows = 5; rows <= 30; ++rows) {
+      const std::vector<std::string> lines = TooSmallNotice(columns, rows, true);
+      ASSERT_LE(static_cast<int>(lines.size()), rows);
+      for (const std::string& line : lines)
+        ASSERT_LE(static_cast<int>(line.size()), columns) << columns << " x " << rows;
+      bool needed = false;
+      for (const std::string& line : lines)
+        needed = needed || line.find("80 x 25") != std::string::npos;
+      ASSERT_TRUE(needed) << columns << " x " << rows;
+    }
+  }
+}
+
 TEST(TerminalInfo, ATerminalWithoutAnEntryMayStillSayItHasColours) {
   EXPECT_EQ(ColoursOfUnknownTerminal("foot", nullptr), 256);
   EXPECT_EQ(ColoursOfUnknownTerminal("wezterm", ""), 256);
