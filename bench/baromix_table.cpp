@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
   // TMPDIR chooses the file system: a busy disk measures the disk, not the table.
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") +
-                        "/baromix-bench-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/baromix-bench-XXXXXX";
   char* folder = mkdtemp(pattern.data());
   if (folder == nullptr) return 1;
   const std::string in_path = std::string(folder) + "/table.csv";

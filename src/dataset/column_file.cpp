@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <span>
 
-#include "text/message_text.h"
 #include "numbers/number_reading.h"
+#include "text/message_text.h"
 
 namespace {
 

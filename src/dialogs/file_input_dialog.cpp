@@ -3,13 +3,7 @@
 // breaks its format) leaves that data set as it was, so the caller keeps the points it holds.
 #include <sys/stat.h>
 
-#include "text/cp437.h"
-#include "runtime/file_exists.h"
-#include "numbers/number_format.h"
-#include "runtime/text_files.h"
 #include "dataset/column_file.h"
-#include "dialogs/data_file_dialogs.h"
-#include "dialogs/dialog_answers.h"
 #include "dataset/fitter_formats.h"
 #include "dialogs/data_file_dialogs.h"
 #include "dialogs/dialog_answers.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "text/cp437.h"
 #include "fit/least_squares.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // is left, unless the whole run succeeded.
 #include "fitcli/curvada_fit.h"
 
-#include "text/message_text.h"
 #include "fit/batch_fit.h"
 #include "fit/order_selection.h"
 #include "fitcli/batch_report.h"
@@ -11,6 +10,7 @@
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
+#include "text/message_text.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // six-byte real's range, and a fit the curve fitter accepts.
 #include <cmath>
 
-#include "numbers/real.h"
 #include "dataset/data_file_format.h"
 #include "fitcli/fit_outputs.h"
+#include "numbers/real.h"
 
 namespace {
 

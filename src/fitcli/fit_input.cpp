@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "text/message_text.h"
 #include "dataset/data_file_format.h"
+#include "text/message_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "numbers/real.h"
 #include "dataset/column_file.h"
+#include "numbers/real.h"
 
 struct FitInput {
   std::vector<Real> x, y;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "text/cp437.h"
-#include "text/message_text.h"
 #include "numbers/number_reading.h"
 #include "plot/plot_scales.h"
+#include "text/cp437.h"
+#include "text/message_text.h"
 
 #ifndef CURVADA_VERSION
 #define CURVADA_VERSION "0"

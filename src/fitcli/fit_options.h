@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "numbers/real.h"
 #include "dataset/column_file.h"
+#include "numbers/real.h"
 #include "plot/plot_settings.h"
 
 enum class OutputFormat { kText, kCsv, kJson };

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "text/message_text.h"
-#include "runtime/replace_file.h"
 #include "fitcli/fit_outputs.h"
+#include "runtime/replace_file.h"
+#include "text/message_text.h"
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;

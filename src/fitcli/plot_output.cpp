@@ -1,9 +1,9 @@
 // --plot: the Graph command's plot, drawn by the same code; the points are the data set F would
 // hold, the scales those G computes (or --scales), the colours those of a colour screen.
+#include "fit/interpolation.h"
+#include "fitcli/fit_outputs.h"
 #include "graphics/framebuffer.h"
 #include "graphics/png_writer.h"
-#include "fitcli/fit_outputs.h"
-#include "fit/interpolation.h"
 #include "plot/plot_drawing.h"
 #include "plot/plot_scales.h"
 #include "plot/plot_svg.h"

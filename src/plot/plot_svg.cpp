@@ -2,10 +2,10 @@
 // two pictures differ only in how lines and letters are rendered.
 #include "plot/plot_svg.h"
 
-#include "text/cp437.h"
 #include "graphics/framebuffer.h"
 #include "graphics/svg_writer.h"
 #include "plot/draw_axes.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/cp437.h"
 #include "terminal/escape_sequences.h"
 #include "terminal/screen_renderer.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -288,10 +288,12 @@ TEST(BaromixCommandLine, PrintableKeepsUtf8AndPassesNoControlByte) {
   EXPECT_EQ(Printable("10\xC2\xB0"
                       "C"),
             "10\xC2\xB0"
-            "C");  // degree sign
+            "C");                                                // degree sign
   EXPECT_EQ(Printable("\xF0\x9F\x9B\xA9"), "\xF0\x9F\x9B\xA9");  // a plane
-  for (const char* hostile : {"a\tb\x7F", "\xC2\x9B" "31m", "\xFF\xE2\x82", "\xE0\x80\x9B",
-                              "\xED\xA0\x80", "\x1B]0;x\x07"}) {
+  for (const char* hostile : {"a\tb\x7F",
+                              "\xC2\x9B"
+                              "31m",
+                              "\xFF\xE2\x82", "\xE0\x80\x9B", "\xED\xA0\x80", "\x1B]0;x\x07"}) {
     const std::string shown = Printable(hostile);
     EXPECT_EQ(shown.find_first_of("\x07\x09\x1B\x7F"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << shown;

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogs/data_file_dialogs.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
+#include "dialogs/data_file_dialogs.h"
 #include "support/screen_test.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "graphics/png_writer.h"
 #include "dataset/data_file_format.h"
 #include "dataset/scratch_folder.h"
 #include "fitcli/curvada_fit.h"
+#include "graphics/png_writer.h"
 #include "plot/plot_test_support.h"
 
 namespace {
