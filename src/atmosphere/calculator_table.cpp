@@ -48,8 +48,9 @@ class TableRun {
 
   void Finish() {
     if (outcome_.problem.empty() && !have_header_) outcome_.problem = "no header line";
-    if (format_ == OutputFormat::kJson && have_header_ && outcome_.problem.empty())
-      buffer_ += outcome_.rows == 0 ? "]\n" : "\n]\n";
+    // A list once opened is closed, also when the table broke after it: what was written
+    // stays readable JSON, and the status and the message tell that the table was cut.
+    if (json_list_open_) buffer_ += outcome_.rows == 0 ? "]\n" : "\n]\n";
     Flush();
   }
 
@@ -96,6 +97,7 @@ class TableRun {
   void WriteHeader() {
     if (format_ == OutputFormat::kJson) {
       buffer_ += '[';
+      json_list_open_ = true;
     } else if (format_ == OutputFormat::kCsv) {
       for (const Column& column : columns_) {
         AppendCsvField(buffer_, column.header);
@@ -217,6 +219,7 @@ class TableRun {
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell
   size_t cells_ = 0;
   bool have_header_ = false;
+  bool json_list_open_ = false;
   std::string buffer_;
   TableOutcome outcome_;
 };

@@ -10,33 +10,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "runtime/file_descriptor.h"
+
 namespace {
 
 // The old contents kept in memory for a write-back are never more than this; a larger file is
 // refused instead of being written over without a way back.
 constexpr off_t kMaxKeptBytes = off_t{64} << 20;
-
-// A file descriptor closed on every way out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Open() const { return fd_ >= 0; }
-  int operator*() const { return fd_; }
-  // Closing reports what the system could not write back before.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // `done` as it is; when it is false, `err` takes errno.
 bool Noted(bool done, int& err) {

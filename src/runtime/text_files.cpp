@@ -11,6 +11,7 @@
 
 #include "numbers/number_reading.h"
 #include "runtime/bounded_write.h"
+#include "runtime/file_descriptor.h"
 #include "runtime/replace_file.h"
 #include "text/cp437.h"
 #include "text/safe_text.h"
@@ -23,28 +24,6 @@ bool Fail(std::string& error, int err) {
   error = WriteErrorText(err);
   return false;
 }
-
-// A file descriptor closed on every way out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Open() const { return fd_ >= 0; }
-  int operator*() const { return fd_; }
-  // Closing reports what the system could not write back before.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // `done` as it is; when it is false, `err` takes errno.
 bool Noted(bool done, int& err) {

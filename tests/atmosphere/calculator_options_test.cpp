@@ -10,6 +10,7 @@
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_screen.h"
 #include "support/screen_test.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ struct Sequence {
   const char* name;
   std::vector<Step> steps;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 // The screen's rows 4 to 22 after typing the steps' keys from the start-up screen.
 std::vector<std::string> ScreenAfter(const std::vector<Step>& steps, int& bells) {

@@ -9,16 +9,9 @@
 
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_screen.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> cells;

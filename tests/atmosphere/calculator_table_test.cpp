@@ -8,6 +8,7 @@
 
 #include "atmosphere/batch_command_line.h"
 #include "atmosphere/calculator_options.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ class MemoryFile {
  private:
   std::FILE* file_;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 struct Table {
   explicit Table(const std::string& input, OutputFormat format = OutputFormat::kCsv,
@@ -164,6 +157,10 @@ TEST(CalculatorTable, JsonListWithErrorsInPlace) {
   EXPECT_FALSE(json[1].contains("Hc"));
   Table empty("hc\n", OutputFormat::kJson);
   EXPECT_EQ(nlohmann::json::parse(empty.text), nlohmann::json::array());
+  // A table that breaks after its first row still leaves a list, of the row before the break.
+  Table broken("hc\n1000\n\"2\n", OutputFormat::kJson);
+  EXPECT_NE(broken.outcome.problem, "");
+  EXPECT_EQ(nlohmann::json::parse(broken.text).size(), 1u) << broken.text;
 }
 
 // Arbitrary bytes under a valid header: the table is read to its end or stopped with a
@@ -182,7 +179,7 @@ TEST(CalculatorTable, ArbitraryCellsNeverBreakIt) {
       for (const char* bad : {"nan", "inf"}) {
         EXPECT_EQ(t.text.find(bad), std::string::npos) << input << "\n" << t.text;
       }
-      if (format == OutputFormat::kJson && t.outcome.problem.empty()) {
+      if (format == OutputFormat::kJson) {  // readable also where the table broke
         const nlohmann::json json = nlohmann::json::parse(t.text);
         EXPECT_EQ(static_cast<long>(json.size()), t.outcome.rows) << input;
       }
