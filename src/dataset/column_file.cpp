@@ -134,18 +134,18 @@ class RecordReader {
 
  private:
   // The column an option names: a header name first, else a number from 1.
-  bool Resolve(const std::string& spec, const char* option, int& column) {
+  bool Resolve(const std::string& wanted, const char* option, int& column) {
     for (size_t i = 0; i < data_.names.size(); ++i)
-      if (data_.names[i] == spec) {
+      if (data_.names[i] == wanted) {
         column = static_cast<int>(i) + 1;
         return true;
       }
-    std::optional<int16_t> number = ParseInteger(spec);
-    if (number && *number >= 1 && spec[0] != '$') {
+    std::optional<int16_t> number = ParseInteger(wanted);
+    if (number && *number >= 1 && wanted[0] != '$') {
       column = *number;
       return true;
     }
-    return Fail(0, "no column named " + Quoted(spec), option);
+    return Fail(0, "no column named " + Quoted(wanted), option);
   }
 
   bool ChooseColumns(std::span<const std::string_view> cells, int line) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dataset/file_input_fixture.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
 #include "dialogs/data_file_dialogs.h"
@@ -13,17 +14,8 @@
 
 namespace {
 
-class ColumnFileInput : public ::testing::Test {
+class ColumnFileInput : public FileInputFixture {
  protected:
-  ScratchFolder folder;
-  ScreenHarness h;
-  DataSet data;
-
-  void Input(std::string_view keys) {
-    h.Type(keys);
-    data.ClearPoints();
-    EXPECT_FALSE(h.Play([&] { ReadDataFile(h.console, data); })) << "the dialog ends by itself";
-  }
   void Start(const std::string& name) {
     data = DataSet{};
     EXPECT_FALSE(h.Play([&] { ReadStartFile(h.console, data, name); }));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "dataset/file_input_fixture.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
 #include "dialogs/data_file_dialogs.h"
@@ -252,18 +253,7 @@ TEST(DataFileReading, ATextCutAtALimitIsReadWholeOrRefusedAsTooLarge) {
 }
 
 // The FileInput dialog on a screen, in a scratch folder.
-class FileInputDialog : public ::testing::Test {
- protected:
-  ScratchFolder folder;
-  ScreenHarness h;
-  DataSet data;
-
-  void Input(std::string_view keys) {
-    h.Type(keys);
-    data.ClearPoints();
-    EXPECT_FALSE(h.Play([&] { ReadDataFile(h.console, data); })) << "the dialog ends by itself";
-  }
-};
+class FileInputDialog : public FileInputFixture {};
 
 TEST_F(FileInputDialog, ListingShowsTheTitlesAndEveryPoint) {
   WriteBytes("DATA.dat", FormatDataFile(Points({{1, 2}, {2, -4.5}})));

@@ -4,20 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "dataset/fitter_formats.h"
+#include "support/fit_of.h"
 #include "support/screen_test.h"
 
 namespace {
-
-DataSet FitOf(Real xavg, Real favg, std::initializer_list<Real> coefficients) {
-  DataSet d;
-  d.Xavg = xavg;
-  d.Favg = favg;
-  int k = 0;
-  for (Real a : coefficients) d.Coefficients[++k] = a;
-  d.CoefficientCount = static_cast<int16_t>(k);
-  d.HasFit = true;
-  return d;
-}
 
 constexpr char kPrompt[] = "Interpolate new F(X) at X = ";
 

@@ -3,18 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/fit_of.h"
 
-DataSet FitOf(Real xavg, Real favg, std::initializer_list<Real> coefficients) {
-  DataSet d;
-  d.Xavg = xavg;
-  d.Favg = favg;
-  int k = 0;
-  for (Real a : coefficients) d.Coefficients[++k] = a;
-  d.CoefficientCount = static_cast<int16_t>(k);
-  d.HasFit = true;
-  return d;
-}
+namespace {
 
 TEST(EvaluateFit, FollowsTheNormalisedPolynomial) {
   const DataSet line = FitOf(4, 10, {0.5, 0.25});
