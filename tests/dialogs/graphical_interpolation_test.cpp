@@ -12,13 +12,28 @@
 namespace {
 
 // F(X) = 2 X over X 1..6 and F 2..12: 5/631 X units per pixel column.
+struct StepCase {
+  const char* keys;
+  int column;  // where X was computed (0: no step, X still the middle of the range)
+};
+
 class InterpolationTest : public ::testing::Test {
  protected:
-  InterpolationTest() {
-    h.SetPoints({{1, 2}, {6, 12}});
-    h.SetFit({0, 1}, 1, 2);
-    h.shell.Plot.PlotTitle = " ";
-    h.shell.Plot.InterpolateOnPlot = true;
+  InterpolationTest() { ShowLine(h); }
+  // The plot of the line through (1, 2) and (6, 12), its cursor offered on the plot.
+  static void ShowLine(PlotHarness& p) {
+    p.SetPoints({{1, 2}, {6, 12}});
+    p.SetFit({0, 1}, 1, 2);
+    p.shell.Plot.PlotTitle = " ";
+    p.shell.Plot.InterpolateOnPlot = true;
+  }
+  // The case's keys typed on a fresh plot of the line: the readout shows X of the column the
+  // case names.
+  static void ExpectStepLandsAt(PlotHarness& fresh, const StepCase& c) {
+    ShowLine(fresh);
+    EXPECT_FALSE(fresh.Plot(std::string("nn") + c.keys + "{Esc}")) << c.keys;
+    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
+        << c.keys;
   }
   // The readout for the cursor at `column` (X computed from it).
   static std::string ReadoutAt(int column) {
@@ -43,11 +58,6 @@ TEST_F(InterpolationTest, TheCursorStartsMidRangeOnTheCurve) {
 #endif
 }
 
-struct StepCase {
-  const char* keys;
-  int column;  // where X was computed (0: no step, X still the middle of the range)
-};
-
 TEST_F(InterpolationTest, ArrowsStepOneColumnAndCtrlArrowsFifteen) {
   // The middle is column 4 + trunc(2.5 / (5 / 631)) = 319.
   const StepCase cases[] = {
@@ -59,13 +69,7 @@ TEST_F(InterpolationTest, ArrowsStepOneColumnAndCtrlArrowsFifteen) {
   };
   for (const StepCase& c : cases) {
     PlotHarness fresh;
-    fresh.SetPoints({{1, 2}, {6, 12}});
-    fresh.SetFit({0, 1}, 1, 2);
-    fresh.shell.Plot.PlotTitle = " ";
-    fresh.shell.Plot.InterpolateOnPlot = true;
-    EXPECT_FALSE(fresh.Plot(std::string("nn") + c.keys + "{Esc}")) << c.keys;
-    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
-        << c.keys;
+    ExpectStepLandsAt(fresh, c);
   }
 }
 
@@ -111,22 +115,13 @@ TEST_F(InterpolationTest, TheMouseMovesTheCursorAsTheArrowsWould) {
   };
   for (const StepCase& c : cases) {
     PlotHarness fresh;
-    fresh.SetPoints({{1, 2}, {6, 12}});
-    fresh.SetFit({0, 1}, 1, 2);
-    fresh.shell.Plot.PlotTitle = " ";
-    fresh.shell.Plot.InterpolateOnPlot = true;
-    EXPECT_FALSE(fresh.Plot(std::string("nn") + c.keys + "{Esc}")) << c.keys;
-    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(c.column == 0 ? Readout(3.5, 7) : ReadoutAt(c.column)))
-        << c.keys;
+    ExpectStepLandsAt(fresh, c);
     EXPECT_FALSE(fresh.keyboard.MouseReporting()) << "the mouse stays asked for after the plot";
   }
 
   // The same column by the arrows gives the same readout.
   PlotHarness arrows;
-  arrows.SetPoints({{1, 2}, {6, 12}});
-  arrows.SetFit({0, 1}, 1, 2);
-  arrows.shell.Plot.PlotTitle = " ";
-  arrows.shell.Plot.InterpolateOnPlot = true;
+  ShowLine(arrows);
   EXPECT_FALSE(arrows.Plot("nn{Right}{Right}{Right}{Right}{Right}{Enter}"));
   EXPECT_EQ(arrows.GraphicsRow(1), Row1With(ReadoutAt(324)));
 }
