@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "atmosphere/atmosphere_state.h"
+#include "airdata/atmosphere_state.h"
 
 // One unit a number can be typed in: the answer key that picks it at the unit question (0
 // when the command asks none), the entry prompt and the conversion into the model's unit.

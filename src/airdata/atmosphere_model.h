@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "atmosphere/atmosphere_state.h"
+#include "airdata/atmosphere_state.h"
 
 namespace atmo {
 
