@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "atmosphere/baromix_version.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
-#include "atmosphere/calculator_screen.h"
 #include "atmosphere/calculator_table.h"
 #include "text/safe_text.h"
 

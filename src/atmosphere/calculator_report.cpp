@@ -6,7 +6,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "atmosphere/calculator_screen.h"
+#include "atmosphere/screen_rows.h"
 #include "numbers/number_format.h"
 
 namespace {

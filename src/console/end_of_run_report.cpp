@@ -3,13 +3,13 @@
 
 #include "numbers/number_format.h"
 #include "runtime/program_end.h"
-#include "runtime/text_files.h"
+#include "text/safe_text.h"
 
 void WriteEndOfRunReport(Console& c, const EndOfRunTexts& texts, const std::string& rescue_line) {
   const RunState& run = Run();
   if (run.exit_code == 255 && !run.error_addr) {
     c.WriteLn("TERMINATING DUE TO USER CTRL-BREAK");
-    if (!rescue_line.empty()) c.WriteLn(ScreenTextOf(rescue_line));
+    if (!rescue_line.empty()) c.WriteLn(SafeScreenText(rescue_line));
   } else if (run.exit_code != 0 || run.error_addr) {
     const FaultLocation at = run.error_addr.value_or(FaultLocation{});
     c.Write("\a\aCritical ERROR Code: " + IntField(run.exit_code));
@@ -17,7 +17,7 @@ void WriteEndOfRunReport(Console& c, const EndOfRunTexts& texts, const std::stri
     c.WriteLn("at program location: " + HexWord(at.segment) + ":" + HexWord(at.offset));
     c.WriteLn();
     for (const std::string& line : texts.gremlin) c.WriteLn(line);
-    if (!rescue_line.empty()) c.WriteLn(ScreenTextOf(rescue_line));
+    if (!rescue_line.empty()) c.WriteLn(SafeScreenText(rescue_line));
     c.WriteLn();
     for (const std::string& line : texts.closing) c.WriteLn(line);
   }

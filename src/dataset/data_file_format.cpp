@@ -7,8 +7,8 @@
 #include "dataset/fitter_formats.h"
 #include "numbers/number_format.h"
 #include "numbers/number_reading.h"
-#include "runtime/text_files.h"
 #include "text/cp437.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void Line(std::string& text, std::string_view line) {
 
 // A token as a message quotes it: shown safely and cut so the message stays one line.
 std::string Quoted(std::string_view token) {
-  std::u32string text = ScreenTextOf(token.substr(0, 4 * kShownTokenLength));
+  std::u32string text = SafeScreenText(token.substr(0, 4 * kShownTokenLength));
   if (text.size() > kShownTokenLength) text = text.substr(0, kShownTokenLength - 3) + U"...";
   return "\"" + ToUtf8(text) + "\"";
 }

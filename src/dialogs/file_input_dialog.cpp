@@ -11,6 +11,7 @@
 #include "runtime/file_exists.h"
 #include "runtime/text_files.h"
 #include "text/cp437.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool AskListing(Console& c) {
 }
 
 std::u32string ListedHeader(const std::string& header) {
-  std::u32string text = ScreenTextOf(header);
+  std::u32string text = SafeScreenText(header);
   text.resize(kListedHeaderLength, U' ');
   return text;
 }
@@ -55,7 +56,7 @@ std::u32string RefusalOf(const DataFileContents& contents) {
     return Cp437Text(": " + DataFileName + " is too large to read (more than " +
                      std::to_string(kMaxTextFileBytes >> 20) + " MiB)");
   }
-  return ScreenTextOf(" in " + contents.error);  // the error is UTF-8
+  return SafeScreenText(" in " + contents.error);  // the error is UTF-8
 }
 
 // Slots the file never named read as (0, 0) and enter every fit: the user must know.
@@ -79,7 +80,7 @@ bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing,
   if (!read.data) {
     const ColumnFileError& e = read.error;
     const std::string where = e.line > 0 ? " in line " + std::to_string(e.line) : "";
-    Refuse(c, ScreenTextOf(where + ": " + e.what));
+    Refuse(c, SafeScreenText(where + ": " + e.what));
     return false;
   }
   const ColumnData& columns = *read.data;
@@ -108,7 +109,7 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
   bool cut = false;
   if (!ReadTextFile(host_name, text, error, kMaxTextFileBytes, &cut)) {
     if (!quiet) c.WriteLn();
-    Refuse(c, U": " + shown + U" cannot be read (" + ScreenTextOf(error) + U")");
+    Refuse(c, U": " + shown + U" cannot be read (" + SafeScreenText(error) + U")");
     return;
   }
   if (DetectFileKind(text) == FileKind::kColumns) {
@@ -155,7 +156,7 @@ void ReadDataFile(Console& c, DataSet& data) {
 
 void ReadStartFile(Console& c, DataSet& data, const std::string& name) {
   const std::string host_name = WithDataExtension(name);
-  const std::u32string shown = ScreenTextOf(host_name);
+  const std::u32string shown = SafeScreenText(host_name);
   // A name that is there but cannot be read (a folder, a pipe) is told why by the reading.
   struct stat st;
   if (stat(host_name.c_str(), &st) != 0) {

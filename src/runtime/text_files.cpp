@@ -14,7 +14,6 @@
 #include "runtime/file_descriptor.h"
 #include "runtime/replace_file.h"
 #include "text/cp437.h"
-#include "text/safe_text.h"
 
 namespace {
 
@@ -116,8 +115,4 @@ bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mo
   const ReplaceResult replaced = ReplaceFile(path, content);
   error = replaced.error;
   return replaced.ok;
-}
-
-std::u32string ScreenTextOf(std::string_view bytes) {
-  return SafeScreenText(bytes);
 }

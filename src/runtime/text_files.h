@@ -1,5 +1,4 @@
-// Whole text files read and written without losing what is there, and file text made fit
-// for the screen.
+// Whole text files read and written without losing what is there.
 //
 // Every function reports a failure as false and a short reason in `error` ("No such file or
 // directory", "No space left on device", ...), never by ending the program.
@@ -31,7 +30,3 @@ enum class SaveMode {
 // a pipe) is written in place with bounded waits and never replaced; a terminal is refused.
 bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mode,
                   std::string& error);
-
-// File text for the screen: the safe rendering of host text (common/safe_text.h), so nothing
-// in a file can move the cursor, ring the bell or reach the terminal as a control sequence.
-std::u32string ScreenTextOf(std::string_view bytes);

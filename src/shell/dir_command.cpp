@@ -10,9 +10,9 @@
 
 #include "numbers/number_format.h"
 #include "runtime/file_exists.h"
-#include "runtime/text_files.h"
 #include "shell/commands.h"
 #include "text/cp437.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ std::u32string DirEntryLine(const DirEntry& entry) {
   const size_t dot = entry.name.find('.');
   const std::string name = entry.name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : entry.name.substr(dot + 1);
-  std::u32string line =
-      Padded(ScreenTextOf(name), kNameColumns) + Padded(ScreenTextOf(extension), kExtensionColumns);
+  std::u32string line = Padded(SafeScreenText(name), kNameColumns) +
+                        Padded(SafeScreenText(extension), kExtensionColumns);
   if (entry.directory) return line + U" <DIR>";
   const std::tm& t = entry.changed;
   const int hour = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;

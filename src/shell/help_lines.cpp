@@ -2,7 +2,7 @@
 #include "shell/help_lines.h"
 
 #include "numbers/number_reading.h"
-#include "runtime/text_files.h"
+#include "text/safe_text.h"
 
 HelpLineReader::HelpLineReader(std::string_view text)
     : text_(text.substr(0, text.find(kEndOfFileChar))) {}
@@ -18,7 +18,7 @@ std::string_view HelpLineReader::Next() {
 
 std::u32string HelpScreenLine(std::string_view file_line) {
   // A character takes at most 4 bytes, so this much text is enough for a whole row.
-  std::u32string line = ScreenTextOf(file_line.substr(0, 4 * kHelpLineLength));
+  std::u32string line = SafeScreenText(file_line.substr(0, 4 * kHelpLineLength));
   if (line.size() > kHelpLineLength) line.resize(kHelpLineLength);
   return line;
 }

@@ -7,9 +7,9 @@
 
 #include "console/notice_frame.h"
 #include "numbers/number_format.h"
-#include "runtime/text_files.h"
 #include "shell/curvada_version.h"
 #include "shell/exit_report.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void ShowMenu(CurveFitter& fitter) {
   if (!fitter.shell.PendingMenuMessage.empty()) {
     c.ClrEol();
     // A printer message names a host path: UTF-8.
-    c.Write(ScreenTextOf(fitter.shell.PendingMenuMessage).substr(0, 79));
+    c.Write(SafeScreenText(fitter.shell.PendingMenuMessage).substr(0, 79));
     fitter.shell.PendingMenuMessage.clear();
   }
 }
