@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dataset/fitter_formats.h"
+#include "shell/curvada_version.h"
 #include "support/strd_sets.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 
 #include "dataset/data_file_format.h"
 #include "dataset/fitter_formats.h"
+#include "shell/curvada_version.h"
 
 namespace {
 

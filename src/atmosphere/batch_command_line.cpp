@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "atmosphere/baromix_version.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
-#include "atmosphere/calculator_screen.h"
 #include "atmosphere/calculator_table.h"
 #include "runtime/block_reader.h"
 #include "text/safe_text.h"

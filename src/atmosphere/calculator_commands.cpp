@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "atmosphere/atmosphere_model.h"
-#include "atmosphere/calculator_screen.h"
-#include "atmosphere/quantity_units.h"
+#include "airdata/atmosphere_model.h"
+#include "airdata/quantity_units.h"
+#include "atmosphere/screen_rows.h"
 
 using namespace atmo;
 

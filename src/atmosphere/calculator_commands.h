@@ -1,14 +1,15 @@
 // The calculator's commands as one table: for each command key its unit question, the
 // numbers it takes (prompt and conversion per unit, acceptance check), an optional question
 // after the numbers, and its action on the state. Nothing here touches a console: the screen
-// (command_runner.cpp) and the options (batch_options.cpp) both run these entries.
+// (command_runner.cpp) and the options and table rows (calculator_options.cpp) both run these
+// entries.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "atmosphere/atmosphere_state.h"
+#include "airdata/atmosphere_state.h"
 #include "numbers/refusal.h"
 
 // One unit a number can be typed in: the answer key that picks it at the unit question (0

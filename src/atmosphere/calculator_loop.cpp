@@ -1,7 +1,7 @@
 // Start-up and the command loop.
 #include "atmosphere/calculator_loop.h"
 
-#include "atmosphere/atmosphere_model.h"
+#include "airdata/atmosphere_model.h"
 #include "atmosphere/calculator_screen.h"
 #include "runtime/program_end.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "atmosphere/atmosphere_state.h"
+#include "airdata/atmosphere_state.h"
 #include "console/answer_keys.h"
 #include "console/console.h"
 

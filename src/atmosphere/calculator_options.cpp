@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "atmosphere/atmosphere_model.h"
+#include "airdata/atmosphere_model.h"
 #include "atmosphere/calculator_commands.h"
 #include "atmosphere/get_number.h"
 #include "numbers/number_reading.h"

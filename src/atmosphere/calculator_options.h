@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "atmosphere/atmosphere_state.h"
-#include "atmosphere/quantity_units.h"
+#include "airdata/atmosphere_state.h"
+#include "airdata/quantity_units.h"
 #include "numbers/refusal.h"
 
 struct CalculatorOption {

@@ -5,7 +5,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "atmosphere/calculator_screen.h"
+#include "atmosphere/screen_rows.h"
 #include "numbers/number_format.h"
 
 namespace {

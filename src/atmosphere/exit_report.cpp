@@ -1,7 +1,7 @@
 // The end-of-run report of the calculator.
 #include "atmosphere/exit_report.h"
 
-#include "atmosphere/calculator_screen.h"
+#include "atmosphere/baromix_version.h"
 #include "console/end_of_run_report.h"
 
 namespace {

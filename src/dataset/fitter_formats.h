@@ -10,11 +10,9 @@
 #ifdef CURVADA87
 inline constexpr SciStyle kFitterSci = kDoubleSci;
 inline constexpr int kFieldWidth = 23;
-inline constexpr char kProgramName[] = "curvada87";
 #else
 inline constexpr SciStyle kFitterSci = kSixByteSci;
 inline constexpr int kFieldWidth = 17;
-inline constexpr char kProgramName[] = "curvada";
 #endif
 inline constexpr RealRange kFitterRange = kFitterSci.range;
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "dataset/fitter_formats.h"
 #include "runtime/fault_handler.h"
 #include "shell/commands.h"
 #include "shell/curvada_version.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "atmosphere/calculator_screen.h"
+#include "atmosphere/screen_rows.h"
 #include "support/param_names.h"
 #include "support/screen_test.h"
 

@@ -8,7 +8,7 @@
 #include "atmosphere/calculator_commands.h"
 #include "atmosphere/calculator_loop.h"
 #include "atmosphere/calculator_report.h"
-#include "atmosphere/calculator_screen.h"
+#include "atmosphere/screen_rows.h"
 #include "support/screen_test.h"
 #include "support/text_lines.h"
 

@@ -1,5 +1,5 @@
-// The quantities without a screen: unit factors both ways, SI text, CSV and JSON that read
-// back to the very doubles held, and no NaN or infinity anywhere.
+// The quantities without a screen: SI text, CSV and JSON that read back to the very doubles
+// held, and no NaN or infinity anywhere (the unit factors are airdata/quantity_units_test.cpp's).
 #include "atmosphere/calculator_report.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/calculator_options.h"
-#include "atmosphere/calculator_screen.h"
+#include "atmosphere/screen_rows.h"
 #include "support/text_lines.h"
 
 namespace {
@@ -29,64 +29,6 @@ AtmosphereState Flying() {
     EXPECT_TRUE(ApplyOption(s, option, value, option.default_unit));
   }
   return s;
-}
-
-TEST(QuantityUnits, FactorsIntoTheModelsUnits) {
-  struct Case {
-    Dimension dimension;
-    const char* symbol;
-    Real value;
-    Real internal;
-  };
-  const Case cases[] = {
-      {Dimension::kLength, "ft", 1, 1},
-      {Dimension::kLength, "m", 0.3048, 1},
-      {Dimension::kSpeed, "kt", 1, 1.6878},
-      {Dimension::kSpeed, "fps", 1, 1},
-      {Dimension::kSpeed, "m/s", 0.3048, 1},
-      {Dimension::kSpeed, "km/h", 3.6, 1 / 0.3048},
-      {Dimension::kSpeed, "mph", 3600, 5280},
-      {Dimension::kPressure, "psi", 1, 144},
-      {Dimension::kPressure, "inHg", 1, 70.72629963},
-      {Dimension::kPressure, "Pa", 47.880258980335840, 1},
-      {Dimension::kPressure, "hPa", 0.47880258980335840, 1},
-      {Dimension::kTemperature, "C", 0, 273.15},
-      {Dimension::kTemperature, "F", 32, 273.15},
-      {Dimension::kTemperature, "F", -459.67, 0},
-      {Dimension::kTemperature, "K", 300, 300},
-      {Dimension::kTemperatureDifference, "F", 18, 10},
-      {Dimension::kTemperatureDifference, "K", 10, 10},
-      {Dimension::kDensity, "kg/m3", 515.378818, 1},
-  };
-  for (const Case& c : cases) {
-    const Unit* unit = FindUnit(c.dimension, c.symbol);
-    ASSERT_NE(unit, nullptr) << c.symbol;
-    EXPECT_NEAR(unit->to_internal(c.value), c.internal, 1e-12 * std::fabs(c.internal) + 1e-12)
-        << c.symbol;
-    EXPECT_NEAR(unit->from_internal(c.internal), c.value, 1e-12 * std::fabs(c.value) + 1e-12)
-        << c.symbol;
-  }
-  EXPECT_EQ(FindUnit(Dimension::kPressure, "pa"), nullptr);  // case matters
-  EXPECT_EQ(FindUnit(Dimension::kLength, "kt"), nullptr);
-}
-
-TEST(QuantityUnits, EveryUnitConvertsBothWays) {
-  for (const Unit& unit : Units()) {
-    for (Real v : {-123.456, 0.0, 1.0, 2116.22, 1e12}) {
-      EXPECT_NEAR(unit.from_internal(unit.to_internal(v)), v, 1e-12 * std::fabs(v) + 1e-9)
-          << unit.symbol << " " << v;
-    }
-  }
-}
-
-TEST(QuantityUnits, SiOfTheModelsUnits) {
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kLength, 10000), 3048);
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kSpeed, 1), 0.3048);
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kPressure, 1), 47.880258980335840);
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kTemperature, 288.16), 288.16);
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kDensity, 1), 515.378818);
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kPerLength, 0.3048), 1);
-  EXPECT_DOUBLE_EQ(ToSi(Dimension::kNone, 0.5), 0.5);
 }
 
 TEST(ReportText, ImperialIsTheScreensRows) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "atmosphere/calculator_loop.h"
-#include "atmosphere/calculator_screen.h"
 #include "atmosphere/get_number.h"
+#include "atmosphere/screen_rows.h"
 #include "support/key_storm.h"
 
 namespace {

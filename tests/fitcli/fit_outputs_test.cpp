@@ -13,8 +13,8 @@
 #include "dataset/data_file_format.h"
 #include "dataset/scratch_folder.h"
 #include "fitcli/curvada_fit.h"
-#include "graphics/png_writer.h"
 #include "plot/plot_test_support.h"
+#include "support/screen_png.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "dialogs/plot_command.h"
-#include "graphics/png_writer.h"
 #include "support/fitter_test.h"
+#include "support/screen_png.h"
 #include "text/cp437.h"
 
 class PlotHarness : public FitterHarness {

@@ -12,6 +12,7 @@
 #include "dataset/scratch_folder.h"
 #include "runtime/block_reader.h"
 #include "shell/commands.h"
+#include "shell/curvada_version.h"
 #include "shell/help_viewer.h"
 #include "shell/rescue_file.h"
 #include "support/key_storm.h"

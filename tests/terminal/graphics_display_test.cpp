@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/png_writer.h"
+#include "support/screen_png.h"
 
 namespace {
 

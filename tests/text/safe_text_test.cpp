@@ -51,6 +51,27 @@ TEST(SafeText, EachKindOfHostCharacter) {
   }
 }
 
+// File text on the screen: whatever a file holds shows as characters of one cell each.
+TEST(SafeScreenText, ControlCodesShowAndNeverReachTheTerminal) {
+  const struct {
+    const char* bytes;
+    std::u32string shown;
+  } cases[] = {
+      {"plain text", U"plain text"},
+      {"\x1b[2J\x07\x7f", U"\u2190[2J\u2022\u2302"},  // C0 and DEL: their PC glyphs
+      {"\xc2\x9b"
+       "2J",
+       U"?2J"},  // C1 (CSI) in UTF-8: no glyph, no cell
+      {"\xc2\x85\xc2\x9f", U"??"},
+      {"\x9b"
+       "2J",
+       U"\u00A22J"},                            // a lone byte is code page 437
+      {"\xc3\xa9t\xc3\xa9", U"\u00E9t\u00E9"},  // valid UTF-8
+      {"\xe4\xb8\xad", U"?"},                   // two cells wide
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeScreenText(c.bytes), c.shown) << c.bytes;
+}
+
 TEST(SafeText, EveryOneAndTwoByteStringShowsSafelyAndStaysAsShown) {
   for (int a = 1; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
@@ -70,27 +91,6 @@ TEST(SafeText, TheSignalSafeFormNeverCutsACharacterOrPassesItsEnd) {
   EXPECT_EQ(buffer[4], 'x');
   end = AppendSafeText(buffer, buffer + 3, "a\u2302");  // needs 1 + 3 bytes: the arrow stays out
   EXPECT_EQ(std::string(buffer, end), "a");
-}
-
-// Whatever a file holds shows as characters of one cell each.
-TEST(SafeScreenText, ControlCodesShowAndNeverReachTheTerminal) {
-  const struct {
-    const char* bytes;
-    std::u32string shown;
-  } cases[] = {
-      {"plain text", U"plain text"},
-      {"\x1b[2J\x07\x7f", U"\u2190[2J\u2022\u2302"},  // C0 and DEL: their PC glyphs
-      {"\xc2\x9b"
-       "2J",
-       U"?2J"},  // C1 (CSI) in UTF-8: no glyph, no cell
-      {"\xc2\x85\xc2\x9f", U"??"},
-      {"\x9b"
-       "2J",
-       U"\u00A22J"},                            // a lone byte is code page 437
-      {"\xc3\xa9t\xc3\xa9", U"\u00E9t\u00E9"},  // valid UTF-8
-      {"\xe4\xb8\xad", U"?"},                   // two cells wide
-  };
-  for (const auto& c : cases) EXPECT_EQ(SafeScreenText(c.bytes), c.shown) << c.bytes;
 }
 
 }  // namespace

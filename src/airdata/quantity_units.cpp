@@ -1,9 +1,9 @@
 // Units of the calculator's quantities: every factor is written once, in this file.
-#include "atmosphere/quantity_units.h"
+#include "airdata/quantity_units.h"
 
 #include <array>
 
-#include "atmosphere/atmosphere_model.h"
+#include "airdata/atmosphere_model.h"
 
 using namespace atmo;
 

@@ -1,5 +1,5 @@
 // The atmosphere and air-data model against figures worked out by hand and from tables.
-#include "atmosphere/atmosphere_model.h"
+#include "airdata/atmosphere_model.h"
 
 #include <gtest/gtest.h>
 

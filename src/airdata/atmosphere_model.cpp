@@ -1,5 +1,5 @@
 // The atmosphere and air-data model.
-#include "atmosphere/atmosphere_model.h"
+#include "airdata/atmosphere_model.h"
 
 #include <cmath>
 #include <limits>

@@ -3,15 +3,22 @@
 // viscosity and the subsonic (isentropic) and supersonic (Rayleigh pitot) air-data relations
 // for a perfect gas with a ratio of specific heats of 1.4, in foot-pound-second units.
 //
-// The constants are kept exactly as the published tables use them: the forward laws and their
-// inverses carry slightly different tropopause values, so each formula has its own constant
-// and the two layers do not meet exactly at the boundary. The order of operations is part of
-// the result and is kept as well.
+// The constants are those of the ICAO standard atmosphere (the 1976 US standard has the same values
+// below 32 km) rounded to six or seven digits in foot-pound-second units: 2116.22 lb/ft**2 is
+// 101325 Pa, 0.0023769 slug/ft**3 is 1.225 kg/m**3, 36089.24 ft is 11 km, 6.87558E-6 per ft is
+// 0.0065 K/m over 288.15 K, 4.80637E-5 per ft is g0 / (R 216.65 K); the sea-level temperature is
+// the 288.16 K of the older tables (15 deg C over an ice point of 273.16 K). Rounded apart, the two
+// layers do not meet exactly at the tropopause: there the troposphere law gives theta 0.751866,
+// delta 0.2233593 and sigma 0.2970734, the stratosphere starts from 216.65 K (theta 0.751839),
+// delta 0.223358 and sigma 0.297068. The inverses change layers at the troposphere law's own values
+// (the thresholds below). Every figure the screen shows follows from these constants and from the
+// order of operations to its last digit (the stratosphere's exact 0.2233611 would move its
+// altitudes by 0.3 ft), so both are kept as they are.
 #pragma once
 
 #include <functional>
 
-#include "atmosphere/atmosphere_state.h"
+#include "airdata/atmosphere_state.h"
 
 namespace atmo {
 
