@@ -31,11 +31,10 @@ Times Seconds(OutputFormat format, UnitSystem units, const std::string& in_path,
               const std::string& out_path, TableOutcome& outcome) {
   const auto start = std::chrono::steady_clock::now();
   const std::clock_t cpu_start = std::clock();
-  std::FILE* in = std::fopen(in_path.c_str(), "rb");
+  Outcome<BlockReader> in = BlockReader::Open(in_path, FileKinds::kAny);
   std::FILE* out = std::fopen(out_path.c_str(), "wb");
-  outcome = RunTable(in, out, format, units);
+  if (in) outcome = RunTable(*in, out, format, units);
   std::fclose(out);
-  std::fclose(in);
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
           static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC};
 }

@@ -15,9 +15,9 @@ namespace {
 
 void Check(std::string_view text, const ColumnChoice& choice, const RealRange& range,
            size_t limit) {
-  ColumnFileResult r = ReadColumnFile(text, choice, range, limit);
-  if (r.data) {
-    const ColumnData& d = *r.data;
+  const Outcome<ColumnData> r = ReadColumnFile(text, choice, range, limit);
+  if (r) {
+    const ColumnData& d = *r;
     FUZZ_CHECK(!d.x.empty() && d.x.size() == d.y.size());
     FUZZ_CHECK(limit == 0 || d.x.size() <= limit);
     FUZZ_CHECK(d.x_column >= 1 && d.y_column >= 1);
@@ -25,10 +25,11 @@ void Check(std::string_view text, const ColumnChoice& choice, const RealRange& r
       FUZZ_CHECK(InRange(d.x[i], range) && InRange(d.y[i], range));
     return;
   }
-  FUZZ_CHECK(!r.error.what.empty());
-  FUZZ_CHECK(r.error.line >= 0);
-  FUZZ_CHECK(r.error.option.empty() || r.error.option == "x" || r.error.option == "y");
-  for (char c : r.error.what) FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != 127);
+  const Refusal& refusal = r.refusal();
+  FUZZ_CHECK(!refusal.why.empty());
+  FUZZ_CHECK(refusal.where.empty() || refusal.where.starts_with("line "));
+  FUZZ_CHECK(refusal.what.empty() || refusal.what == "x" || refusal.what == "y");
+  for (char c : refusal.why) FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != 127);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include "atmosphere/batch_command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
+#include "runtime/block_reader.h"
 #include "text/safe_text.h"
 
 namespace {
@@ -27,9 +26,10 @@ struct Settings {
   bool version = false;
 };
 
-// Writes "baromix: " and the message as one line; host strings in it are made printable.
+// Writes "baromix: " and the message as one line, through the programs' one safe rendering,
+// so that no byte of a host string in it (a value, a file name, a cell) is a control code.
 void Message(std::FILE* err, std::string_view message) {
-  std::fprintf(err, "baromix: %s\n", Printable(message).c_str());
+  std::fprintf(err, "baromix: %s\n", SafeText(message).c_str());
 }
 
 UnitSystem UnitsOf(const std::string& name) {
@@ -38,10 +38,9 @@ UnitSystem UnitsOf(const std::string& name) {
                           : UnitSystem::kImperial;
 }
 
+// The form named by --format, which CLI11 has already checked.
 OutputFormat FormatOf(const std::string& name) {
-  return name == "csv"    ? OutputFormat::kCsv
-         : name == "json" ? OutputFormat::kJson
-                          : OutputFormat::kText;
+  return OutputFormatNamed(name).value_or(OutputFormat::kText);
 }
 
 void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
@@ -74,16 +73,18 @@ int Finish(std::FILE* out, std::FILE* err, int status) {
 }
 
 int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
+  // A table may come from a pipe or a device, as any tool's input may.
   const bool standard_input = settings.table == "-";
-  std::FILE* file = standard_input ? in : std::fopen(settings.table.c_str(), "rb");
-  if (file == nullptr) {
-    Message(err, settings.table + ": cannot be opened (" + std::strerror(errno) + ")");
+  const std::string name = standard_input ? "standard input" : settings.table;
+  Outcome<BlockReader> reader = standard_input
+                                    ? BlockReader::OfDescriptor(fileno(in), FileKinds::kAny, name)
+                                    : BlockReader::Open(settings.table, FileKinds::kAny);
+  if (!reader) {
+    Message(err, name + ": cannot be opened (" + reader.refusal().why + ")");
     return kRefused;
   }
-  const std::string name = standard_input ? "standard input" : settings.table;
   const TableOutcome outcome =
-      RunTable(file, out, FormatOf(settings.format), UnitsOf(settings.units));
-  if (!standard_input) std::fclose(file);
+      RunTable(*reader, out, FormatOf(settings.format), UnitsOf(settings.units));
   if (!outcome.problem.empty()) {
     Message(err, name + ": " + outcome.problem);
     return Finish(out, err, kRefused);
@@ -109,10 +110,10 @@ bool ApplyInOrder(AtmosphereState& state, const std::vector<CLI::Option*>& order
     const CalculatorOption& option = *found->second;
     std::string value;
     if (!option.value_name.empty()) value = cli->results().at(used[cli]++);
-    const std::string reason = ApplyOption(state, option, value, option.default_unit);
-    if (!reason.empty()) {
+    const Outcome<> applied = ApplyOption(state, option, value, option.default_unit);
+    if (!applied) {
       const std::string shown = option.value_name.empty() ? "" : " \"" + value + "\"";
-      Message(err, "--" + std::string(option.name) + shown + ": " + reason);
+      Message(err, "--" + std::string(option.name) + shown + ": " + ReasonText(applied.refusal()));
       return false;
     }
   }
@@ -163,10 +164,6 @@ std::string BaromixHelp() {
       "\n"
       "Exit status: 0 done; 1 a value, unit or table row refused; 2 a usage error.\n";
   return help;
-}
-
-std::string Printable(std::string_view text) {
-  return SafeText(text);
 }
 
 std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,

@@ -16,8 +16,3 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
 
 // The --help text.
 std::string BaromixHelp();
-
-// A host string (a value, a file name, a cell) as it may be written to a terminal: the
-// programs' one safe rendering, so no byte of it is ever a control code. Every message of
-// baromix's command line passes through here.
-std::string Printable(std::string_view text);

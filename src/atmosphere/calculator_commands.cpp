@@ -15,24 +15,30 @@ namespace {
 
 // Checks.
 
-const char* AnyNumber(Real, Real, const AtmosphereState&) {
-  return nullptr;
+// Accepted, or refused for `why`.
+Outcome<> AcceptedIf(bool accepted, const char* why) {
+  if (accepted) return Accepted();
+  return Refusal{"", "", why};
 }
-const char* NotNegative(Real typed, Real, const AtmosphereState&) {
-  return typed >= 0 ? nullptr : "must be 0 or more";
+
+Outcome<> AnyNumber(Real, Real, const AtmosphereState&) {
+  return Accepted();
+}
+Outcome<> NotNegative(Real typed, Real, const AtmosphereState&) {
+  return AcceptedIf(typed >= 0, "must be 0 or more");
 }
 // A zero speed or Mach number has no altitude at which the one is the other.
-const char* Positive(Real typed, Real, const AtmosphereState&) {
-  return typed > 0 ? nullptr : "must be more than 0";
+Outcome<> Positive(Real typed, Real, const AtmosphereState&) {
+  return AcceptedIf(typed > 0, "must be more than 0");
 }
-const char* StaticTemperatureRange(Real typed, Real, const AtmosphereState&) {
-  return typed >= -100 && typed <= 200 ? nullptr : "must be from -100 to 200 degrees";
+Outcome<> StaticTemperatureRange(Real typed, Real, const AtmosphereState&) {
+  return AcceptedIf(typed >= -100 && typed <= 200, "must be from -100 to 200 degrees");
 }
-const char* DeviationRange(Real typed, Real, const AtmosphereState&) {
-  return typed >= -100 && typed <= 100 ? nullptr : "must be from -100 to 100 degrees";
+Outcome<> DeviationRange(Real typed, Real, const AtmosphereState&) {
+  return AcceptedIf(typed >= -100 && typed <= 100, "must be from -100 to 100 degrees");
 }
-const char* RecoveryFactorRange(Real typed, Real, const AtmosphereState&) {
-  return typed > 0 && typed <= 1 ? nullptr : "must be more than 0 and at most 1";
+Outcome<> RecoveryFactorRange(Real typed, Real, const AtmosphereState&) {
+  return AcceptedIf(typed > 0 && typed <= 1, "must be more than 0 and at most 1");
 }
 
 // The conversion to kelvin rounds: the static temperature typed back as the screen shows it
@@ -40,10 +46,9 @@ const char* RecoveryFactorRange(Real typed, Real, const AtmosphereState&) {
 Real TotalTemperature(Real kelvin, Real static_kelvin) {
   return std::fabs(kelvin / static_kelvin - 1) < 1e-12 ? static_kelvin : kelvin;
 }
-const char* NotBelowStaticTemperature(Real, Real kelvin, const AtmosphereState& present) {
-  return TotalTemperature(kelvin, present.TAS) / present.TAS - 1 >= 0
-             ? nullptr
-             : "must not be below the static temperature";
+Outcome<> NotBelowStaticTemperature(Real, Real kelvin, const AtmosphereState& present) {
+  return AcceptedIf(TotalTemperature(kelvin, present.TAS) / present.TAS - 1 >= 0,
+                    "must not be below the static temperature");
 }
 
 // Actions.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "airdata/atmosphere_state.h"
+#include "numbers/refusal.h"
 
 // One unit a number can be typed in: the answer key that picks it at the unit question (0
 // when the command asks none), the entry prompt and the conversion into the model's unit.
@@ -20,10 +21,10 @@ struct EntryUnit {
   Real (*to_internal)(Real typed);
 };
 
-// Why a number is refused, or nullptr when it is accepted. `typed` is the number in the
-// unit chosen (the ranges of the temperatures are in that unit), `internal` the same value
-// in the model's unit, `present` the state before the command.
-using EntryCheck = const char* (*)(Real typed, Real internal, const AtmosphereState& present);
+// Whether a number is accepted; a refusal gives only why ("must be 0 or more"). `typed` is the
+// number in the unit chosen (the ranges of the temperatures are in that unit), `internal` the
+// same value in the model's unit, `present` the state before the command.
+using EntryCheck = Outcome<> (*)(Real typed, Real internal, const AtmosphereState& present);
 
 // One number a command takes.
 struct CommandEntry {

@@ -68,19 +68,20 @@ struct Reading {
   char answer = 0;
   Real typed = 0;
   Real internal = 0;
-  std::string problem;
 };
 
-Reading ReadEntryValue(const CommandEntry& entry, Dimension dimension, std::string_view value,
-                       std::string_view default_unit) {
+// Refused for `why` alone: the caller names the value.
+Refusal Because(std::string why) {
+  return {"", "", std::move(why)};
+}
+
+Outcome<Reading> ReadEntryValue(const CommandEntry& entry, Dimension dimension,
+                                std::string_view value, std::string_view default_unit) {
   Reading r;
   const ValueText text = SplitValue(value);
   const std::string_view symbol = text.unit.empty() ? default_unit : text.unit;
   const std::optional<Real> number = ParseEntryNumber(text.number);
-  if (!number) {
-    r.problem = NumberProblem(text.number);
-    return r;
-  }
+  if (!number) return Because(NumberProblem(text.number));
   // A unit of the screen: the very answer and number the screen would get.
   for (const EntryUnit& unit : entry.units) {
     if (unit.symbol == symbol) {
@@ -92,11 +93,10 @@ Reading ReadEntryValue(const CommandEntry& entry, Dimension dimension, std::stri
   }
   const Unit* unit = FindUnit(dimension, symbol);
   if (unit == nullptr) {
-    r.problem = dimension == D::kNone
-                    ? "takes no unit, \"" + std::string(symbol) + "\" follows the number"
-                    : "unknown unit \"" + std::string(symbol) + "\" (" +
-                          std::string(UnitList(dimension)) + ")";
-    return r;
+    return Because(dimension == D::kNone
+                       ? "takes no unit, \"" + std::string(symbol) + "\" follows the number"
+                       : "unknown unit \"" + std::string(symbol) + "\" (" +
+                             std::string(UnitList(dimension)) + ")");
   }
   // Another unit: checked as the same value in the screen's first unit.
   const EntryUnit& screen_unit = entry.units.front();
@@ -106,14 +106,13 @@ Reading ReadEntryValue(const CommandEntry& entry, Dimension dimension, std::stri
   return r;
 }
 
-// The check's reason; the temperature ranges name the unit they were checked in.
-std::string CheckProblem(const CommandEntry& entry, const Reading& r,
-                         const AtmosphereState& state) {
-  const char* reason = entry.check(r.typed, r.internal, state);
-  if (reason == nullptr) return {};
-  std::string text = reason;
-  if (text.ends_with(" degrees")) text += " " + std::string(UnitOf(entry, r.answer).symbol);
-  return text;
+// The check; the temperature ranges name the unit they were checked in.
+Outcome<> Checked(const CommandEntry& entry, const Reading& r, const AtmosphereState& state) {
+  const Outcome<> checked = entry.check(r.typed, r.internal, state);
+  if (checked) return checked;
+  std::string why = checked.refusal().why;
+  if (why.ends_with(" degrees")) why += " " + std::string(UnitOf(entry, r.answer).symbol);
+  return Because(why);
 }
 
 }  // namespace
@@ -136,8 +135,8 @@ ValueText SplitValue(std::string_view value) {
   return {value.substr(0, end), Trimmed(value.substr(end))};
 }
 
-std::string ApplyOption(AtmosphereState& state, const CalculatorOption& option,
-                        std::string_view value, std::string_view default_unit) {
+Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
+                      std::string_view value, std::string_view default_unit) {
   const CalculatorCommand& command = *FindCalculatorCommand(option.key);
   CommandAnswers answers;
   answers.choice = option.choice;
@@ -147,23 +146,28 @@ std::string ApplyOption(AtmosphereState& state, const CalculatorOption& option,
     const std::string_view pair = Trimmed(value);
     size_t split = pair.find(',');
     if (split == std::string_view::npos) split = pair.find_last_of(" \t");
-    if (split == std::string_view::npos) return "needs two numbers, VE and MACH";
+    if (split == std::string_view::npos) return Because("needs two numbers, VE and MACH");
     parts[0] = pair.substr(0, split);
     parts[1] = pair.substr(split + 1);
   }
   for (size_t i = 0; i < command.entries.size(); ++i) {
     const CommandEntry& entry = command.entries[i];
     const Dimension dimension = i == 0 ? option.dimension : D::kNone;
-    const Reading r = ReadEntryValue(entry, dimension, parts[i], i == 0 ? default_unit : "");
-    const std::string prefix = command.entries.size() == 2 ? (i == 0 ? "VE " : "MACH ") : "";
-    if (!r.problem.empty()) return prefix + r.problem;
-    if (i == 0) answers.unit = r.answer;
-    if (std::string problem = CheckProblem(entry, r, state); !problem.empty())
-      return prefix + problem;
-    answers.value[i] = r.internal;
+    // Of two numbers, the refusal says which.
+    const std::string where = command.entries.size() == 2 ? (i == 0 ? "VE" : "MACH") : "";
+    const Outcome<Reading> r =
+        ReadEntryValue(entry, dimension, parts[i], i == 0 ? default_unit : "");
+    Outcome<> checked = r ? Checked(entry, *r, state) : Outcome<>(r.refusal());
+    if (!checked) return Refusal{"", where, checked.refusal().why};
+    if (i == 0) answers.unit = r->answer;
+    answers.value[i] = r->internal;
   }
-  if (!ApplyIfShowable(state, command, answers)) return kUnshowable;
-  return {};
+  if (!ApplyIfShowable(state, command, answers)) return Because(kUnshowable);
+  return Accepted();
+}
+
+std::string ReasonText(const Refusal& refusal) {
+  return refusal.where.empty() ? refusal.why : refusal.where + " " + refusal.why;
 }
 
 AtmosphereState StartState() {

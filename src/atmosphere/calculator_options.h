@@ -9,6 +9,7 @@
 
 #include "airdata/atmosphere_state.h"
 #include "airdata/quantity_units.h"
+#include "numbers/refusal.h"
 
 struct CalculatorOption {
   std::string_view name;          // without the dashes: "hc", "ve-mach"
@@ -34,11 +35,14 @@ ValueText SplitValue(std::string_view value);
 
 // Applies `option` with `value` to `state` as the screen would (unit, check, action, the
 // refusal of figures the screen cannot show). `default_unit` is the unit of a bare number
-// (the option's own unless a table header names another). Returns "" when applied, else why
-// not (without the value itself, which the caller names); a refused value leaves `state` as
-// it was.
-std::string ApplyOption(AtmosphereState& state, const CalculatorOption& option,
-                        std::string_view value, std::string_view default_unit);
+// (the option's own unless a table header names another). A refusal gives why, and where of two
+// numbers the one refused ("VE", "MACH"), never the value itself, which the caller names; a
+// refused value leaves `state` as it was.
+Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
+                      std::string_view value, std::string_view default_unit);
+
+// A refusal of ApplyOption as the batch messages give it: "VE must be more than 0".
+std::string ReasonText(const Refusal& refusal);
 
 // The state the calculator starts with, recomputed.
 AtmosphereState StartState();

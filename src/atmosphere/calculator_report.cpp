@@ -3,7 +3,6 @@
 #include "atmosphere/calculator_report.h"
 
 #include <array>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/screen_rows.h"
@@ -89,12 +88,6 @@ void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units
   }
 }
 
-void AppendNumber(std::string& out, Real value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, end);
-}
-
 void AppendCsvField(std::string& out, std::string_view text) {
   const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                      (!text.empty() && (text.front() == ' ' || text.back() == ' ' ||
@@ -152,7 +145,7 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem 
   auto value = [&](Real v) {
     if (!first) out += ',';
     first = false;
-    AppendNumber(out, v);
+    out += ShortestText(v);
   };
   if (units != UnitSystem::kSi) {
     for (const ReportQuantity& q : kQuantities) value(state.*q.field);
@@ -175,7 +168,7 @@ void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSyste
       out += '"';
       out += si ? q.si_key : q.key;
       out += "\": ";
-      AppendNumber(out, si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+      out += ShortestText(si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
     }
   };
   members(false, indent);

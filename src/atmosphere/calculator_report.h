@@ -28,8 +28,6 @@ std::span<const ReportQuantity> ReportQuantities();
 // each screen row followed by its SI figures where it has a unit (both). Lines end in "\n".
 void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units);
 
-// The shortest text that reads back to the same double.
-void AppendNumber(std::string& out, Real value);
 // A CSV field, quoted when it holds a comma, a quote, a line end or outer blanks.
 void AppendCsvField(std::string& out, std::string_view text);
 // A JSON string, escaped; bytes that are not UTF-8 become U+FFFD.

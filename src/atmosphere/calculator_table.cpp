@@ -1,6 +1,6 @@
-// Tables of flight conditions: libcsv reads the RFC 4180 input record by record, each record
-// is computed as it arrives and its output is gathered in a buffer written in large pieces,
-// so a table of any length runs in constant memory.
+// Tables of flight conditions: the one block reader gives the input block by block, libcsv reads
+// its RFC 4180 records, each record is computed as it arrives and its output is gathered in a
+// buffer written in large pieces, so a table of any length runs in constant memory.
 #include "atmosphere/calculator_table.h"
 
 #include <csv.h>
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr size_t kFlushSize = 1 << 20;
-constexpr size_t kReadSize = 1 << 16;
 
 struct Column {
   std::string header;  // as the file names it
@@ -117,8 +116,8 @@ class TableRun {
       const std::string& cell = row_[i];
       if (cell.empty()) continue;
       const Column& column = columns_[i];
-      const std::string reason = ApplyOption(state, *column.option, cell, column.unit);
-      if (!reason.empty()) return column.header + " \"" + cell + "\": " + reason;
+      const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
+      if (!applied) return column.header + " \"" + cell + "\": " + ReasonText(applied.refusal());
     }
     return {};
   }
@@ -234,27 +233,28 @@ void OnRecord(int, void* run) {
 
 }  // namespace
 
-TableOutcome RunTable(std::FILE* in, std::FILE* out, OutputFormat format, UnitSystem units) {
+TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units) {
   TableRun run(out, format, units);
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
-  std::vector<char> chunk(kReadSize);
   bool broken = false;
+  bool unread = false;  // the file could not be read to its end
   for (;;) {
-    const size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
-    if (got > 0 && csv_parse(&parser, chunk.data(), got, OnField, OnRecord, &run) != got) {
+    const Outcome<std::string_view> block = in.Next();
+    unread = !block;
+    if (unread || block->empty()) break;
+    if (csv_parse(&parser, block->data(), block->size(), OnField, OnRecord, &run) !=
+        block->size()) {
       broken = true;
       break;
     }
-    if (got < chunk.size()) break;
   }
   if (!broken && csv_fini(&parser, OnField, OnRecord, &run) != 0) broken = true;
   if (broken && run.outcome().problem.empty()) {
     run.outcome().problem = "broken CSV after row " + std::to_string(run.outcome().rows) + " (" +
                             csv_strerror(csv_error(&parser)) + ")";
   }
-  if (std::ferror(in) && run.outcome().problem.empty())
-    run.outcome().problem = "cannot be read to its end";
+  if (unread && run.outcome().problem.empty()) run.outcome().problem = "cannot be read to its end";
   run.Finish();
   csv_free(&parser);
   return run.outcome();

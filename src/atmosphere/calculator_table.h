@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "atmosphere/calculator_report.h"
-
-enum class OutputFormat { kText, kCsv, kJson };
+#include "numbers/number_format.h"
+#include "runtime/block_reader.h"
 
 struct TableOutcome {
   long rows = 0;        // data rows read
@@ -17,6 +17,6 @@ struct TableOutcome {
   std::string problem;  // why the table stopped ("" when it was read to its end)
 };
 
-// Reads the table from `in` and writes the results to `out` in `format` and `units`.
-// `problem` names no file: the caller does.
-TableOutcome RunTable(std::FILE* in, std::FILE* out, OutputFormat format, UnitSystem units);
+// Reads the table from `in` block by block and writes the results to `out` in `format` and
+// `units`. `problem` names no file: the caller does.
+TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units);

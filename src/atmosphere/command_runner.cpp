@@ -39,7 +39,7 @@ Real TypeEntry(Calculator& calc, const CommandEntry& entry, char unit_answer) {
     calc.PromptText = std::string(unit.prompt);
     const Real typed = GetNumber(calc.console, 1, calc.PromptRow, calc.PromptText);
     const Real internal = unit.to_internal(typed);
-    if (entry.check(typed, internal, calc.state) == nullptr) return internal;
+    if (entry.check(typed, internal, calc.state)) return internal;
     calc.console.Beep();
   }
 }

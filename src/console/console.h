@@ -52,7 +52,7 @@ class Console {
   // The next code as the keyboard gives it: an extended key is 0, then its scan code.
   int ReadKey();
   // The next key whole: an extended key answers key::kExtended and its scan code is read with
-  // it (which questions read keys this way: common/answer_keys.h).
+  // it (which questions read keys this way: console/answer_keys.h).
   int ReadWholeKey();
   void WaitForKey();
   // Mouse events (key::IsMouse codes) among the keys while on; see Keyboard::ReportMouse.

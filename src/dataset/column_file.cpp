@@ -111,23 +111,22 @@ class RecordReader {
     return true;
   }
 
-  bool ok() const { return error_.what.empty(); }
+  bool ok() const { return !refusal_; }
 
-  bool Fail(int line, std::string what, std::string option = "") {
-    if (ok()) error_ = {line, std::move(option), std::move(what)};
+  // Keeps the first refusal: of the column choice `option` ("x" or "y"), or of the file at
+  // `line` (0: the whole file).
+  bool Fail(int line, std::string why, std::string option = "") {
+    if (ok())
+      refusal_ = Refusal{std::move(option), line > 0 ? "line " + std::to_string(line) : "",
+                         std::move(why)};
     return false;
   }
 
-  ColumnFileResult Finish(char separator) {
-    ColumnFileResult out;
+  Outcome<ColumnData> Finish(char separator) {
     if (ok() && data_.x.empty()) Fail(0, "no data lines");
-    if (!ok()) {
-      out.error = error_;
-      return out;
-    }
+    if (!ok()) return *refusal_;
     data_.separator = separator;
-    out.data = std::move(data_);
-    return out;
+    return std::move(data_);
   }
 
   void SetSeparator(char separator) { data_.separator = separator; }
@@ -200,7 +199,7 @@ class RecordReader {
   size_t header_cells_ = 0;
   size_t record_cells_ = 0;
   ColumnData data_;
-  ColumnFileError error_;
+  std::optional<Refusal> refusal_;
 };
 
 // Splits the text into lines (LF or CR LF ends) and hands each with its number to `take`.
@@ -326,8 +325,8 @@ FileKind DetectFileKind(std::string_view text) {
   return FileKind::kDataFile;
 }
 
-ColumnFileResult ReadColumnFile(std::string_view text, const ColumnChoice& choice,
-                                const RealRange& range, size_t max_points) {
+Outcome<ColumnData> ReadColumnFile(std::string_view text, const ColumnChoice& choice,
+                                   const RealRange& range, size_t max_points) {
   if (size_t eof = text.find(kEndOfFileChar); eof != std::string_view::npos)
     text = text.substr(0, eof);
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark

@@ -10,12 +10,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numbers/real.h"
+#include "numbers/refusal.h"
 
 enum class FileKind { kDataFile, kColumns };
 
@@ -39,18 +39,11 @@ struct ColumnData {
   char separator = ',';            // ',', ';', '\t', or ' ' for blank separated
 };
 
-struct ColumnFileError {
-  int line = 0;        // the file's line the error is on, 0 when it is about the whole file
-  std::string option;  // "x" or "y" when the error is about a column choice, else empty
-  std::string what;    // one line, UTF-8; host text in it already rendered safely
-};
-
-struct ColumnFileResult {
-  std::optional<ColumnData> data;
-  ColumnFileError error;  // meaningful when data is empty
-};
-
 // Reads a column file. Numbers are read as the programs read them, inside `range`. With
 // max_points > 0 a file with more data lines is refused at the first line too many.
-ColumnFileResult ReadColumnFile(std::string_view text, const ColumnChoice& choice,
-                                const RealRange& range, size_t max_points = 0);
+//
+// A refusal's `what` is the column choice refused ("x" or "y"), empty when the file is; its
+// `where` the file's line ("line 12"), empty when about the whole file (a choice is always);
+// its `why` one line of UTF-8 with host text in it already rendered safely.
+Outcome<ColumnData> ReadColumnFile(std::string_view text, const ColumnChoice& choice,
+                                   const RealRange& range, size_t max_points = 0);

@@ -8,24 +8,18 @@
 #include "numbers/number_format.h"
 #include "numbers/number_reading.h"
 #include "text/cp437.h"
-#include "text/safe_text.h"
+#include "text/message_text.h"
 
 namespace {
 
 constexpr char kTitleLine[] =
     "  I         X                F(X)              F(X) CALC             RESID";
+// A token as a message quotes it: cut to this many characters so the message stays one line.
 constexpr size_t kShownTokenLength = 12;
 
 void Line(std::string& text, std::string_view line) {
   text += line;
   text += "\r\n";
-}
-
-// A token as a message quotes it: shown safely and cut so the message stays one line.
-std::string Quoted(std::string_view token) {
-  std::u32string text = SafeScreenText(token.substr(0, 4 * kShownTokenLength));
-  if (text.size() > kShownTokenLength) text = text.substr(0, kShownTokenLength - 3) + U"...";
-  return "\"" + ToUtf8(text) + "\"";
 }
 
 std::string AtLine(int line, const std::string& what) {
@@ -52,7 +46,8 @@ class Reader {
     if (Cut()) return TooLarge(out);
     if (AtEnd()) return Fail(out, AtLine(scan_.LineNumber(), "no number of points"));
     if (!count || *count < 0 || *count > MaxPoints)
-      return Fail(out, AtLine(scan_.LineNumber(), "number of points " + Quoted(scan_.LastToken()) +
+      return Fail(out, AtLine(scan_.LineNumber(), "number of points " +
+                                                      Quoted(scan_.LastToken(), kShownTokenLength) +
                                                       " is not 0 to 300"));
     out.PointCount = *count;
     scan_.SkipLine();
@@ -66,7 +61,8 @@ class Reader {
       if (AtEnd()) return EndsEarly(out);
       if (!number || *number < 1 || *number > MaxPoints)
         return Fail(out, AtLine(scan_.LineNumber(),
-                                "point number " + Quoted(scan_.LastToken()) + " is not 1 to 300"));
+                                "point number " + Quoted(scan_.LastToken(), kShownTokenLength) +
+                                    " is not 1 to 300"));
       std::optional<Real> x = ReadValue(out);
       if (!x) return out;
       std::optional<Real> f = ReadValue(out);
@@ -108,9 +104,9 @@ class Reader {
     }
     if (!value) {
       const std::string_view token = scan_.LastToken();
-      Fail(out,
-           AtLine(scan_.LineNumber(), Quoted(token) + (HasRealSyntax(token) ? " is out of range"
-                                                                            : " is not a number")));
+      Fail(out, AtLine(scan_.LineNumber(),
+                       Quoted(token, kShownTokenLength) +
+                           (HasRealSyntax(token) ? " is out of range" : " is not a number")));
     }
     return value;
   }

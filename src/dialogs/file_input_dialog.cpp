@@ -8,8 +8,8 @@
 #include "dialogs/data_file_dialogs.h"
 #include "dialogs/dialog_answers.h"
 #include "numbers/number_format.h"
+#include "runtime/block_reader.h"
 #include "runtime/file_exists.h"
-#include "runtime/text_files.h"
 #include "text/cp437.h"
 #include "text/safe_text.h"
 
@@ -72,18 +72,17 @@ void CautionOnUnnamedPoints(Console& c, const DataFileContents& contents) {
 // line (or the file's name) becomes the title line. False, with nothing stored, when refused.
 bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing, bool quiet,
                  const std::string& name) {
-  ColumnFileResult read = ReadColumnFile(text, ColumnChoice{}, kFitterRange, MaxPoints);
-  const std::string header =
-      read.data && !read.data->header_line.empty() ? read.data->header_line : name;
+  const Outcome<ColumnData> read = ReadColumnFile(text, ColumnChoice{}, kFitterRange, MaxPoints);
+  const std::string header = read && !read->header_line.empty() ? read->header_line : name;
   if (listing) c.Write(ListedHeader(header));
   if (!quiet) c.WriteLn();
-  if (!read.data) {
-    const ColumnFileError& e = read.error;
-    const std::string where = e.line > 0 ? " in line " + std::to_string(e.line) : "";
-    Refuse(c, SafeScreenText(where + ": " + e.what));
+  if (!read) {
+    const Refusal& refusal = read.refusal();
+    const std::string where = refusal.where.empty() ? "" : " in " + refusal.where;
+    Refuse(c, SafeScreenText(where + ": " + refusal.why));
     return false;
   }
-  const ColumnData& columns = *read.data;
+  const ColumnData& columns = *read;
   const int count = static_cast<int>(columns.x.size());
   if (listing) {
     for (int i = 0; i < count; ++i)
@@ -105,13 +104,14 @@ bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing,
 // file named on the command line) writes no "Reading data from" line but its result.
 void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
                    const std::u32string& shown, bool listing, bool quiet) {
-  std::string text, error;
-  bool cut = false;
-  if (!ReadTextFile(host_name, text, error, kMaxTextFileBytes, &cut)) {
+  const Outcome<FileText> read = ReadTextFile(host_name);
+  if (!read) {
     if (!quiet) c.WriteLn();
-    Refuse(c, U": " + shown + U" cannot be read (" + SafeScreenText(error) + U")");
+    Refuse(c, U": " + shown + U" cannot be read (" + SafeScreenText(read.refusal().why) + U")");
     return;
   }
+  const std::string& text = read->bytes;
+  const bool cut = read->cut;
   if (DetectFileKind(text) == FileKind::kColumns) {
     if (cut) {
       if (!quiet) c.WriteLn();

@@ -48,11 +48,13 @@ void WriteDataFile(Console& c, const DataSet& data) {
       if (answer == 0) return;
       mode = answer == 'O' ? SaveMode::kOverWrite : SaveMode::kAppend;
     }
-    if (SaveTextFile(host, FormatDataFile(data), mode, error)) {
+    const Outcome<> saved = SaveTextFile(host, FormatDataFile(data), mode);
+    if (saved) {
       c.WriteLn();
       c.WriteLn("Data saved in file: " + name);
       return;
     }
+    error = saved.refusal().why;
   }
   c.WriteLn();
   c.Beep();

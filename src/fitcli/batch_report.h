@@ -10,6 +10,7 @@
 #include "dataset/data_set.h"
 #include "fit/batch_fit.h"
 #include "fit/order_selection.h"
+#include "numbers/number_format.h"
 
 struct BatchReport {
   std::string source;       // the file's name as rendered for messages, or "standard input"
@@ -33,6 +34,3 @@ std::string JsonReport(const BatchReport& report);
 inline constexpr double kDigitsWorthWarning = 6;
 // The decimal digits a double carries.
 inline constexpr double kDoubleDigits = 15.95;
-
-// A double in the shortest text that reads back to the same value.
-std::string ShortestText(double v);

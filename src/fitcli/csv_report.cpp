@@ -1,15 +1,8 @@
 // The CSV report: the coefficient table, then --points, --at, the selection table and the
 // curve fitter's normalised figures, each after an empty line with its own header. Numbers in the
 // shortest form that reads back.
-#include <charconv>
-
 #include "fitcli/batch_report.h"
-
-std::string ShortestText(double v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, end) : "n/a";
-}
+#include "numbers/number_format.h"
 
 namespace {
 

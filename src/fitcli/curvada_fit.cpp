@@ -44,25 +44,24 @@ std::string OutputOverInput(const FitOptions& options) {
 }  // namespace
 
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  ParsedCommandLine command = ParseFitOptions(args);
-  if (!command.options) {
-    if (command.status != 0) return Refuse(err, "", command.message, command.status);
-    out = command.output;
+  const Outcome<FitCommand> command = ParseFitOptions(args);
+  if (!command) return Refuse(err, "", command.refusal().Text(), 2);
+  if (!command->options) {
+    out = command->output;
     return 0;
   }
-  const FitOptions& options = *command.options;
+  const FitOptions& options = *command->options;
   const std::string source =
       options.file == "-" ? std::string("standard input") : ShortSafeText(options.file);
 
   const std::string clash = OutputOverInput(options);
   if (!clash.empty()) return Refuse(err, "", clash);
 
-  std::string error;
-  std::optional<std::string> text = ReadWholeFile(options.file, error);
-  if (!text) return Refuse(err, source, "cannot be read: " + error);
-  FitInputResult read = PointsOfText(*text, options.columns);
-  if (!read.input) return Refuse(err, source, read.error);
-  const FitInput& input = *read.input;
+  const Outcome<std::string> text = ReadInputFile(options.file);
+  if (!text) return Refuse(err, source, "cannot be read: " + text.refusal().why);
+  const Outcome<FitInput> read = PointsOfText(*text, options.columns);
+  if (!read) return Refuse(err, source, read.refusal().Text());
+  const FitInput& input = *read;
 
   const size_t n = input.x.size();
   const int distinct = DistinctValues(input.x, kBatchMaxOrder + 2);
@@ -93,6 +92,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
     report.selection = SelectOrder(batch);
     order = report.selection->recommended;
   }
+  std::string error;
   std::optional<BatchFitResult> fit = batch.Fit(order, options.level, error);
   if (!fit) return Refuse(err, source, error);
   report.fit = std::move(*fit);

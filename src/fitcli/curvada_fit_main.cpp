@@ -1,25 +1,17 @@
 // curvada-fit: the batch least-squares polynomial fit from the shell.
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "fitcli/curvada_fit.h"
+#include "runtime/bounded_write.h"
 
 namespace {
 
 // Writes all of `text` to `fd`; false when it could not.
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+bool WriteText(int fd, const std::string& text) {
+  int err = 0;
+  return WriteAll(fd, text, -1, err);
 }
 
 }  // namespace
@@ -30,10 +22,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
   int status = RunCurvadaFit(args, out, err);
-  if (!out.empty() && !WriteAll(1, out)) {
-    WriteAll(2, "curvada-fit: standard output cannot be written\n");
+  if (!out.empty() && !WriteText(1, out)) {
+    WriteText(2, "curvada-fit: standard output cannot be written\n");
     return 1;
   }
-  if (!err.empty()) WriteAll(2, err);
+  if (!err.empty()) WriteText(2, err);
   return status;
 }

@@ -24,12 +24,9 @@ constexpr char kDescription[] =
     "blank separated, an optional header line of names, # comment lines) or the data file that\n"
     "curvada saves. Exit status: 0 done, 1 input refused or no result, 2 usage error.";
 
-// A usage error: one line, host text rendered safely.
-ParsedCommandLine UsageError(const std::string& what) {
-  ParsedCommandLine out;
-  out.status = 2;
-  out.message = what;
-  return out;
+// A usage error of `option`: host text in `why` is rendered safely.
+Refusal UsageError(std::string option, std::string why) {
+  return {std::move(option), "", std::move(why)};
 }
 
 std::optional<Real> ReadNumber(const std::string& text) {
@@ -60,29 +57,28 @@ std::string PlotTitle(const std::string& utf8) {
   return out;
 }
 
-// The plot options (--plot, --title, --grid, --dense, --scales) into `options`; a usage
-// error's text, or empty.
-std::string ReadPlotOptions(const std::string& plot, const std::optional<std::string>& title,
-                            const std::string& grid, bool dense,
-                            const std::vector<std::string>& scales, FitOptions& options) {
+// The plot options (--plot, --title, --grid, --dense, --scales) into `options`.
+Outcome<> ReadPlotOptions(const std::string& plot, const std::optional<std::string>& title,
+                          const std::string& grid, bool dense,
+                          const std::vector<std::string>& scales, FitOptions& options) {
   if (plot.empty()) {
     if (title || !grid.empty() || dense || !scales.empty())
-      return std::string(title           ? "--title"
-                         : !grid.empty() ? "--grid"
-                         : dense         ? "--dense"
-                                         : "--scales") +
-             ": only with --plot";
-    return "";
+      return UsageError(title           ? "--title"
+                        : !grid.empty() ? "--grid"
+                        : dense         ? "--dense"
+                                        : "--scales",
+                        "only with --plot");
+    return Accepted();
   }
   options.plot = plot;
   options.plot_svg = EndsWith(plot, ".svg");
   if (!options.plot_svg && !EndsWith(plot, ".png"))
-    return "--plot: " + Quoted(plot) + " does not end in .png or .svg";
+    return UsageError("--plot", Quoted(plot) + " does not end in .png or .svg");
   PlotSettings& settings = options.plot_settings;
   if (title) settings.PlotTitle = PlotTitle(*title);
   if (!grid.empty()) {
     if (grid != "none" && grid != "horz" && grid != "vert" && grid != "both")
-      return "--grid: " + Quoted(grid) + " is not none, horz, vert or both";
+      return UsageError("--grid", Quoted(grid) + " is not none, horz, vert or both");
     settings.HorzGrid = grid == "horz" || grid == "both";
     settings.VertGrid = grid == "vert" || grid == "both";
   }
@@ -93,19 +89,20 @@ std::string ReadPlotOptions(const std::string& plot, const std::optional<std::st
       std::optional<Real> v = ReadNumber(scales[i]);
       // The plot's pixel arithmetic is 16-bit: the Graph command takes no other ends either.
       if (!v || !InScaleLimits(*v))
-        return "--scales: " + Quoted(scales[i]) + " is not a number within -32767 to 32767";
+        return UsageError("--scales",
+                          Quoted(scales[i]) + " is not a number within -32767 to 32767");
       ends[i] = *v;
     }
     if (!(ends[0] < ends[1]) || !(ends[2] < ends[3]))
-      return "--scales: MINX must be below MAXX and MINY below MAXY";
+      return UsageError("--scales", "MINX must be below MAXX and MINY below MAXY");
     options.scales = PlotScales{ends[0], ends[1], ends[2], ends[3]};
   }
-  return "";
+  return Accepted();
 }
 
 }  // namespace
 
-ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
+Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   CLI::App app(kDescription, "curvada-fit");
   app.set_version_flag("--version", std::string("curvada-fit ") + CURVADA_VERSION);
   std::string file, x, y, order = "auto", level, format = "text";
@@ -150,17 +147,13 @@ ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
-    ParsedCommandLine out;
-    out.output = app.help();
-    return out;
+    return FitCommand{{}, app.help()};
   } catch (const CLI::CallForVersion&) {
-    ParsedCommandLine out;
-    out.output = std::string("curvada-fit ") + CURVADA_VERSION + "\n";
-    return out;
+    return FitCommand{{}, std::string("curvada-fit ") + CURVADA_VERSION + "\n"};
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
     std::replace(what.begin(), what.end(), '\n', ' ');
-    return UsageError(ShortSafeText(what) + " (see --help)");
+    return UsageError("", ShortSafeText(what) + " (see --help)");
   }
 
   FitOptions options;
@@ -170,32 +163,25 @@ ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args) {
   if (order != "auto") {
     std::optional<int16_t> n = ParseInteger(order);
     if (!n || order[0] == '$' || *n < 1 || *n > 14)
-      return UsageError("--order: " + Quoted(order) + " is not 1 to 14 or auto");
+      return UsageError("--order", Quoted(order) + " is not 1 to 14 or auto");
     options.order = *n;
   }
   if (!level.empty()) {
     std::optional<Real> v = ReadNumber(level);
     if (!v || !(*v > 0 && *v < 100))
-      return UsageError("--level: " + Quoted(level) + " is not a percentage above 0 and below 100");
+      return UsageError("--level", Quoted(level) + " is not a percentage above 0 and below 100");
     options.level = *v;
   }
   for (const std::string& text : at) {
     std::optional<Real> v = ReadNumber(text);
-    if (!v) return UsageError("--at: " + Quoted(text) + " is not a number");
+    if (!v) return UsageError("--at", Quoted(text) + " is not a number");
     options.at.push_back(*v);
   }
-  if (format == "text")
-    options.format = OutputFormat::kText;
-  else if (format == "csv")
-    options.format = OutputFormat::kCsv;
-  else if (format == "json")
-    options.format = OutputFormat::kJson;
-  else
-    return UsageError("--format: " + Quoted(format) + " is not text, csv or json");
-  const std::string plot_error = ReadPlotOptions(plot, title, grid, dense, scales, options);
-  if (!plot_error.empty()) return UsageError(plot_error);
+  const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
+  if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");
+  options.format = *output_format;
+  const Outcome<> plot_read = ReadPlotOptions(plot, title, grid, dense, scales, options);
+  if (!plot_read) return plot_read.refusal();
   options.save = save;
-  ParsedCommandLine out;
-  out.options = std::move(options);
-  return out;
+  return FitCommand{std::move(options), ""};
 }

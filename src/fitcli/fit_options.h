@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "dataset/column_file.h"
+#include "numbers/number_format.h"
 #include "numbers/real.h"
+#include "numbers/refusal.h"
 #include "plot/plot_settings.h"
-
-enum class OutputFormat { kText, kCsv, kJson };
 
 struct FitOptions {
   std::string file;          // "-" for standard input
@@ -27,12 +27,13 @@ struct FitOptions {
   std::string save;                  // --save OUT.dat; empty for none
 };
 
-// What the command line asks for: options to run, or an end with a status and a text.
-struct ParsedCommandLine {
+// What the command line asks for: a run with options, or only a text for standard output
+// (--help, --version).
+struct FitCommand {
   std::optional<FitOptions> options;
-  int status = 0;       // when options is empty: 0 (--help, --version) or 2 (a usage error)
-  std::string output;   // for standard output (help, version)
-  std::string message;  // one line for standard error (a usage error)
+  std::string output;  // when options is empty
 };
 
-ParsedCommandLine ParseFitOptions(const std::vector<std::string>& args);
+// The command, or the refusal of a usage error: its Text() is the message's one line (the
+// option, then why), host text in it rendered safely.
+Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 #include "numbers/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -170,4 +171,17 @@ std::string HexWord(unsigned value) {
   std::string text(4, '0');
   for (int i = 3; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
   return text;
+}
+
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : "n/a";
+}
+
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
+  if (name == "text") return OutputFormat::kText;
+  if (name == "csv") return OutputFormat::kCsv;
+  if (name == "json") return OutputFormat::kJson;
+  return std::nullopt;
 }

@@ -1,9 +1,11 @@
-// Number formats of the screens, files and printer. Every function returns the text; none
-// writes anything. Values that are not numbers or lie outside the range given fill their
+// Number formats of the screens, files, printer and batch outputs. Every function returns the
+// text; none writes anything. Values that are not numbers or lie outside the range given fill their
 // field with "*" so that no NaN or infinity ever reaches a user.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "numbers/real.h"
 
@@ -32,3 +34,13 @@ std::string IntField(long value, int width = 0);
 
 // A 16-bit value as exactly four upper-case hexadecimal digits.
 std::string HexWord(unsigned value);
+
+// A double in the shortest text that reads back to the same value (std::to_chars), as the batch
+// programs write numbers for other programs to read.
+std::string ShortestText(double value);
+
+// The form of a batch program's results (--format).
+enum class OutputFormat { kText, kCsv, kJson };
+
+// The form named "text", "csv" or "json", or nullopt for any other name.
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name);

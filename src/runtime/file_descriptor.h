@@ -1,5 +1,6 @@
-// A file descriptor owned by one scope: closed on every way out, and a close that fails (the
-// system could not write back what it held) can still be seen where it matters.
+// A file descriptor owned by one scope (or handed on whole to another): closed on every way out,
+// and a close that fails (the system could not write back what it held) can still be seen where
+// it matters.
 #pragma once
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {

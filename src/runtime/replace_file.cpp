@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "runtime/block_reader.h"
 #include "runtime/file_descriptor.h"
 
 namespace {
@@ -97,22 +98,6 @@ Beside WriteBeside(const std::string& target, const struct stat& old, std::strin
   return Beside::kDone;
 }
 
-// Reads the whole of the regular file `fd` of `size` bytes.
-bool ReadWhole(int fd, off_t size, std::string& bytes, int& err) {
-  bytes.assign(static_cast<size_t>(size), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // The old file written over; its old contents go back on any failure.
 ReplaceResult WriteInPlace(const std::string& target, std::string_view content,
                            const FileCalls& calls) {
@@ -124,9 +109,12 @@ ReplaceResult WriteInPlace(const std::string& target, std::string_view content,
   if (st.st_size > kMaxKeptBytes) {
     return {false, kWay, "the old file is too large to keep while it is written over"};
   }
-  std::string old;
+  // The old contents, read through a descriptor of their own: the writes below give offsets.
+  const Outcome<FileText> read =
+      ReadWhole(BlockReader::OfDescriptor(*fd, FileKinds::kRegular, target));
+  if (!read) return {false, kWay, read.refusal().why};
+  const std::string& old = read->bytes;
   int err = 0;
-  if (!ReadWhole(*fd, st.st_size, old, err)) return Failed(kWay, err);
 
   const off_t size = static_cast<off_t>(content.size());
   if (calls.write(*fd, content, 0, err) &&

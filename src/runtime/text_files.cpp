@@ -1,4 +1,4 @@
-// Whole text files.
+// Whole text files written: a new file, an append that can be undone, or a replacement.
 #include "runtime/text_files.h"
 
 #include <fcntl.h>
@@ -13,15 +13,13 @@
 #include "runtime/bounded_write.h"
 #include "runtime/file_descriptor.h"
 #include "runtime/replace_file.h"
-#include "text/cp437.h"
 
 namespace {
 
 constexpr size_t kEndOfFileWindow = 128;
 
-bool Fail(std::string& error, int err) {
-  error = WriteErrorText(err);
-  return false;
+Refusal Fail(const std::string& path, int err) {
+  return {path, "", WriteErrorText(err)};
 }
 
 // `done` as it is; when it is false, `err` takes errno.
@@ -30,26 +28,26 @@ bool Noted(bool done, int& err) {
   return done;
 }
 
-bool CreateNew(const std::string& path, std::string_view content, std::string& error) {
+Outcome<> CreateNew(const std::string& path, std::string_view content) {
   Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-  if (!fd.Open()) return Fail(error, errno);
+  if (!fd.Open()) return Fail(path, errno);
   int err = 0;
-  if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return true;
+  if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return Accepted();
   unlink(path.c_str());
-  return Fail(error, err);
+  return Fail(path, err);
 }
 
-bool AppendRegular(const std::string& path, std::string_view content, std::string& error) {
+Outcome<> AppendRegular(const std::string& path, std::string_view content) {
   Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   struct stat st;
-  if (!fd.Open() || fstat(*fd, &st) != 0) return Fail(error, errno);
+  if (!fd.Open() || fstat(*fd, &st) != 0) return Fail(path, errno);
   const off_t size = st.st_size;
   // The old end, kept so that a failed append can be undone.
   const off_t tail_start = std::max<off_t>(0, size - static_cast<off_t>(kEndOfFileWindow));
   std::string tail(static_cast<size_t>(size - tail_start), '\0');
   ssize_t got = tail.empty() ? 0 : pread(*fd, tail.data(), tail.size(), tail_start);
-  if (got < 0) return Fail(error, errno);
-  if (static_cast<size_t>(got) != tail.size()) return Fail(error, EIO);
+  if (got < 0) return Fail(path, errno);
+  if (static_cast<size_t>(got) != tail.size()) return Fail(path, EIO);
   size_t eof = tail.find(kEndOfFileChar);
   const off_t cut = eof == std::string::npos ? size : tail_start + static_cast<off_t>(eof);
 
@@ -57,62 +55,34 @@ bool AppendRegular(const std::string& path, std::string_view content, std::strin
   const off_t end = cut + static_cast<off_t>(content.size());
   if (WriteAll(*fd, content, cut, err) && (end >= size || Noted(ftruncate(*fd, end) == 0, err)) &&
       Noted(fd.Close(), err))
-    return true;
+    return Accepted();
   if (fd.Open() && ftruncate(*fd, size) == 0) {
     // Back to the old contents, the end-of-file character included.
     int ignored = 0;
     WriteAll(*fd, std::string_view(tail).substr(static_cast<size_t>(cut - tail_start)), cut,
              ignored);
   }
-  return Fail(error, err);
+  return Fail(path, err);
 }
 
 }  // namespace
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error, size_t max_bytes,
-                  bool* cut) {
-  text.clear();
-  if (cut) *cut = false;
-  Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat st;
-  if (!fd.Open() || fstat(*fd, &st) != 0) return Fail(error, errno);
-  if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
-  if (!S_ISREG(st.st_mode)) {
-    error = "it is not a regular file";
-    return false;
-  }
-  char buffer[65536];
-  while (text.size() < max_bytes) {
-    ssize_t n = read(*fd, buffer, std::min(sizeof buffer, max_bytes - text.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(error, errno);
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  while (cut && text.size() >= max_bytes) {
-    char more;
-    ssize_t n = read(*fd, &more, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(error, errno);
-    *cut = n > 0;
-    break;
-  }
-  return true;
-}
-
-bool SaveTextFile(const std::string& path, std::string_view content, SaveMode mode,
-                  std::string& error) {
+Outcome<> SaveTextFile(const std::string& path, std::string_view content, SaveMode mode) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     // Also when a file to be overwritten has gone meanwhile: the user wants the data kept.
-    if (errno != ENOENT) return Fail(error, errno);
-    return CreateNew(path, content, error);
+    if (errno != ENOENT) return Fail(path, errno);
+    return CreateNew(path, content);
   }
-  if (S_ISDIR(st.st_mode)) return Fail(error, EISDIR);
-  if (mode == SaveMode::kCreate) return Fail(error, EEXIST);
-  if (!S_ISREG(st.st_mode)) return WriteToDevice(path, content, mode == SaveMode::kAppend, error);
-  if (mode == SaveMode::kAppend) return AppendRegular(path, content, error);
+  if (S_ISDIR(st.st_mode)) return Fail(path, EISDIR);
+  if (mode == SaveMode::kCreate) return Fail(path, EEXIST);
+  if (!S_ISREG(st.st_mode)) {
+    std::string error;
+    if (WriteToDevice(path, content, mode == SaveMode::kAppend, error)) return Accepted();
+    return Refusal{path, "", error};
+  }
+  if (mode == SaveMode::kAppend) return AppendRegular(path, content);
   const ReplaceResult replaced = ReplaceFile(path, content);
-  error = replaced.error;
-  return replaced.ok;
+  if (replaced.ok) return Accepted();
+  return Refusal{path, "", replaced.error};
 }

@@ -1,13 +1,13 @@
 // curvada and curvada87: the least-squares curve fitter.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cfloat>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -55,35 +55,80 @@ bool HasFloatingPointUnit() {
   return DBL_MANT_DIG == 53 && a / b * b == 1.0;
 }
 
-// Takes "--mosaic KIND" or "--mosaic=KIND" out of the arguments. False (with the message
-// written) for a kind that does not exist or a missing one.
-bool TakeMosaicOption(std::vector<char*>& args, std::optional<MosaicSymbols>& chosen) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    std::string_view value;
-    size_t taken = 1;
-    if (arg == "--mosaic") {
-      if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "%s: --mosaic needs a kind (try --help)\n", kProgramName);
-        return false;
-      }
-      value = args[i + 1];
-      taken = 2;
-    } else if (arg.starts_with("--mosaic=")) {
-      value = arg.substr(9);
-    } else {
-      continue;
-    }
-    chosen = MosaicSymbolsNamed(value);
-    if (!chosen) {
-      std::fprintf(stderr, "%s: unknown mosaic '%s' (braille, sextant, quadrant, block or ascii)\n",
-                   kProgramName, SafeText(std::string(value)).c_str());
-      return false;
-    }
-    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
-    --i;
+// What the command line asks for: a run (with its settings and the file to read at the start),
+// or an end at once with a status, its text written.
+struct CommandLine {
+  bool mouse = true;
+  std::optional<MosaicSymbols> mosaic;
+  std::string start_file;
+  std::optional<int> end_status;
+};
+
+CommandLine Ended(int status) {
+  CommandLine line;
+  line.end_status = status;
+  return line;
+}
+
+// The words CLI11 leaves (no --no-mouse or --mosaic among them) are read by the first: none is a
+// run; --help or -h and --version print their text; one name that is not an option is the file
+// to read at the start; anything else is refused, naming that first word.
+CommandLine ReadTheRest(const std::vector<std::string>& rest, const char* help, CommandLine line) {
+  if (rest.empty()) return line;
+  const std::string& first = rest.front();
+  if (rest.size() == 1 && !first.empty() && first[0] != '-') {
+    line.start_file = first;
+    return line;
   }
-  return true;
+  if (first == "-") {
+    std::fprintf(stderr, "%s: - (standard input) cannot be read: the keyboard is the input\n",
+                 kProgramName);
+    return Ended(2);
+  }
+  if (rest.size() > 1 && (first.empty() || first[0] != '-')) {
+    std::fprintf(stderr, "%s: one file at most (try --help)\n", kProgramName);
+    return Ended(2);
+  }
+  if (first == "--help" || first == "-h") {
+    std::fputs(help, stdout);
+    return Ended(0);
+  }
+  if (first == "--version") {
+    std::printf("%s %s\n", kProgramName, kCurvadaVersion);
+    return Ended(0);
+  }
+  std::fprintf(stderr, "%s: unknown argument '%s' (try --help)\n", kProgramName,
+               SafeText(first).c_str());
+  return Ended(2);
+}
+
+// CLI11 reads the options, wherever they stand: --no-mouse, and --mosaic KIND (or
+// --mosaic=KIND; the last one counts, and the first unknown kind is refused). The other words
+// are left in their order for ReadTheRest, so that only the first word asks for help.
+CommandLine ReadCommandLine(int argc, char** argv, const char* help) {
+  CLI::App app(help, kProgramName);
+  app.set_help_flag();
+  app.allow_extras();
+  CLI::Option* no_mouse = app.add_flag("--no-mouse")->disable_flag_override();
+  CLI::Option* mosaic = app.add_option("--mosaic")->expected(1)->take_all();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError&) {
+    // A --mosaic at the end, or with "=" and nothing after it, is the one option CLI11 refuses.
+    std::fprintf(stderr, "%s: --mosaic needs a kind (try --help)\n", kProgramName);
+    return Ended(2);
+  }
+  CommandLine line;
+  line.mouse = no_mouse->count() == 0;
+  for (const std::string& kind : mosaic->results()) {
+    line.mosaic = MosaicSymbolsNamed(kind);
+    if (!line.mosaic) {
+      std::fprintf(stderr, "%s: unknown mosaic '%s' (braille, sextant, quadrant, block or ascii)\n",
+                   kProgramName, SafeText(kind).c_str());
+      return Ended(2);
+    }
+  }
+  return ReadTheRest(app.remaining(), help, line);
 }
 
 std::string StartDirectory() {
@@ -96,26 +141,8 @@ std::string StartDirectory() {
 int main(int argc, char** argv) {
   char help[sizeof kHelp + 64];
   std::snprintf(help, sizeof help, kHelp, kProgramName);
-  const bool mouse = !TakeOption(argc, argv, "--no-mouse");
-  std::vector<char*> args(argv, argv + argc);
-  std::optional<MosaicSymbols> mosaic;
-  if (!TakeMosaicOption(args, mosaic)) return 2;
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  // One name that is not an option is a file to read at the start.
-  std::string start_file;
-  if (argc == 2 && argv[1][0] != '-' && argv[1][0] != 0) {
-    start_file = argv[1];
-  } else if (argc >= 2 && std::strcmp(argv[1], "-") == 0) {
-    std::fprintf(stderr, "%s: - (standard input) cannot be read: the keyboard is the input\n",
-                 kProgramName);
-    return 2;
-  } else if (argc > 2 && argv[1][0] != '-') {
-    std::fprintf(stderr, "%s: one file at most (try --help)\n", kProgramName);
-    return 2;
-  } else if (auto status = HandleCommandLine(argc, argv, kProgramName, kCurvadaVersion, help)) {
-    return *status;
-  }
+  const CommandLine command_line = ReadCommandLine(argc, argv, help);
+  if (command_line.end_status) return *command_line.end_status;
 #ifdef CURVADA87
   if (!HasFloatingPointUnit()) {
     std::puts("Numeric co-processor required");
@@ -143,14 +170,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   DisplayFacts facts = DetectGraphicsDisplay(*terminal, environ);
-  if (mosaic) facts.symbols = *mosaic;
+  if (command_line.mosaic) facts.symbols = *command_line.mosaic;
   display = std::make_unique<GraphicsDisplay>(graphics.Screen, facts);
   terminal->SetGraphicsPresenter(display.get());
-  terminal->SetMouseAllowed(mouse);
+  terminal->SetMouseAllowed(command_line.mouse);
   Console console(screen, *terminal, *terminal, terminal.get());
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
   g_shell.StartDirectory = StartDirectory();
-  g_shell.StartFile = start_file;
+  g_shell.StartFile = command_line.start_file;
   PrepareFaultRescue(g_shell.StartDirectory);
   console.SetWaitHook([] { KeepFaultRescueCopy(g_data, IncomingPoints(g_shell)); });
   SetFaultRescueHook(RescueFromFault);

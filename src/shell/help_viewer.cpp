@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "dialogs/dialog_answers.h"
+#include "runtime/block_reader.h"
 #include "runtime/file_exists.h"
-#include "runtime/text_files.h"
 #include "shell/commands.h"
 #include "shell/help_lines.h"
 
@@ -42,9 +42,12 @@ bool FindOrAsk(CurveFitter& fitter, std::string& text) {
       if (std::string found = FindHelpFile(name, HelpFolders()); !found.empty()) name = found;
     }
     if (FileExists(HostFileName(name))) {
-      std::string error;
-      if (ReadTextFile(HostFileName(name), text, error)) return true;
-      problem = "HELP  file cannot be read: " + error;
+      Outcome<FileText> read = ReadTextFile(HostFileName(name));
+      if (read) {
+        text = std::move(read->bytes);
+        return true;
+      }
+      problem = "HELP  file cannot be read: " + read.refusal().why;
     }
     c.Beep();
     c.Write(problem);

@@ -5,8 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
 
 #include "runtime/program_end.h"
 #include "terminal/terminal.h"
@@ -16,12 +14,3 @@
 // `on_abnormal_end` runs first when the program ends by a signal or the end of input.
 int RunOnTerminal(Terminal& terminal, const TextScreen& screen, const std::function<void()>& body,
                   const std::function<void()>& on_abnormal_end = {});
-
-// --help and --version: prints the text and returns 0 without touching the screen. An
-// unknown argument is reported and returns 2. nullopt: no arguments, run the program.
-std::optional<int> HandleCommandLine(int argc, char** argv, const std::string& name,
-                                     const std::string& version, const std::string& help);
-
-// Takes every `option` out of the arguments (argv stays null-terminated); true when it was
-// there.
-bool TakeOption(int& argc, char** argv, const char* option);

@@ -1,4 +1,4 @@
-// Host strings in curvada-fit's messages: the shared safe rendering, cut to a message's length.
+// Host strings in messages: the shared safe rendering, cut to a message's length.
 #include "text/message_text.h"
 
 #include "text/cp437.h"

@@ -48,7 +48,7 @@ TEST_P(ScreenAndOptions, ShowTheSameRows) {
   for (const Step& step : sequence.steps) {
     const CalculatorOption* option = FindCalculatorOption(step.option);
     ASSERT_NE(option, nullptr) << step.option;
-    EXPECT_EQ(ApplyOption(state, *option, step.value, option->default_unit), "")
+    EXPECT_TRUE(ApplyOption(state, *option, step.value, option->default_unit))
         << step.option << " " << step.value;
   }
   std::string text;
@@ -144,8 +144,8 @@ TEST(OptionUnits, OtherUnitsGiveTheSameState) {
     const CalculatorOption& option = *FindCalculatorOption(c.option);
     AtmosphereState a = StartState();
     AtmosphereState b = StartState();
-    ASSERT_EQ(ApplyOption(a, option, c.value, option.default_unit), "") << c.value;
-    ASSERT_EQ(ApplyOption(b, option, c.same, option.default_unit), "") << c.same;
+    ASSERT_TRUE(ApplyOption(a, option, c.value, option.default_unit)) << c.value;
+    ASSERT_TRUE(ApplyOption(b, option, c.same, option.default_unit)) << c.same;
     EXPECT_NEAR(a.Hc, b.Hc, 1e-6) << c.value;
     EXPECT_NEAR(a.Vc, b.Vc, 1e-9) << c.value;
     EXPECT_NEAR(a.Dtemp, b.Dtemp, 1e-9) << c.value;
@@ -200,8 +200,9 @@ TEST(OptionRefusals, SameAsTheScreenWithAReason) {
     const CalculatorOption& option = *FindCalculatorOption(c.option);
     AtmosphereState state = StartState();
     const std::vector<std::string> before = ScreenRows(state);
-    EXPECT_EQ(ApplyOption(state, option, c.value, option.default_unit), c.reason)
-        << c.option << " " << c.value;
+    const Outcome<> applied = ApplyOption(state, option, c.value, option.default_unit);
+    ASSERT_FALSE(applied) << c.option << " " << c.value;
+    EXPECT_EQ(ReasonText(applied.refusal()), c.reason) << c.option << " " << c.value;
     EXPECT_EQ(ScreenRows(state), before) << c.option << " " << c.value;
   }
 }
@@ -216,7 +217,7 @@ TEST(OptionRefusals, LimitsAreAccepted) {
   for (const auto& [name, value] : cases) {
     const CalculatorOption& option = *FindCalculatorOption(name);
     AtmosphereState state = StartState();
-    EXPECT_EQ(ApplyOption(state, option, value, option.default_unit), "") << name << " " << value;
+    EXPECT_TRUE(ApplyOption(state, option, value, option.default_unit)) << name << " " << value;
   }
 }
 

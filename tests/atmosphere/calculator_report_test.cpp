@@ -26,7 +26,7 @@ AtmosphereState Flying() {
   AtmosphereState s = StartState();
   for (auto [name, value] : {std::pair{"hc", "10000"}, {"vc", "250kt"}, {"dtemp", "15"}}) {
     const CalculatorOption& option = *FindCalculatorOption(name);
-    EXPECT_EQ(ApplyOption(s, option, value, option.default_unit), "");
+    EXPECT_TRUE(ApplyOption(s, option, value, option.default_unit));
   }
   return s;
 }
@@ -163,33 +163,6 @@ TEST(ReportJson, ModelKeysAndSiObjectReadBackExactly) {
   }
 }
 
-// The significant digits of a number's text: no sign, point, exponent or outer zeros.
-size_t SignificantDigits(const std::string& text) {
-  std::string digits;
-  for (char c : text.substr(0, text.find_first_of("eE"))) {
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  digits.erase(0, digits.find_first_not_of('0'));
-  digits.erase(digits.find_last_not_of('0') + 1);
-  return digits.size();
-}
-
-TEST(ReportJson, NumbersInTheirShortestForm) {
-  for (Real v :
-       {0.1, 10000.0, 421.95, 1.0 / 3, 2420038.0999077973, 1e-7, -304.8, 3048.000000000002}) {
-    std::string text;
-    AppendNumber(text, v);
-    EXPECT_EQ(std::stod(text), v) << text;
-    // The fewest digits that read back.
-    int fewest = 1;
-    for (char shorter[40];; ++fewest) {
-      std::snprintf(shorter, sizeof shorter, "%.*g", fewest, v);
-      if (std::stod(shorter) == v) break;
-    }
-    EXPECT_EQ(SignificantDigits(text), static_cast<size_t>(fewest)) << text;
-  }
-}
-
 TEST(ReportJson, StringsEscapedAndNeverBrokenUtf8) {
   std::string out;
   AppendJsonString(out, "a\"b\\c\n\x1b[31m\xff");
@@ -209,7 +182,7 @@ TEST(ReportAll, NoNanOrInfinity) {
     AtmosphereState s = StartState();
     for (const auto& [name, value] : steps) {
       const CalculatorOption& option = *FindCalculatorOption(name);
-      EXPECT_EQ(ApplyOption(s, option, value, option.default_unit), "") << name << " " << value;
+      EXPECT_TRUE(ApplyOption(s, option, value, option.default_unit)) << name << " " << value;
     }
     std::string out;
     for (UnitSystem units : {UnitSystem::kImperial, UnitSystem::kSi, UnitSystem::kBoth}) {

@@ -9,6 +9,7 @@
 #include "atmosphere/batch_command_line.h"
 #include "atmosphere/calculator_options.h"
 #include "support/text_lines.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ struct Table {
   explicit Table(const std::string& input, OutputFormat format = OutputFormat::kCsv,
                  UnitSystem units = UnitSystem::kImperial)
       : in(input) {
-    outcome = RunTable(in.get(), out.get(), format, units);
+    Outcome<BlockReader> reader =
+        BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "table");
+    EXPECT_TRUE(reader);
+    outcome = RunTable(*reader, out.get(), format, units);
     text = out.Text();
   }
   MemoryFile in;
@@ -52,7 +56,7 @@ std::string CsvValuesOf(std::vector<std::pair<const char*, const char*>> steps) 
   AtmosphereState s = StartState();
   for (const auto& [name, value] : steps) {
     const CalculatorOption& option = *FindCalculatorOption(name);
-    EXPECT_EQ(ApplyOption(s, option, value, option.default_unit), "");
+    EXPECT_TRUE(ApplyOption(s, option, value, option.default_unit));
   }
   std::string values;
   AppendCsvValues(values, s, UnitSystem::kImperial);
@@ -281,17 +285,18 @@ TEST(BaromixCommandLine, FileNamesInMessagesArePrintable) {
             "directory)\n");
 }
 
-TEST(BaromixCommandLine, PrintableKeepsUtf8AndPassesNoControlByte) {
-  EXPECT_EQ(Printable("10\xC2\xB0"
-                      "C"),
+// Messages show host strings through SafeText.
+TEST(BaromixCommandLine, MessagesKeepUtf8AndPassNoControlByte) {
+  EXPECT_EQ(SafeText("10\xC2\xB0"
+                     "C"),
             "10\xC2\xB0"
-            "C");                                                // degree sign
-  EXPECT_EQ(Printable("\xF0\x9F\x9B\xA9"), "\xF0\x9F\x9B\xA9");  // a plane
+            "C");                                               // degree sign
+  EXPECT_EQ(SafeText("\xF0\x9F\x9B\xA9"), "\xF0\x9F\x9B\xA9");  // a plane
   for (const char* hostile : {"a\tb\x7F",
                               "\xC2\x9B"
                               "31m",
                               "\xFF\xE2\x82", "\xE0\x80\x9B", "\xED\xA0\x80", "\x1B]0;x\x07"}) {
-    const std::string shown = Printable(hostile);
+    const std::string shown = SafeText(hostile);
     EXPECT_EQ(shown.find_first_of("\x07\x09\x1B\x7F"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << shown;
   }

@@ -10,7 +10,7 @@
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
 #include "dialogs/data_file_dialogs.h"
-#include "runtime/text_files.h"
+#include "runtime/block_reader.h"
 #include "support/screen_test.h"
 
 namespace {

@@ -223,10 +223,10 @@ TEST(BatchFit, CertifiesTheStrdPolynomialSetsToThirteenDigits) {
     std::ifstream in(std::string(REFERENCE_DIR) + "/strd/csv/" + name + ".csv");
     std::stringstream ss;
     ss << in.rdbuf();
-    ColumnFileResult read = ReadColumnFile(ss.str(), {}, kDoubleRange);
-    ASSERT_TRUE(read.data) << name << ": " << read.error.what;
+    const Outcome<ColumnData> read = ReadColumnFile(ss.str(), {}, kDoubleRange);
+    ASSERT_TRUE(read) << name << ": " << read.refusal().Text();
     const int order = static_cast<int>(set.b.size()) - 1;
-    BatchFitResult fit = FitOf(read.data->x, read.data->y, order);
+    BatchFitResult fit = FitOf(read->x, read->y, order);
     for (int j = 0; j <= order; ++j) {
       EXPECT_GE(Lre(fit.coefficients[j].estimate, set.b[j]), 13) << name << " B" << j;
       EXPECT_GE(Lre(*fit.coefficients[j].std_error, set.sd[j]), 13) << name << " SD" << j;

@@ -9,7 +9,7 @@
 
 namespace {
 
-ColumnFileResult Read(const std::string& text, ColumnChoice choice = {}, size_t max_points = 0) {
+Outcome<ColumnData> Read(const std::string& text, ColumnChoice choice = {}, size_t max_points = 0) {
   return ReadColumnFile(text, choice, kDoubleRange, max_points);
 }
 
@@ -50,12 +50,12 @@ TEST(ReadColumnFile, EveryLayoutReadsTheSamePoints) {
       {"# measured today\n\nx y\n# a comment between\n1 2.5\n\n   \n3 -4E2\n", ' ', true},
   };
   for (const Case& c : cases) {
-    ColumnFileResult r = Read(c.text);
-    ASSERT_TRUE(r.data) << c.text << " -> " << r.error.what;
-    EXPECT_EQ(r.data->separator, c.separator) << c.text;
-    EXPECT_EQ(r.data->x, (std::vector<Real>{1, 3})) << c.text;
-    EXPECT_EQ(r.data->y, (std::vector<Real>{2.5, -400})) << c.text;
-    EXPECT_EQ(r.data->names,
+    Outcome<ColumnData> r = Read(c.text);
+    ASSERT_TRUE(r) << c.text << " -> " << r.refusal().why;
+    EXPECT_EQ(r->separator, c.separator) << c.text;
+    EXPECT_EQ(r->x, (std::vector<Real>{1, 3})) << c.text;
+    EXPECT_EQ(r->y, (std::vector<Real>{2.5, -400})) << c.text;
+    EXPECT_EQ(r->names,
               c.header ? (std::vector<std::string>{"x", "y"}) : std::vector<std::string>{})
         << c.text;
   }
@@ -63,31 +63,31 @@ TEST(ReadColumnFile, EveryLayoutReadsTheSamePoints) {
 
 TEST(ReadColumnFile, QuotedCellsFollowRfc4180) {
   // A separator, a doubled quote and a line end inside quoted header names.
-  ColumnFileResult r = Read("\"time, s\",\"say \"\"hi\"\"\",\"force\nN\"\n1,x,2\n3,y,4\n");
-  ASSERT_TRUE(r.data) << r.error.what;
-  EXPECT_EQ(r.data->names, (std::vector<std::string>{"time, s", "say \"hi\"", "force\nN"}));
-  EXPECT_EQ(r.data->x_column, 1);
-  EXPECT_EQ(r.data->y_column, 3);
-  EXPECT_EQ(r.data->y, (std::vector<Real>{2, 4}));
+  Outcome<ColumnData> r = Read("\"time, s\",\"say \"\"hi\"\"\",\"force\nN\"\n1,x,2\n3,y,4\n");
+  ASSERT_TRUE(r) << r.refusal().why;
+  EXPECT_EQ(r->names, (std::vector<std::string>{"time, s", "say \"hi\"", "force\nN"}));
+  EXPECT_EQ(r->x_column, 1);
+  EXPECT_EQ(r->y_column, 3);
+  EXPECT_EQ(r->y, (std::vector<Real>{2, 4}));
 }
 
 TEST(ReadColumnFile, ColumnsChosenByNameOrNumberAndTheFirstTwoNumericByDefault) {
   const std::string text = "name,t,a,b\nP1,1,10,100\nP2,2,20,200\n";
-  ColumnFileResult r = Read(text);
-  ASSERT_TRUE(r.data);
-  EXPECT_EQ(r.data->x_column, 2);
-  EXPECT_EQ(r.data->y_column, 3);
-  EXPECT_EQ(r.data->header_line, "name,t,a,b");
+  Outcome<ColumnData> r = Read(text);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->x_column, 2);
+  EXPECT_EQ(r->y_column, 3);
+  EXPECT_EQ(r->header_line, "name,t,a,b");
 
   r = Read(text, {"b", "2"});
-  ASSERT_TRUE(r.data) << r.error.what;
-  EXPECT_EQ(r.data->x, (std::vector<Real>{100, 200}));
-  EXPECT_EQ(r.data->y, (std::vector<Real>{1, 2}));
+  ASSERT_TRUE(r) << r.refusal().why;
+  EXPECT_EQ(r->x, (std::vector<Real>{100, 200}));
+  EXPECT_EQ(r->y, (std::vector<Real>{1, 2}));
 
   r = Read(text, {"", "b"});  // X: the first numeric column that is not F(X)
-  ASSERT_TRUE(r.data);
-  EXPECT_EQ(r.data->x_column, 2);
-  EXPECT_EQ(r.data->y_column, 4);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->x_column, 2);
+  EXPECT_EQ(r->y_column, 4);
 }
 
 TEST(ReadColumnFile, RefusalsNameTheLineAndTheReason) {
@@ -115,32 +115,34 @@ TEST(ReadColumnFile, RefusalsNameTheLineAndTheReason) {
       {"x y\n5\n", {}, 2, "", "no two numeric columns"},
   };
   for (const Case& c : cases) {
-    ColumnFileResult r = Read(c.text, c.choice);
-    ASSERT_FALSE(r.data) << c.text;
-    EXPECT_EQ(r.error.line, c.line) << c.text << " -> " << r.error.what;
-    EXPECT_EQ(r.error.option, c.option) << c.text;
-    EXPECT_NE(r.error.what.find(c.says), std::string::npos) << c.text << " -> " << r.error.what;
+    Outcome<ColumnData> r = Read(c.text, c.choice);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.refusal().where, c.line > 0 ? "line " + std::to_string(c.line) : "")
+        << c.text << " -> " << r.refusal().why;
+    EXPECT_EQ(r.refusal().what, c.option) << c.text;
+    EXPECT_NE(r.refusal().why.find(c.says), std::string::npos)
+        << c.text << " -> " << r.refusal().why;
   }
 }
 
 TEST(ReadColumnFile, APointLimitRefusesTheFirstLineTooMany) {
-  ColumnFileResult r = Read("x,y\n1,1\n2,2\n3,3\n", {}, 2);
-  ASSERT_FALSE(r.data);
-  EXPECT_EQ(r.error.line, 4);
-  EXPECT_NE(r.error.what.find("more than 2 points"), std::string::npos);
-  EXPECT_TRUE(Read("x,y\n1,1\n2,2\n", {}, 2).data);
+  Outcome<ColumnData> r = Read("x,y\n1,1\n2,2\n3,3\n", {}, 2);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.refusal().where, "line 4");
+  EXPECT_NE(r.refusal().why.find("more than 2 points"), std::string::npos);
+  EXPECT_TRUE(Read("x,y\n1,1\n2,2\n", {}, 2));
 }
 
 TEST(ReadColumnFile, CellsInMessagesCarryNoControlBytes) {
-  ColumnFileResult r = Read("x y\n1 \x1b]0;owned\x07\n");
-  ASSERT_FALSE(r.data);
-  for (char c : r.error.what) EXPECT_FALSE(c >= 0 && c < 32) << r.error.what;
+  Outcome<ColumnData> r = Read("x y\n1 \x1b]0;owned\x07\n");
+  ASSERT_FALSE(r);
+  for (char c : r.refusal().why) EXPECT_FALSE(c >= 0 && c < 32) << r.refusal().why;
 }
 
 TEST(ReadColumnFile, TheEndOfFileCharacterEndsTheText) {
-  ColumnFileResult r = Read("x,y\n1,2\n3,4\n\x1a garbage\n");
-  ASSERT_TRUE(r.data) << r.error.what;
-  EXPECT_EQ(r.data->x.size(), 2u);
+  Outcome<ColumnData> r = Read("x,y\n1,2\n3,4\n\x1a garbage\n");
+  ASSERT_TRUE(r) << r.refusal().why;
+  EXPECT_EQ(r->x.size(), 2u);
 }
 
 }  // namespace

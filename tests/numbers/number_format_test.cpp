@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -135,6 +136,40 @@ TEST(RealField, AgreesWithTheFullExpansionEverywhere) {
       EXPECT_EQ(RealField(v, width, kDoubleSci), SlowSci(v, decimals)) << v << " " << width;
     }
   }
+}
+
+// The significant digits of a number's text: no sign, point, exponent or outer zeros.
+size_t SignificantDigits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find_first_of("eE"))) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  digits.erase(0, digits.find_first_not_of('0'));
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return digits.size();
+}
+
+TEST(ShortestText, TheFewestDigitsThatReadBack) {
+  for (double v :
+       {0.1, 10000.0, 421.95, 1.0 / 3, 2420038.0999077973, 1e-7, -304.8, 3048.000000000002}) {
+    const std::string text = ShortestText(v);
+    EXPECT_EQ(std::stod(text), v) << text;
+    // The fewest digits that read back.
+    int fewest = 1;
+    for (char shorter[40];; ++fewest) {
+      std::snprintf(shorter, sizeof shorter, "%.*g", fewest, v);
+      if (std::stod(shorter) == v) break;
+    }
+    EXPECT_EQ(SignificantDigits(text), static_cast<size_t>(fewest)) << text;
+  }
+}
+
+TEST(OutputFormatNamed, TheThreeFormsAndNoOther) {
+  EXPECT_EQ(OutputFormatNamed("text"), OutputFormat::kText);
+  EXPECT_EQ(OutputFormatNamed("csv"), OutputFormat::kCsv);
+  EXPECT_EQ(OutputFormatNamed("json"), OutputFormat::kJson);
+  for (const char* name : {"", "JSON", "tsv", "csv "})
+    EXPECT_EQ(OutputFormatNamed(name), std::nullopt) << name;
 }
 
 }  // namespace

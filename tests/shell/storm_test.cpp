@@ -10,7 +10,7 @@
 #include "dataset/data_file_format.h"
 #include "dataset/fitter_formats.h"
 #include "dataset/scratch_folder.h"
-#include "runtime/text_files.h"
+#include "runtime/block_reader.h"
 #include "shell/commands.h"
 #include "shell/curvada_version.h"
 #include "shell/help_viewer.h"
@@ -283,8 +283,9 @@ class FitterStorm : public ::testing::Test {
     for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
       if (!entry.is_regular_file()) continue;
       const fs::path& path = entry.path();
-      std::string text, error;
-      ASSERT_TRUE(ReadTextFile(path.string(), text, error)) << path << error;
+      const Outcome<FileText> read = ReadTextFile(path.string());
+      ASSERT_TRUE(read) << path << read.refusal().Text();
+      const std::string& text = read->bytes;
       if (path.extension() == ".dat") {
         EXPECT_EQ(ParseDataFile(text).error, "") << path << story;
       }
