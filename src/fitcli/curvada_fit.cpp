@@ -3,10 +3,10 @@
 // is left, unless the whole run succeeded.
 #include "fitcli/curvada_fit.h"
 
-#include "fit/batch_fit.h"
+#include "fit/report_fit.h"
 #include "fit/order_selection.h"
 #include "fitcli/batch_report.h"
-#include "fitcli/classic_fit.h"
+#include "fitcli/fit_engines.h"
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
@@ -64,7 +64,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
   const FitInput& input = *read;
 
   const size_t n = input.x.size();
-  const int distinct = DistinctValues(input.x, kBatchMaxOrder + 2);
+  const int distinct = DistinctValues(input.x, kReportMaxOrder + 2);
   int most = 0;
   if (options.order) {
     most = *options.order;
@@ -81,7 +81,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
                     "(or give --order)");
   }
 
-  BatchFit batch(input.x, input.y, most);
+  ReportFit batch(input.x, input.y, most);
   BatchReport report;
   report.source = source;
   report.description = input.description;
@@ -93,7 +93,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
     order = report.selection->recommended;
   }
   std::string error;
-  std::optional<BatchFitResult> fit = batch.Fit(order, options.level, error);
+  std::optional<ReportFitResult> fit = batch.Fit(order, options.level, error);
   if (!fit) return Refuse(err, source, error);
   report.fit = std::move(*fit);
   for (double x : options.at) {

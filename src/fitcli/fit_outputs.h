@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fit/batch_fit.h"
-#include "fitcli/classic_fit.h"
+#include "fit/report_fit.h"
+#include "fitcli/fit_engines.h"
 #include "fitcli/fit_options.h"
 
 // The bytes of --plot: the Graph command's plot of the points (at most 300) with the curve of

@@ -5,7 +5,7 @@
 #include "console/typed_answers.h"
 #include "dialogs/fit_caution.h"
 #include "dialogs/fit_report.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 #include "numbers/number_format.h"
 #include "shell/commands.h"
 #include "shell/screens.h"
@@ -35,7 +35,7 @@ void LsqFitDialog(CurveFitter& fitter) {
   const int order = AskOrder(c, order_limit);
   if (order >= 1) {
     // A refused fit changes nothing: the previous one stays whole and usable.
-    FitResult result;
+    ScreenFitResult result;
     const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, result);
     if (status != FitStatus::kFitted) {
       c.WriteLn(FitMessage(status));

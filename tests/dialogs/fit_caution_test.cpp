@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dataset/fitter_formats.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 #include "support/fitter_test.h"
 
 namespace {
@@ -14,7 +14,7 @@ TEST(ShowFitCautions, HugeErrorEstimatesShowACautionAndWaitForAKeyEach) {
   ScreenHarness fit;
   DataSet d;
   FillPoints(d, {{1, 3e37}, {2, -3e37}, {3, 4}, {4, 0}});
-  FitResult result;
+  ScreenFitResult result;
   ASSERT_EQ(LsqFit(d.XValues, d.FValues, d.PointCount, 2, result), FitStatus::kFitted);
   StoreFit(result, d);
   fit.Type("ab");
@@ -40,7 +40,7 @@ TEST(ShowFitCautions, OrdinaryErrorsShowNothing) {
   ScreenHarness h;
   DataSet d;
   FillPoints(d, {{1, 5}, {2, 7}, {4, 11.5}});
-  FitResult result;
+  ScreenFitResult result;
   ASSERT_EQ(LsqFit(d.XValues, d.FValues, 3, 2, result), FitStatus::kFitted);
   StoreFit(result, d);
   h.Play([&] { ShowFitCautions(h.console, d); });

@@ -280,7 +280,7 @@ TEST_F(FitOutputs, OutputsThatCannotBeFaithfulAreRefusedAndNothingIsLeft) {
             (std::vector<std::string>{"hard.png", "huge.csv", "many.csv", "six.csv", "soft.svg",
                                       "wide.csv", "zero.csv"}));
   EXPECT_EQ(ReadBytes("six.csv"), kPoints);
-  // With the curve fitter's fit refused, the plot draws the batch fit's curve.
+  // With the curve fitter's fit refused, the plot draws the report fit's curve.
   EXPECT_EQ(Fit({"--order", "2", "--plot", "zero.png", "zero.csv"}).status, 0);
   EXPECT_TRUE(ReadScreenPng("zero.png"));
 }

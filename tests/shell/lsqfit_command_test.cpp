@@ -9,7 +9,7 @@
 #include "dataset/fitter_formats.h"
 #include "dialogs/fit_report.h"
 #include "fit/interpolation.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 #include "support/fitter_test.h"
 
 namespace {

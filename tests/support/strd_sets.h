@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 
 inline constexpr double kStrdCertifiedDigits = 15;
 
@@ -90,7 +90,7 @@ inline StrdAccuracy FitStrd(const StrdSet& set) {
     f[j] = set.y[j - 1];
   }
   SortByX(x, f, n);
-  FitResult fit;
+  ScreenFitResult fit;
   StrdAccuracy result;
   result.status = LsqFit(x, f, n, static_cast<int>(set.coefficients.size()), fit);
   if (result.status != FitStatus::kFitted) return result;

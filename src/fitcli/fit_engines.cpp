@@ -1,10 +1,10 @@
 // The curve fitter's own fit: the same sort, the same sums and the same refusals as L, so the
 // normalised figures carry the digits curvada87 shows for the same points.
-#include "fitcli/classic_fit.h"
+#include "fitcli/fit_engines.h"
 
 #include <algorithm>
 
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 #include "text/cp437.h"
 
 namespace {
@@ -50,7 +50,7 @@ ClassicFit FitAsTheCurveFitter(std::span<const Real> x, std::span<const Real> y,
   }
   DataSet data = PointsDataSet(x, y, header);
   SortByX(data.XValues, data.FValues, data.PointCount);
-  FitResult fit;
+  ScreenFitResult fit;
   const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, fit);
   if (status != FitStatus::kFitted) {
     out.why_not = Reason(status);

@@ -1,5 +1,5 @@
 // The least-squares fit: results and refusals; SortByX and ArrayRange.
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct Fit {
     FillPoints(data, points);
   }
   void Run() {
-    FitResult result;
+    ScreenFitResult result;
     status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, result);
     singular = status != FitStatus::kFitted;
     if (!singular) StoreFit(result, data);
@@ -178,10 +178,10 @@ TEST(LsqFit, DataTheMethodCannotFitIsRefusedAndTheDataSetUnchanged) {
 
 TEST(LsqFit, OneWorkspaceServesFitAfterFit) {
   // A workspace that held a larger fit must not leak into a smaller one.
-  FitWorkspace work;
+  ScreenFitWorkspace work;
   Fit big({{1, 4}, {2, -1}, {3, 7}, {5, 2}, {6, 9}, {8, 1}}, 4),
       small({{1, 5}, {2, 7}, {4, 11}}, 1);
-  FitResult first, second, alone;
+  ScreenFitResult first, second, alone;
   ASSERT_EQ(LsqFit(big.data.XValues, big.data.FValues, 6, 5, work, first), FitStatus::kFitted);
   ASSERT_EQ(LsqFit(small.data.XValues, small.data.FValues, 3, 2, work, second), FitStatus::kFitted);
   ASSERT_EQ(LsqFit(small.data.XValues, small.data.FValues, 3, 2, alone), FitStatus::kFitted);
@@ -195,7 +195,7 @@ TEST(LsqFit, OneWorkspaceServesFitAfterFit) {
 TEST(LsqFit, CountsTheMethodCannotUseAreRefused) {
   PointArray x, f;
   for (int j = 1; j <= 3; ++j) x[j] = j, f[j] = 2 * j;
-  FitResult result;
+  ScreenFitResult result;
   result.Xavg = 99;
   for (auto [n, k] : {std::pair{3, 4}, {0, 1}, {301, 2}, {3, 0}, {3, 16}}) {
     EXPECT_EQ(LsqFit(x, f, n, k, result), FitStatus::kSingular) << n << " " << k;

@@ -1,8 +1,9 @@
-// Pure numerics: the least-squares fit in normalised variables; formulas in the header.
+// The screens' fit, pure numerics: the least-squares fit in normalised variables; formulas in
+// the header.
 //
-// Nothing is put into the FitResult until every result has been checked, so a refused fit
+// Nothing is put into the ScreenFitResult until every result has been checked, so a refused fit
 // leaves the caller's previous fit whole.
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 
 #include <quadmath.h>
 
@@ -41,7 +42,7 @@ bool AllEqual(const PointArray& values, int n) {
 
 // Steps after the solver: fitted values, residuals, correlation and coefficient errors, all
 // checked.
-FitStatus FinishFit(const PointArray& f, int n, int k, FitWorkspace& w) {
+FitStatus FinishFit(const PointArray& f, int n, int k, ScreenFitWorkspace& w) {
   Quad sse = 0, s1 = 0, s2 = 0;
   for (int j = 1; j <= n; ++j) {
     Quad c = 0;
@@ -96,8 +97,8 @@ void BuildNormalEquations(const PowerTable& p, const QuadPointVector& fn, int n,
   }
 }
 
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWorkspace& w,
-                 FitResult& result) {
+FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, ScreenFitWorkspace& w,
+                 ScreenFitResult& result) {
   // The command never asks for more coefficients than points; a fit that did could only fail.
   if (n < 1 || n > MaxPoints || k < 1 || k > MaxCoefficients || k > n) return FitStatus::kSingular;
 
@@ -153,8 +154,8 @@ FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWork
   return FitStatus::kFitted;
 }
 
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitResult& result) {
-  const auto work = std::make_unique<FitWorkspace>();  // 80 KB: kept off the stack
+FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, ScreenFitResult& result) {
+  const auto work = std::make_unique<ScreenFitWorkspace>();  // 80 KB: kept off the stack
   return LsqFit(x, f, n, k, *work, result);
 }
 
@@ -180,7 +181,7 @@ const char* FitMessage(FitStatus status) {
   return nullptr;
 }
 
-void StoreFit(const FitResult& fit, DataSet& data) {
+void StoreFit(const ScreenFitResult& fit, DataSet& data) {
   data.CoefficientCount = static_cast<int16_t>(fit.CoefficientCount);
   data.Xavg = fit.Xavg;
   data.Favg = fit.Favg;

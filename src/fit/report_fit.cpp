@@ -1,7 +1,7 @@
-// The batch polynomial fit: Chebyshev moments in double-double, one Cholesky factor for every
+// The report fit: Chebyshev moments in double-double, one Cholesky factor for every
 // order, coefficients and their covariance carried to the user's units in double-double.
-// (Method, storage and formulas: see batch_fit.h.)
-#include "fit/batch_fit.h"
+// (Method, storage and formulas: see report_fit.h.)
+#include "fit/report_fit.h"
 
 #include <algorithm>
 #include <boost/math/distributions/students_t.hpp>
@@ -138,7 +138,7 @@ void SumPress(const double* x, const double* y, size_t n, double centre, double 
               double f_scale, int order, const double* w, const double* c, double* press,
               char* leverage_one) {
   const int size = order + 1;
-  double phi[kBatchMaxOrder + 1];
+  double phi[kReportMaxOrder + 1];
   for (size_t p = 0; p < n; ++p) {
     double t = ScaledT(x[p], centre, half_width).ToDouble();
     double f = y[p] / f_scale;
@@ -187,11 +187,11 @@ double StudentQuantile(double p, long dof) {
   return boost::math::quantile(t, p);
 }
 
-DoubleDouble BatchFit::ToT(double x) const {
+DoubleDouble ReportFit::ToT(double x) const {
   return ScaledT(x, centre_, half_width_);
 }
 
-BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max_order)
+ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
     : x_(x), y_(y), max_order_(std::max(1, max_order)) {
   const int k = max_order_;
   if (x.empty() || x.size() != y.size()) {
@@ -248,7 +248,7 @@ BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max
   }
 }
 
-std::vector<double> BatchFit::ScaledSse() const {
+std::vector<double> ReportFit::ScaledSse() const {
   if (!factored_) return {};
   std::vector<double> sse(max_order_ + 1, 0.0);
   DoubleDouble rest = sum_f2_;
@@ -259,16 +259,16 @@ std::vector<double> BatchFit::ScaledSse() const {
   return sse;
 }
 
-double BatchFit::ScaledSst() const {
+double ReportFit::ScaledSst() const {
   DoubleDouble n{static_cast<double>(x_.size())};
   return std::max(0.0, (sum_f2_ - sum_f_ * sum_f_ / n).ToDouble());
 }
 
-double BatchFit::ScaledSumOfSquares() const {
+double ReportFit::ScaledSumOfSquares() const {
   return sum_f2_.ToDouble();
 }
 
-std::vector<std::optional<double>> BatchFit::ScaledPress() const {
+std::vector<std::optional<double>> ReportFit::ScaledPress() const {
   if (!factored_) return {};
   const int size = max_order_ + 1;
   // W = L^-1 and c in double: the leverages and leave-one-out residuals need no more.
@@ -292,14 +292,14 @@ std::vector<std::optional<double>> BatchFit::ScaledPress() const {
   return out;
 }
 
-std::optional<BatchFitResult> BatchFit::Fit(int order, double level, std::string& error) const {
+std::optional<ReportFitResult> ReportFit::Fit(int order, double level, std::string& error) const {
   const int k = order, size = k + 1, full = stride_;
   const size_t n = x_.size();
   if (!factored_ || k > max_order_ || n < static_cast<size_t>(size)) {
     error = "the X values cannot carry a polynomial of order " + std::to_string(order);
     return std::nullopt;
   }
-  BatchFitResult out;
+  ReportFitResult out;
   out.points = n;
   out.order = k;
   out.level = level;
