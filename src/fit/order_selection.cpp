@@ -9,11 +9,6 @@ namespace {
 // Residuals this far below the size of F(X) are its rounding, not a misfit.
 constexpr double kExactFitTolerance = 1e-12;
 
-Figure FiniteOrNone(double v) {
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 int MostSelectableOrder(size_t points, int distinct_x) {

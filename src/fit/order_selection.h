@@ -25,8 +25,8 @@ struct OrderSelection {
   int recommended = 0;             // the lowest exact order, else the lowest AICc (ties: lower)
 };
 
-// The most order the points allow in a selection: at most 14, at least 2 degrees of freedom
-// left, and no more than the distinct X values carry. Below 1: no selection is possible.
+// The most order the points allow in a selection: at most kReportMaxOrder, at least 2 degrees of
+// freedom left, and no more than the distinct X values carry. Below 1: no selection is possible.
 int MostSelectableOrder(size_t points, int distinct_x);
 
 // The selection table of every order of `fit` (ReportFit made for that most order).

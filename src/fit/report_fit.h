@@ -18,18 +18,25 @@
 // change of basis, Student t intervals (Boost.Math).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "fit/double_double.h"
+#include "numbers/refusal.h"
 
 inline constexpr int kReportMaxOrder = 14;
 
 // A figure that can be undefined (no degree of freedom left, a leverage of 1): nullopt then.
 using Figure = std::optional<double>;
+
+// v as a Figure: undefined where it is not finite.
+inline Figure FiniteOrNone(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
 
 struct Interval {
   double low = 0;
@@ -85,8 +92,9 @@ class ReportFit {
   int MaxOrder() const { return max_order_; }
 
   // The fit of one order (1..MaxOrder) at a confidence level in percent (0 < level < 100).
-  // nullopt with `error` set when the system is singular or a result leaves the double's range.
-  std::optional<ReportFitResult> Fit(int order, double level, std::string& error) const;
+  // Refused (what "the fit") when the X values cannot carry the order or a coefficient leaves
+  // the double's range.
+  Outcome<ReportFitResult> Fit(int order, double level) const;
 
   // Residual sums of squares (scaled units) of orders 0..MaxOrder from the moments, and the
   // scaled total sum of squares about the mean; used by the order selection.
@@ -102,7 +110,9 @@ class ReportFit {
   bool Factored() const { return factored_; }
 
  private:
-  DoubleDouble ToT(double x) const;
+  // The scaled SSE of `model` (a fit of these points): from the sums, or summed point by point
+  // where the sums cancel.
+  double ScaledSseOf(const FittedModel& model) const;
 
   std::span<const double> x_, y_;
   int max_order_;

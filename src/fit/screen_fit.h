@@ -33,30 +33,6 @@
 // dialog warns about it and waits for a key, but the fit keeps its results.
 inline constexpr Real kCautionThreshold = 1.7E37;
 
-enum class FitStatus {
-  kFitted,
-  kSingular,            // the normal equations are singular before the last step
-  kSingularAtLastStep,  // ... at the last step
-  kZeroMeanX,           // X cannot be normalised
-  kZeroMeanF,           // F(X) cannot be normalised
-  kAllFEqual,           // no curve to fit
-  kBeyondRange,         // a result would leave the range of Real
-  kLostToRounding,      // a square root of a negative value: rounding swamps the fit
-};
-
-// The lines the dialog shows for each refusal. Each refusal leaves the caller's data alone.
-inline constexpr char kZeroMeanX[] = "Error: the mean of X is 0, X cannot be normalized...aborting";
-inline constexpr char kZeroMeanF[] =
-    "Error: the mean of F(X) is 0, F(X) cannot be normalized...aborting";
-inline constexpr char kAllFEqual[] = "Error: all F(X) values are equal, no curve to fit...aborting";
-inline constexpr char kBeyondRange[] =
-    "Error: result beyond the range of real numbers, try a lower order...aborting";
-inline constexpr char kLostToRounding[] =
-    "Error: rounding errors swamp this fit, try a lower order...aborting";
-
-// The one-line message of a refusal (nullptr for kFitted).
-const char* FitMessage(FitStatus status);
-
 // P[j][k] = Xn_j^(k-1) for the points j = 1..N and the coefficients k = 1..K.
 using QuadPointVector = Slots<Quad, MaxPoints>;
 using PowerTable = Slots<QuadVector, MaxPoints>;
@@ -87,12 +63,14 @@ struct ScreenFitResult {
 };
 
 // Fits K = `k` coefficients to the first `n` points of x and f (sorted or not; they are not
-// changed). On kFitted `result` holds the fit; on any other status it is left as it was.
-// Refused also: n outside 1..300, k outside 1..15 or k > n (kSingular).
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, ScreenFitWorkspace& work,
-                 ScreenFitResult& result);
+// changed). Refused, with the reason in the words the LsqFit line shows: a mean of X or of F(X)
+// of 0, all F(X) equal, a result beyond the range of Real, rounding that swamps the fit, and a
+// singular matrix (the solver's refusal, with the elimination step that found it), which is
+// also the answer to n outside 1..300, k outside 1..15 or k > n.
+Outcome<ScreenFitResult> LsqFit(const PointArray& x, const PointArray& f, int n, int k,
+                                ScreenFitWorkspace& work);
 // The same with a workspace of its own.
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, ScreenFitResult& result);
+Outcome<ScreenFitResult> LsqFit(const PointArray& x, const PointArray& f, int n, int k);
 
 // Copies a fit into the DataSet's fit fields (CoefficientCount, means, coefficients, errors,
 // fitted values, residuals, correlation); the points and the flags stay.
@@ -110,6 +88,4 @@ void BuildNormalEquations(const PowerTable& powers, const QuadPointVector& fn, i
 
 // Shell sort with halving gaps by ascending X; each F(X) moves with its X.
 void SortByX(PointArray& x, PointArray& f, int n);
-// The smallest and largest of the first n values (the first value when n < 1).
-void ArrayRange(Real& min, Real& max, const PointArray& values, int n);
 void SwapReals(Real& a, Real& b);

@@ -1,9 +1,10 @@
-// The curve fitter's own fit: the same sort, the same sums and the same refusals as L, so the
-// normalised figures carry the digits curvada87 shows for the same points.
+// The screens' fit in curvada-fit: the same sort, the same sums and the same refusals as L, so
+// the normalised figures carry the digits curvada87 shows for the same points.
 #include "fitcli/fit_engines.h"
 
 #include <algorithm>
 
+#include "fit/gauss_jordan.h"
 #include "fit/screen_fit.h"
 #include "text/cp437.h"
 
@@ -15,15 +16,6 @@ std::string HeaderOf(const std::string& text) {
   for (size_t count = 0; i < text.size() && count < kHeaderLineLength; ++count)
     i += CharacterLength(text, i);
   return text.substr(0, i);
-}
-
-// The refusal's words without the dialog's "Error: " and "...aborting".
-std::string Reason(FitStatus status) {
-  std::string text = FitMessage(status);
-  if (text.rfind("Error: ", 0) == 0) text.erase(0, 7);
-  const size_t end = text.find("...aborting");
-  if (end != std::string::npos) text.erase(end);
-  return text;
 }
 
 }  // namespace
@@ -41,23 +33,22 @@ DataSet PointsDataSet(std::span<const Real> x, std::span<const Real> y, const st
   return data;
 }
 
-ClassicFit FitAsTheCurveFitter(std::span<const Real> x, std::span<const Real> y, int order,
-                               const std::string& header) {
-  ClassicFit out;
-  if (x.size() > static_cast<size_t>(MaxPoints)) {
-    out.why_not = "more than " + std::to_string(MaxPoints) + " points";
-    return out;
-  }
+Outcome<DataSet> ScreenFitOfPoints(std::span<const Real> x, std::span<const Real> y, int order,
+                                   const std::string& header) {
+  if (x.size() > static_cast<size_t>(MaxPoints))
+    return Refusal{"the screens' fit", "", "more than " + std::to_string(MaxPoints) + " points"};
   DataSet data = PointsDataSet(x, y, header);
   SortByX(data.XValues, data.FValues, data.PointCount);
-  ScreenFitResult fit;
-  const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, fit);
-  if (status != FitStatus::kFitted) {
-    out.why_not = Reason(status);
-    return out;
-  }
-  StoreFit(fit, data);
+  const Outcome<ScreenFitResult> fit =
+      LsqFit(data.XValues, data.FValues, data.PointCount, order + 1);
+  if (!fit) return fit.refusal();
+  StoreFit(*fit, data);
   data.HasFit = true;
-  out.data = std::move(data);
-  return out;
+  return data;
+}
+
+// The LsqFit line marks a singular matrix found at the last elimination step with one dot
+// more; curvada-fit's reason has always kept that dot.
+std::string ScreenFitReason(const Refusal& refusal) {
+  return refusal.why + (AtLastEliminationStep(refusal) ? "." : "");
 }

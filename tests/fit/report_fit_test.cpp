@@ -86,11 +86,10 @@ double Lre(double got, double want) {
 }
 
 ReportFitResult FitOf(const std::vector<double>& x, const std::vector<double>& y, int order,
-                     double level = 95) {
+                      double level = 95) {
   ReportFit batch(x, y, order);
-  std::string error;
-  std::optional<ReportFitResult> fit = batch.Fit(order, level, error);
-  EXPECT_TRUE(fit) << error;
+  Outcome<ReportFitResult> fit = batch.Fit(order, level);
+  EXPECT_TRUE(fit) << fit.refusal().Text();
   return fit ? *fit : ReportFitResult{};
 }
 
@@ -175,9 +174,10 @@ TEST(ReportFit, EqualXValuesCarryNoOrderAndAreRefused) {
   std::vector<double> x = {2, 2, 2, 2}, y = {1, 2, 3, 4};
   ReportFit batch(x, y, 1);
   EXPECT_FALSE(batch.Factored());
-  std::string error;
-  EXPECT_FALSE(batch.Fit(1, 95, error));
-  EXPECT_NE(error.find("order 1"), std::string::npos);
+  const Outcome<ReportFitResult> fit = batch.Fit(1, 95);
+  ASSERT_FALSE(fit);
+  EXPECT_EQ(fit.refusal(),
+            (Refusal{"the fit", "", "the X values cannot carry a polynomial of order 1"}));
   EXPECT_TRUE(SelectOrder(batch).rows.empty());
 }
 
@@ -253,7 +253,7 @@ TEST(ReportFit, RecoversALargeExactSetToTwelveDigits) {
 }
 
 TEST(OrderSelection, PressAndCriteriaMatchRefitsLeavingOnePointOut) {
-  const int most = MostSelectableOrder(kX.size(), DistinctValues(kX, 16));
+  const int most = MostSelectableOrder(kX.size(), DistinctValues(kX, kReportMaxOrder + 2));
   ASSERT_EQ(most, 7);  // 10 points: at least 2 degrees of freedom left
   ReportFit batch(kX, kY, most);
   OrderSelection sel = SelectOrder(batch);
@@ -292,7 +292,7 @@ TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
     x.push_back(i * 0.1);
     y.push_back(1 + 0.1 * i - 0.02 * i * i * i);  // a cubic, rounded to doubles
   }
-  ReportFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, 16)));
+  ReportFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, kReportMaxOrder + 2)));
   OrderSelection sel = SelectOrder(batch);
   EXPECT_EQ(sel.recommended, 3);
   EXPECT_FALSE(sel.rows[1].exact);
@@ -303,7 +303,7 @@ TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
 TEST(OrderSelection, ALeverageOfOneMakesPressUndefined) {
   // At order 2 the one point at X = 2 is fitted exactly whatever its F(X).
   std::vector<double> x = {0, 0, 0, 1, 1, 1, 2}, y = {1, 1.2, 0.9, 2, 2.1, 1.8, 7};
-  ASSERT_EQ(MostSelectableOrder(x.size(), DistinctValues(x, 16)), 2);
+  ASSERT_EQ(MostSelectableOrder(x.size(), DistinctValues(x, kReportMaxOrder + 2)), 2);
   ReportFit batch(x, y, 2);
   OrderSelection sel = SelectOrder(batch);
   EXPECT_TRUE(sel.rows[0].press_rms);
