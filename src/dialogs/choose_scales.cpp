@@ -18,7 +18,7 @@ int AnswerKey(Console& c) {
   return key;
 }
 
-// The screen names F(X) the Y variable.
+// The lines of scales refused for the plot; the screen names F(X) the Y variable.
 bool RangeError(Console& c, const Refusal& refusal) {
   const char axis = refusal.what == kXValues ? 'X' : 'Y';
   c.TextColor(kErrorColour);
