@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const StrdAccuracy r = FitStrd(set);
-    if (r.status != FitStatus::kFitted) {
+    if (!r.refused.empty()) {
       std::printf("%-10s %4zu %6zu   refused by the fit\n", name, set.x.size(),
                   set.coefficients.size() - 1);
       status = 1;

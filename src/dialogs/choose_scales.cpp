@@ -18,11 +18,13 @@ int AnswerKey(Console& c) {
   return key;
 }
 
-bool RangeError(Console& c, char axis) {
+// The lines of scales refused for the plot; the screen names F(X) the Y variable.
+bool RangeError(Console& c, const Refusal& refusal) {
+  const char axis = refusal.what == kXValues ? 'X' : 'Y';
   c.TextColor(kErrorColour);
   c.WriteLn();
-  c.WriteLn(ScaleLimitLine(axis));
-  c.WriteLn(kScaleLimitHint);
+  c.WriteLn(std::string("ERROR: The ") + axis + " variable must be within -32767 to 32767 when");
+  c.WriteLn("plotting without first running through LSQFIT");
   c.WriteLn();
   c.TextColor(kErrorColour);
   c.WriteLn("HIT ANY KEY TO CONTINUE");
@@ -63,7 +65,8 @@ bool ChooseScales(Console& c, const DataSet& data, PlotSettings& settings) {
   }
   PlotScales& s = settings.Scales;
   s = DataScales(data);
-  if (const char axis = ScaleLimitError(s)) return RangeError(c, axis);
+  if (Outcome<> in_limits = CheckScaleLimits(s); !in_limits)
+    return RangeError(c, in_limits.refusal());
 
   ChangeDialog(c, 'X', s.ScaleMinX, s.ScaleMaxX);
   ChangeDialog(c, 'Y', s.ScaleMinY, s.ScaleMaxY);

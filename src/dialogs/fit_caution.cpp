@@ -5,7 +5,7 @@
 
 #include "dataset/fitter_formats.h"
 #include "dialogs/dialog_answers.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <quadmath.h>
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -14,6 +15,14 @@ struct PivotRecord {
                  // also marks row `index` as done
 };
 
+// The refusal of a matrix found singular at elimination step `step` of `n`.
+Refusal Singular(int step, int n) {
+  const std::string place =
+      step < n ? "elimination step " + std::to_string(step) + " of " + std::to_string(n)
+               : std::string(kLastEliminationStep);
+  return {"the matrix", place, "singular matrix"};
+}
+
 void SwapRows(QuadMatrix& m, QuadVector& b, int r1, int r2, int n) {
   for (int l = 1; l <= n; ++l) std::swap(m[r1][l], m[r2][l]);
   std::swap(b[r1], b[r2]);
@@ -21,7 +30,7 @@ void SwapRows(QuadMatrix& m, QuadVector& b, int r1, int r2, int n) {
 
 }  // namespace
 
-SolveStatus GaussJordanSolve(QuadMatrix& m, const QuadVector& rhs, QuadVector& solution, int n) {
+Outcome<> GaussJordanSolve(QuadMatrix& m, const QuadVector& rhs, QuadVector& solution, int n) {
   QuadVector b = rhs;
   Slots<PivotRecord, MaxCoefficients> pivots;
 
@@ -42,7 +51,7 @@ SolveStatus GaussJordanSolve(QuadMatrix& m, const QuadVector& rhs, QuadVector& s
       }
     }
     // No tolerance: only exact zeros make the system singular.
-    if (irow == 0) return i < n ? SolveStatus::kSingular : SolveStatus::kSingularAtLastStep;
+    if (irow == 0) return Singular(i, n);
     pivots[icol].used = 1;
     pivots[i].row = irow;
     pivots[i].column = icol;
@@ -68,17 +77,5 @@ SolveStatus GaussJordanSolve(QuadMatrix& m, const QuadVector& rhs, QuadVector& s
     for (int k = 1; k <= n; ++k) std::swap(m[k][pivots[l].row], m[k][pivots[l].column]);
   }
   for (int i = 1; i <= n; ++i) solution[i] = b[i];
-  return SolveStatus::kSolved;
-}
-
-const char* SolveMessage(SolveStatus status) {
-  switch (status) {
-    case SolveStatus::kSingular:
-      return kSingularBeforeLastStep;
-    case SolveStatus::kSingularAtLastStep:
-      return kSingularAtLastStep;
-    case SolveStatus::kSolved:
-      break;
-  }
-  return nullptr;
+  return Accepted();
 }

@@ -1,4 +1,4 @@
-// Pure numerics: nothing here reads a key or writes a screen; a singular system is a status.
+// Pure numerics: nothing here reads a key or writes a screen; a singular system is a refusal.
 //
 // The linear solver of the least-squares fit: Gauss-Jordan elimination with full pivoting,
 // which leaves the inverse in the matrix's place (the fit needs its diagonal).
@@ -17,26 +17,24 @@
 #pragma once
 
 #include "dataset/data_set.h"
+#include "numbers/refusal.h"
 #include "numbers/slots.h"
 
 using Quad = __float128;
 using QuadVector = Slots<Quad, MaxCoefficients>;
 using QuadMatrix = Slots<QuadVector, MaxCoefficients>;
 
-enum class SolveStatus {
-  kSolved,
-  kSingular,            // found before the last elimination step
-  kSingularAtLastStep,  // found at the last step
-};
+// Where a singular system was found: the elimination step that found no pivot left. The last
+// step has a name of its own, because the LsqFit dialog tells the reader which of the two it was.
+inline constexpr char kLastEliminationStep[] = "the last elimination step";
 
-inline constexpr char kSingularBeforeLastStep[] = "Error: singular matrix...aborting";
-inline constexpr char kSingularAtLastStep[] = "Error: singular matrix....aborting";
+// Solves matrix * solution = rhs for the leading n x n block (1 <= n <= 15). Accepted:
+// `solution` holds the answer and `matrix` its inverse. Refused (a singular matrix, with the
+// elimination step that found it as the place): `solution` is untouched and `matrix` holds
+// meaningless values. `rhs` is never changed.
+Outcome<> GaussJordanSolve(QuadMatrix& matrix, const QuadVector& rhs, QuadVector& solution, int n);
 
-// Solves matrix * solution = rhs for the leading n x n block (1 <= n <= 15). On kSolved
-// `solution` holds the answer and `matrix` its inverse. On a singular status `solution` is
-// untouched and `matrix` holds meaningless values. `rhs` is never changed.
-SolveStatus GaussJordanSolve(QuadMatrix& matrix, const QuadVector& rhs, QuadVector& solution,
-                             int n);
-
-// The line that reports a singular status to the user (nullptr for kSolved).
-const char* SolveMessage(SolveStatus status);
+// Whether a refusal is a singular matrix found at the last elimination step.
+inline bool AtLastEliminationStep(const Refusal& refusal) {
+  return refusal.where == kLastEliminationStep;
+}

@@ -9,19 +9,14 @@ namespace {
 // Residuals this far below the size of F(X) are its rounding, not a misfit.
 constexpr double kExactFitTolerance = 1e-12;
 
-Figure FiniteOrNone(double v) {
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 int MostSelectableOrder(size_t points, int distinct_x) {
-  long most = std::min<long>(kBatchMaxOrder, static_cast<long>(points) - 3);
+  long most = std::min<long>(kReportMaxOrder, static_cast<long>(points) - 3);
   return static_cast<int>(std::min<long>(most, distinct_x - 1));
 }
 
-OrderSelection SelectOrder(const BatchFit& fit) {
+OrderSelection SelectOrder(const ReportFit& fit) {
   OrderSelection out;
   if (!fit.Factored()) return out;
   const double n = static_cast<double>(fit.PointCount());

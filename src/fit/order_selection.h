@@ -1,4 +1,4 @@
-// Choosing the order of a batch fit: every order from 1 to the most the points allow, with the
+// Choosing the order of a report fit: every order from 1 to the most the points allow, with the
 // figures that weigh fit against the number of coefficients.
 //
 // For order k (p = k + 1 coefficients, n points, SSE the residual sum of squares):
@@ -7,12 +7,12 @@
 // PRESS RMS = sqrt(sum (e_i / (1 - h_i))^2 / n), e_i the residual and h_i the leverage
 // (Burnham and Anderson, "Model Selection and Multimodel Inference", 2002, for AICc; Allen's
 // PRESS). An order whose SSE is 0 within the rounding of F(X) is an exact fit.
-// Storage: one row per order; the sums come from BatchFit.
+// Storage: one row per order; the sums come from ReportFit.
 #pragma once
 
 #include <vector>
 
-#include "fit/batch_fit.h"
+#include "fit/report_fit.h"
 
 struct SelectionRow {
   int order = 0;
@@ -25,12 +25,12 @@ struct OrderSelection {
   int recommended = 0;             // the lowest exact order, else the lowest AICc (ties: lower)
 };
 
-// The most order the points allow in a selection: at most 14, at least 2 degrees of freedom
-// left, and no more than the distinct X values carry. Below 1: no selection is possible.
+// The most order the points allow in a selection: at most kReportMaxOrder, at least 2 degrees of
+// freedom left, and no more than the distinct X values carry. Below 1: no selection is possible.
 int MostSelectableOrder(size_t points, int distinct_x);
 
-// The selection table of every order of `fit` (BatchFit made for that most order).
-OrderSelection SelectOrder(const BatchFit& fit);
+// The selection table of every order of `fit` (ReportFit made for that most order).
+OrderSelection SelectOrder(const ReportFit& fit);
 
 // The order the rows recommend: the lowest exact order; else the lowest AICc, the lower order
 // on a tie; else the first row's order.

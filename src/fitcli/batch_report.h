@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "dataset/data_set.h"
-#include "fit/batch_fit.h"
+#include "fit/report_fit.h"
 #include "fit/order_selection.h"
 #include "numbers/number_format.h"
 
 struct BatchReport {
   std::string source;       // the file's name as rendered for messages, or "standard input"
   std::string description;  // which columns were read
-  BatchFitResult fit;
+  ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
   std::vector<ValueAt> at;                  // --at
   bool with_points = false;                 // --points

@@ -1,12 +1,16 @@
 // curvada-fit: options, input, the fit (of the order asked, or of the order the selection
-// recommends), then the output files and one report. Nothing reaches `out`, and no output file
-// is left, unless the whole run succeeded.
+// recommends), then the output files and one report. Each step accepts or refuses, and a
+// refusal is the run's one line on standard error: nothing reaches `out`, and no output file is
+// left, unless the whole run succeeded.
 #include "fitcli/curvada_fit.h"
 
-#include "fit/batch_fit.h"
+#include <cmath>
+#include <utility>
+
 #include "fit/order_selection.h"
+#include "fit/report_fit.h"
 #include "fitcli/batch_report.h"
-#include "fitcli/classic_fit.h"
+#include "fitcli/fit_engines.h"
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
@@ -14,15 +18,18 @@
 
 namespace {
 
-constexpr char kProgram[] = "curvada-fit: ";
-
-int Refuse(std::string& err, const std::string& where, const std::string& what, int status = 1) {
-  err = kProgram + (where.empty() ? "" : where + ": ") + what + "\n";
-  return status;
+// The line on standard error for a refusal: "curvada-fit: what, where: why".
+std::string ErrorLine(const Refusal& refusal) {
+  return "curvada-fit: " + refusal.Text() + "\n";
 }
 
-// The option of an output that names an input (or the other output), or empty.
-std::string OutputOverInput(const FitOptions& options) {
+// The input's name as messages and the report give it.
+std::string SourceName(const FitOptions& options) {
+  return options.file == "-" ? std::string("standard input") : ShortSafeText(options.file);
+}
+
+// Refused (what the output's option) when an output names an input or the other output.
+Outcome<> CheckOutputNames(const FitOptions& options) {
   const struct {
     const char* option;
     const std::string& name;
@@ -32,115 +39,164 @@ std::string OutputOverInput(const FitOptions& options) {
     const bool over_input =
         options.file == "-" ? IsStandardInput(o.name) : SameFile(options.file, o.name);
     if (over_input)
-      return std::string(o.option) + ": " + ShortSafeText(o.name) +
-             " is the input file itself: give another output file";
+      return Refusal{o.option, "",
+                     ShortSafeText(o.name) + " is the input file itself: give another output file"};
   }
   if (!options.plot.empty() && !options.save.empty() &&
       (options.plot == options.save || SameFile(options.plot, options.save)))
-    return "--save: " + ShortSafeText(options.save) + " is the --plot file too";
-  return "";
+    return Refusal{"--save", "", ShortSafeText(options.save) + " is the --plot file too"};
+  return Accepted();
+}
+
+// The points of the input. Refused (what the source) when it cannot be read or holds none.
+Outcome<FitInput> ReadPoints(const FitOptions& options, const std::string& source) {
+  const Outcome<std::string> text = ReadInputFile(options.file);
+  if (!text) return Refusal{source, "", "cannot be read: " + text.refusal().why};
+  Outcome<FitInput> read = PointsOfText(*text, options.columns);
+  if (!read) return Refusal{source, "", read.refusal().Text()};
+  return read;
+}
+
+// The most order the report fit's sums carry: the order asked, or the most a selection may
+// choose. Refused when the points cannot carry it.
+Outcome<int> MostOrder(const FitOptions& options, const FitInput& input,
+                       const std::string& source) {
+  const size_t n = input.x.size();
+  const int distinct = DistinctValues(input.x, kReportMaxOrder + 2);
+  if (!options.order) {
+    const int most = MostSelectableOrder(n, distinct);
+    if (most < 1)
+      return Refusal{source, "",
+                     "too few points to choose an order: at least 4, with 2 different X values "
+                     "(or give --order)"};
+    return most;
+  }
+  const int order = *options.order;
+  if (static_cast<long>(n) < order + 1 || distinct < order + 1)
+    return Refusal{source, "",
+                   "order " + std::to_string(order) + " needs at least " +
+                       std::to_string(order + 1) + " points with different X values; there " +
+                       (distinct == 1 ? "is " : "are ") + std::to_string(distinct)};
+  return order;
+}
+
+// The run's order: the one asked, or the one the selection of `fit` recommends (the selection
+// goes into the report). Refused when a selection finds not even order 1 carried.
+Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const std::string& source,
+                         BatchReport& report) {
+  if (options.order) return *options.order;
+  if (!fit.Factored())
+    return Refusal{source, "", "the X values are too close together for a fit of order 1"};
+  report.selection = SelectOrder(fit);
+  return report.selection->recommended;
+}
+
+// The report fit of `order` and the values --at asks for, into the report. Refused when the
+// fit is, or when a value asked for is beyond the double's range.
+Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int order,
+                       const std::string& source, BatchReport& report) {
+  Outcome<ReportFitResult> fitted = fit.Fit(order, options.level);
+  if (!fitted) return Refusal{source, "", fitted.refusal().why};
+  report.fit = std::move(*fitted);
+  for (double x : options.at) {
+    ValueAt v = EvaluateAt(report.fit.model, x);
+    if (!std::isfinite(v.y))
+      return Refusal{"--at", "",
+                     ShortestText(x) + ": the fitted value is beyond the double's range"};
+    report.at.push_back(v);
+  }
+  return Accepted();
+}
+
+// The screens' fit of the points with the run's order, under the input's header line (or its
+// name), for the outputs it owns (fit_engines.h).
+Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, int order) {
+  const std::string header = !input.header.empty() ? input.header
+                             : options.file == "-" ? std::string("standard input")
+                                                   : options.file;
+  return ScreenFitOfPoints(input.x, input.y, order, header);
+}
+
+// The files --plot and --save ask for, each built whole, then written together. Refused when
+// one cannot be built or written.
+Outcome<> WriteOutputFiles(const FitOptions& options, const FitInput& input,
+                           const Outcome<DataSet>& screen_fit, const FittedModel& model) {
+  std::vector<OutputFile> outputs;
+  if (!options.plot.empty()) {
+    Outcome<std::string> bytes = PlotFileBytes(options, input.x, input.y, screen_fit, model);
+    if (!bytes) return bytes.refusal();
+    outputs.push_back({options.plot, std::move(*bytes)});
+  }
+  if (!options.save.empty()) {
+    Outcome<std::string> bytes = SaveFileBytes(screen_fit, input.x.size());
+    if (!bytes) return bytes.refusal();
+    outputs.push_back({options.save, std::move(*bytes)});
+  }
+  return WriteOutputs(outputs);
+}
+
+// The report in the format asked for.
+std::string FormatReport(OutputFormat format, const BatchReport& report) {
+  switch (format) {
+    case OutputFormat::kCsv:
+      return CsvReport(report);
+    case OutputFormat::kJson:
+      return JsonReport(report);
+    case OutputFormat::kText:
+      break;
+  }
+  return TextReport(report);
+}
+
+// The run once the options are read: the report, or the refusal that ended it.
+Outcome<std::string> FitAndReport(const FitOptions& options) {
+  if (Outcome<> names = CheckOutputNames(options); !names) return names.refusal();
+  const std::string source = SourceName(options);
+  const Outcome<FitInput> input = ReadPoints(options, source);
+  if (!input) return input.refusal();
+  const Outcome<int> most = MostOrder(options, *input, source);
+  if (!most) return most.refusal();
+
+  const ReportFit fit(input->x, input->y, *most);
+  BatchReport report;
+  report.source = source;
+  report.description = input->description;
+  const Outcome<int> order = ChooseOrder(options, fit, source, report);
+  if (!order) return order.refusal();
+  if (Outcome<> fitted = FitForReport(options, fit, *order, source, report); !fitted)
+    return fitted.refusal();
+
+  const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
+  if (Outcome<> written = WriteOutputFiles(options, *input, screen_fit, report.fit.model); !written)
+    return written.refusal();
+
+  if (screen_fit)
+    report.normalised = &*screen_fit;
+  else
+    report.normalised_why = ScreenFitReason(screen_fit.refusal());
+  report.with_points = options.points;
+  report.x = input->x;
+  report.y = input->y;
+  return FormatReport(options.format, report);
 }
 
 }  // namespace
 
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const Outcome<FitCommand> command = ParseFitOptions(args);
-  if (!command) return Refuse(err, "", command.refusal().Text(), 2);
+  if (!command) {
+    err = ErrorLine(command.refusal());
+    return 2;
+  }
   if (!command->options) {
     out = command->output;
     return 0;
   }
-  const FitOptions& options = *command->options;
-  const std::string source =
-      options.file == "-" ? std::string("standard input") : ShortSafeText(options.file);
-
-  const std::string clash = OutputOverInput(options);
-  if (!clash.empty()) return Refuse(err, "", clash);
-
-  const Outcome<std::string> text = ReadInputFile(options.file);
-  if (!text) return Refuse(err, source, "cannot be read: " + text.refusal().why);
-  const Outcome<FitInput> read = PointsOfText(*text, options.columns);
-  if (!read) return Refuse(err, source, read.refusal().Text());
-  const FitInput& input = *read;
-
-  const size_t n = input.x.size();
-  const int distinct = DistinctValues(input.x, kBatchMaxOrder + 2);
-  int most = 0;
-  if (options.order) {
-    most = *options.order;
-    if (static_cast<long>(n) < most + 1 || distinct < most + 1)
-      return Refuse(err, source,
-                    "order " + std::to_string(most) + " needs at least " +
-                        std::to_string(most + 1) + " points with different X values; there " +
-                        (distinct == 1 ? "is " : "are ") + std::to_string(distinct));
-  } else {
-    most = MostSelectableOrder(n, distinct);
-    if (most < 1)
-      return Refuse(err, source,
-                    "too few points to choose an order: at least 4, with 2 different X values "
-                    "(or give --order)");
+  Outcome<std::string> report = FitAndReport(*command->options);
+  if (!report) {
+    err = ErrorLine(report.refusal());
+    return 1;
   }
-
-  BatchFit batch(input.x, input.y, most);
-  BatchReport report;
-  report.source = source;
-  report.description = input.description;
-  int order = most;
-  if (!options.order) {
-    if (!batch.Factored())
-      return Refuse(err, source, "the X values are too close together for a fit of order 1");
-    report.selection = SelectOrder(batch);
-    order = report.selection->recommended;
-  }
-  std::string error;
-  std::optional<BatchFitResult> fit = batch.Fit(order, options.level, error);
-  if (!fit) return Refuse(err, source, error);
-  report.fit = std::move(*fit);
-  for (double x : options.at) {
-    ValueAt v = EvaluateAt(report.fit.model, x);
-    if (!std::isfinite(v.y))
-      return Refuse(err, "--at",
-                    ShortestText(x) + ": the fitted value is beyond the double's range");
-    report.at.push_back(v);
-  }
-  // The curve fitter's own fit of the same points: the normalised figures, the plot's curve
-  // and the data file's fit block.
-  const std::string header = !input.header.empty() ? input.header
-                             : options.file == "-" ? std::string("standard input")
-                                                   : options.file;
-  const ClassicFit classic = FitAsTheCurveFitter(input.x, input.y, order, header);
-  if (classic.data)
-    report.normalised = &*classic.data;
-  else
-    report.normalised_why = classic.why_not;
-
-  std::vector<OutputFile> outputs;
-  if (!options.plot.empty()) {
-    std::optional<std::string> bytes =
-        PlotFileBytes(options, input.x, input.y, classic, report.fit.model, error);
-    if (!bytes) return Refuse(err, "--plot", error);
-    outputs.push_back({options.plot, std::move(*bytes)});
-  }
-  if (!options.save.empty()) {
-    std::optional<std::string> bytes = SaveFileBytes(classic, n, error);
-    if (!bytes) return Refuse(err, "--save", error);
-    outputs.push_back({options.save, std::move(*bytes)});
-  }
-  if (!WriteOutputs(outputs, error)) return Refuse(err, "", error);
-
-  report.with_points = options.points;
-  report.x = input.x;
-  report.y = input.y;
-  switch (options.format) {
-    case OutputFormat::kText:
-      out = TextReport(report);
-      break;
-    case OutputFormat::kCsv:
-      out = CsvReport(report);
-      break;
-    case OutputFormat::kJson:
-      out = JsonReport(report);
-      break;
-  }
+  out = std::move(*report);
   return 0;
 }

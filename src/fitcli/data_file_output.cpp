@@ -2,8 +2,10 @@
 // and curvada87 read back exactly these points: at most 300 of them, each inside the
 // six-byte real's range, and a fit the curve fitter accepts.
 #include <cmath>
+#include <utility>
 
 #include "dataset/data_file_format.h"
+#include "fitcli/fit_engines.h"
 #include "fitcli/fit_outputs.h"
 #include "numbers/real.h"
 
@@ -14,27 +16,24 @@ bool KeptByCurvada(Real v) {
   return InRange(v, kSixByteRange) && Normalised(v, kSixByteRange) == v;
 }
 
+Refusal Refused(std::string why) {
+  return {"--save", "", std::move(why)};
+}
+
 }  // namespace
 
-std::optional<std::string> SaveFileBytes(const ClassicFit& classic, size_t points,
-                                         std::string& error) {
-  if (points > static_cast<size_t>(MaxPoints)) {
-    error = "a data file holds at most " + std::to_string(MaxPoints) + " points; there are " +
-            std::to_string(points);
-    return std::nullopt;
-  }
-  if (!classic.data) {
-    error = "the curve fitter refuses this fit: " + classic.why_not;
-    return std::nullopt;
-  }
-  const DataSet& data = *classic.data;
+Outcome<std::string> SaveFileBytes(const Outcome<DataSet>& screen_fit, size_t points) {
+  if (points > static_cast<size_t>(MaxPoints))
+    return Refused("a data file holds at most " + std::to_string(MaxPoints) +
+                   " points; there are " + std::to_string(points));
+  if (!screen_fit)
+    return Refused("the curve fitter refuses this fit: " + ScreenFitReason(screen_fit.refusal()));
+  const DataSet& data = *screen_fit;
   for (int i = 1; i <= data.PointCount; ++i) {
-    if (!KeptByCurvada(data.XValues[i]) || !KeptByCurvada(data.FValues[i])) {
-      error =
-          "a value of the points lies outside curvada's range (magnitudes 2.9E-39 to "
-          "1.7E38, or 0)";
-      return std::nullopt;
-    }
+    if (!KeptByCurvada(data.XValues[i]) || !KeptByCurvada(data.FValues[i]))
+      return Refused(
+          "a value of the points lies outside curvada's range (magnitudes 2.9E-39 to 1.7E38, "
+          "or 0)");
   }
   return FormatDataFile(data);
 }

@@ -2,26 +2,26 @@
 // whole in memory before anything is written, then written by the replace rule.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "fit/batch_fit.h"
-#include "fitcli/classic_fit.h"
+#include "dataset/data_set.h"
+#include "fit/report_fit.h"
 #include "fitcli/fit_options.h"
+#include "numbers/refusal.h"
 
 // The bytes of --plot: the Graph command's plot of the points (at most 300) with the curve of
-// the curve fitter's fit, or of the batch fit where that fit is refused (a mean of 0). Empty
-// with `error` (one line) when there is no such plot.
-std::optional<std::string> PlotFileBytes(const FitOptions& options, std::span<const Real> x,
-                                         std::span<const Real> y, const ClassicFit& classic,
-                                         const FittedModel& model, std::string& error);
+// the screens' fit, or of the report fit where the screens' fit is refused (a mean of 0).
+// Refused (what "--plot") when there is no such plot.
+Outcome<std::string> PlotFileBytes(const FitOptions& options, std::span<const Real> x,
+                                   std::span<const Real> y, const Outcome<DataSet>& screen_fit,
+                                   const FittedModel& model);
 
-// The bytes of --save: the data file curvada's Save writes for the fitted data set. Empty with
-// `error` when the file could not be read back as these points and this fit.
-std::optional<std::string> SaveFileBytes(const ClassicFit& classic, size_t points,
-                                         std::string& error);
+// The bytes of --save: the data file curvada's Save writes for the data set of the screens'
+// fit. Refused (what "--save") when the file could not be read back as these points and this
+// fit.
+Outcome<std::string> SaveFileBytes(const Outcome<DataSet>& screen_fit, size_t points);
 
 // True when both names lead to one file (the same device and inode), also through links.
 bool SameFile(const std::string& a, const std::string& b);
@@ -33,6 +33,6 @@ struct OutputFile {
   std::string bytes;  // the whole contents
 };
 
-// Writes each file by the replace rule. On a failure, files this call created are removed,
-// and `error` names the file and the reason; false.
-bool WriteOutputs(const std::vector<OutputFile>& files, std::string& error);
+// Writes each file by the replace rule. Refused (what the file's name) when one cannot be
+// written; the files this call created are removed then.
+Outcome<> WriteOutputs(const std::vector<OutputFile>& files);

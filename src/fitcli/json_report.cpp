@@ -19,7 +19,7 @@ json Pair(const std::optional<Interval>& i) {
 }  // namespace
 
 std::string JsonReport(const BatchReport& report) {
-  const BatchFitResult& fit = report.fit;
+  const ReportFitResult& fit = report.fit;
   json out;
   out["points"] = fit.points;
   out["order"] = fit.order;

@@ -19,16 +19,15 @@ bool IsStandardInput(const std::string& name) {
          in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
-bool WriteOutputs(const std::vector<OutputFile>& files, std::string& error) {
+Outcome<> WriteOutputs(const std::vector<OutputFile>& files) {
   std::vector<std::string> created;
   for (const OutputFile& file : files) {
     const ReplaceResult result = ReplaceFile(file.name, file.bytes);
     if (!result.ok) {
-      error = ShortSafeText(file.name) + ": cannot be written: " + result.error;
       for (const std::string& name : created) unlink(name.c_str());
-      return false;
+      return Refusal{ShortSafeText(file.name), "", "cannot be written: " + result.error};
     }
     if (result.way == ReplaceWay::kNewFile) created.push_back(file.name);
   }
-  return true;
+  return Accepted();
 }

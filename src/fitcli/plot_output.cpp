@@ -1,6 +1,9 @@
 // --plot: the Graph command's plot, drawn by the same code; the points are the data set F would
 // hold, the scales those G computes (or --scales), the colours those of a colour screen.
+#include <utility>
+
 #include "fit/interpolation.h"
+#include "fitcli/fit_engines.h"
 #include "fitcli/fit_outputs.h"
 #include "graphics/framebuffer.h"
 #include "graphics/png_writer.h"
@@ -13,29 +16,30 @@ namespace {
 // The EGA colour screen: light blue axes, light red centres, yellow text.
 constexpr int kTextColour = 14;
 
+Refusal Refused(std::string why) {
+  return {"--plot", "", std::move(why)};
+}
+
 }  // namespace
 
-std::optional<std::string> PlotFileBytes(const FitOptions& options, std::span<const Real> x,
-                                         std::span<const Real> y, const ClassicFit& classic,
-                                         const FittedModel& model, std::string& error) {
-  if (x.size() > static_cast<size_t>(MaxPoints)) {
-    error = "a plot shows at most " + std::to_string(MaxPoints) + " points, as the Graph command";
-    return std::nullopt;
-  }
-  const DataSet data = classic.data ? *classic.data : PointsDataSet(x, y, "");
+Outcome<std::string> PlotFileBytes(const FitOptions& options, std::span<const Real> x,
+                                   std::span<const Real> y, const Outcome<DataSet>& screen_fit,
+                                   const FittedModel& model) {
+  if (x.size() > static_cast<size_t>(MaxPoints))
+    return Refused("a plot shows at most " + std::to_string(MaxPoints) +
+                   " points, as the Graph command");
+  const DataSet data = screen_fit ? *screen_fit : PointsDataSet(x, y, "");
   PlotSettings settings = options.plot_settings;
   if (options.scales) {
     settings.Scales = *options.scales;
   } else {
     settings.Scales = DataScales(data);
-    if (const char axis = ScaleLimitError(settings.Scales)) {
-      error = std::string(axis == 'X' ? "the X values" : "the F(X) values") +
-              " reach beyond -32767 to 32767, as the plot's scales may not (give --scales)";
-      return std::nullopt;
-    }
+    if (Outcome<> in_limits = CheckScaleLimits(settings.Scales); !in_limits)
+      return Refused(in_limits.refusal().what + " " + in_limits.refusal().why +
+                     ", as the plot's scales may not (give --scales)");
   }
   std::function<Real(Real)> curve;
-  if (classic.data)
+  if (screen_fit)
     curve = [&data](Real v) { return EvaluateFit(data, v); };
   else
     curve = [&model](Real v) { return FittedValue(model, v); };
@@ -45,9 +49,6 @@ std::optional<std::string> PlotFileBytes(const FitOptions& options, std::span<co
   screen.Reset();
   DrawPlotOf(screen, data, settings, curve, colours);
   std::string png = EncodePng(screen, 0, 0, kScreenWidth, kScreenHeight, 9);
-  if (png.empty()) {
-    error = "the image could not be encoded";
-    return std::nullopt;
-  }
+  if (png.empty()) return Refused("the image could not be encoded");
   return png;
 }

@@ -55,7 +55,7 @@ std::string Polynomial(int order) {
 }  // namespace
 
 std::string TextReport(const BatchReport& report) {
-  const BatchFitResult& fit = report.fit;
+  const ReportFitResult& fit = report.fit;
   const std::string level = Percent(fit.level);
   std::string out;
   out += std::to_string(fit.points) + " points read from " + report.source + " (" +

@@ -42,12 +42,11 @@ PlotScales DataScales(const DataSet& data) {
   return s;
 }
 
-char ScaleLimitError(const PlotScales& s) {
-  if (!InScaleLimits(s.ScaleMinX) || !InScaleLimits(s.ScaleMaxX)) return 'X';
-  if (!InScaleLimits(s.ScaleMinY) || !InScaleLimits(s.ScaleMaxY)) return 'Y';
-  return 0;
-}
-
-std::string ScaleLimitLine(char axis) {
-  return std::string("ERROR: The ") + axis + " variable must be within -32767 to 32767 when";
+Outcome<> CheckScaleLimits(const PlotScales& s) {
+  constexpr char kBeyond[] = "reach beyond -32767 to 32767";
+  if (!InScaleLimits(s.ScaleMinX) || !InScaleLimits(s.ScaleMaxX))
+    return Refusal{kXValues, "", kBeyond};
+  if (!InScaleLimits(s.ScaleMinY) || !InScaleLimits(s.ScaleMaxY))
+    return Refusal{kFValues, "", kBeyond};
+  return Accepted();
 }

@@ -2,9 +2,8 @@
 // questions of the Graph command are a dialog on top (choose_scales.h).
 #pragma once
 
-#include <string>
-
 #include "dataset/data_set.h"
+#include "numbers/refusal.h"
 #include "plot/plot_settings.h"
 
 // Plot ranges (data and typed scales) must lie in -kScaleLimit .. kScaleLimit: the pixel
@@ -24,9 +23,10 @@ void WidenRange(Real& min, Real& max, Real last, int count);
 // The smallest and largest X and F(X) of the points (PointCount >= 1), each widened.
 PlotScales DataScales(const DataSet& data);
 
-// 'X' when an X end lies outside the limits, else 'Y' when an F(X) end does, else 0.
-char ScaleLimitError(const PlotScales& scales);
+// The values a refusal of CheckScaleLimits names.
+inline constexpr char kXValues[] = "the X values";
+inline constexpr char kFValues[] = "the F(X) values";
 
-// The message of a ScaleLimitError for `axis`: this line, then kScaleLimitHint.
-std::string ScaleLimitLine(char axis);
-inline constexpr char kScaleLimitHint[] = "plotting without first running through LSQFIT";
+// Refused when an end of the scales lies outside the limits: what names the values, the X
+// values first when both are outside.
+Outcome<> CheckScaleLimits(const PlotScales& scales);

@@ -1,12 +1,13 @@
 // The LsqFit command: sort, ask the order, fit, report; the fit itself is pure, this file
-// shows what it says.
+// words what it says, its refusals included.
 #include <algorithm>
 
 #include "console/typed_answers.h"
 #include "dialogs/fit_caution.h"
 #include "dialogs/fit_report.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 #include "numbers/number_format.h"
+#include "numbers/refusal.h"
 #include "shell/commands.h"
 #include "shell/screens.h"
 
@@ -24,6 +25,14 @@ int AskOrder(Console& c, int order_limit) {
   }
 }
 
+// The line of a refused fit: "Error: <why>...aborting". A singular matrix found at the last
+// elimination step ends in one dot more ("....aborting") than one found before it, so that the
+// reader can tell at which step the solver found no pivot left.
+std::string RefusalLine(const Refusal& refusal) {
+  const char* step_mark = AtLastEliminationStep(refusal) ? "." : "";
+  return "Error: " + refusal.why + step_mark + "...aborting";
+}
+
 }  // namespace
 
 void LsqFitDialog(CurveFitter& fitter) {
@@ -35,12 +44,12 @@ void LsqFitDialog(CurveFitter& fitter) {
   const int order = AskOrder(c, order_limit);
   if (order >= 1) {
     // A refused fit changes nothing: the previous one stays whole and usable.
-    FitResult result;
-    const FitStatus status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, result);
-    if (status != FitStatus::kFitted) {
-      c.WriteLn(FitMessage(status));
+    const Outcome<ScreenFitResult> fit =
+        LsqFit(data.XValues, data.FValues, data.PointCount, order + 1);
+    if (!fit) {
+      c.WriteLn(RefusalLine(fit.refusal()));
     } else {
-      StoreFit(result, data);
+      StoreFit(*fit, data);
       ShowFitCautions(c, data);
       ShowFitReport(c, data);
       data.HasFit = true;

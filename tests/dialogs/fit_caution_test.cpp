@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dataset/fitter_formats.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 #include "support/fitter_test.h"
 
 namespace {
@@ -14,9 +14,9 @@ TEST(ShowFitCautions, HugeErrorEstimatesShowACautionAndWaitForAKeyEach) {
   ScreenHarness fit;
   DataSet d;
   FillPoints(d, {{1, 3e37}, {2, -3e37}, {3, 4}, {4, 0}});
-  FitResult result;
-  ASSERT_EQ(LsqFit(d.XValues, d.FValues, d.PointCount, 2, result), FitStatus::kFitted);
-  StoreFit(result, d);
+  const Outcome<ScreenFitResult> result = LsqFit(d.XValues, d.FValues, d.PointCount, 2);
+  ASSERT_TRUE(result) << result.refusal().Text();
+  StoreFit(*result, d);
   fit.Type("ab");
   fit.Play([&] { ShowFitCautions(fit.console, d); });
   EXPECT_TRUE(fit.keyboard.Empty()) << "one key for each caution";
@@ -40,9 +40,9 @@ TEST(ShowFitCautions, OrdinaryErrorsShowNothing) {
   ScreenHarness h;
   DataSet d;
   FillPoints(d, {{1, 5}, {2, 7}, {4, 11.5}});
-  FitResult result;
-  ASSERT_EQ(LsqFit(d.XValues, d.FValues, 3, 2, result), FitStatus::kFitted);
-  StoreFit(result, d);
+  const Outcome<ScreenFitResult> result = LsqFit(d.XValues, d.FValues, 3, 2);
+  ASSERT_TRUE(result) << result.refusal().Text();
+  StoreFit(*result, d);
   h.Play([&] { ShowFitCautions(h.console, d); });
   EXPECT_EQ(h.Dump(), ScreenHarness().Dump());
 }

@@ -34,8 +34,7 @@ Solved Solve(const Rows& rows, const std::vector<double>& rhs) {
   s.inverse = MatrixOf(rows);
   const QuadVector r = VectorOf(rhs);
   QuadVector copy = r;
-  s.singular = GaussJordanSolve(s.inverse, copy, s.solution, static_cast<int>(rows.size())) !=
-               SolveStatus::kSolved;
+  s.singular = !GaussJordanSolve(s.inverse, copy, s.solution, static_cast<int>(rows.size()));
   EXPECT_TRUE(copy == r) << "the caller's right-hand side changed";
   return s;
 }
@@ -93,22 +92,23 @@ TEST(GaussJordanSolve, SingularSystemsSayAtWhichStep) {
   // Every element equal: after the first step the rest is exactly zero.
   const struct {
     Rows matrix;
-    const char* line;
+    const char* step;
   } cases[] = {
-      {{{0}}, kSingularAtLastStep},
-      {{{3, 3}, {3, 3}}, kSingularAtLastStep},
-      {{{3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, kSingularBeforeLastStep},
-      {{{1, 2, 0}, {2, 4, 0}, {0, 0, 1}}, kSingularAtLastStep},
+      {{{0}}, kLastEliminationStep},
+      {{{3, 3}, {3, 3}}, kLastEliminationStep},
+      {{{3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, "elimination step 2 of 3"},
+      {{{1, 2, 0}, {2, 4, 0}, {0, 0, 1}}, kLastEliminationStep},
   };
   for (const auto& c : cases) {
     Solved s;
     s.inverse = MatrixOf(c.matrix);
     s.solution = VectorOf({7, 7, 7});
     const QuadVector rhs = VectorOf({1, 2, 3});
-    const SolveStatus status =
+    const Outcome<> solved =
         GaussJordanSolve(s.inverse, rhs, s.solution, static_cast<int>(c.matrix.size()));
-    EXPECT_NE(status, SolveStatus::kSolved);
-    EXPECT_STREQ(SolveMessage(status), c.line);
+    ASSERT_FALSE(solved);
+    EXPECT_EQ(solved.refusal(), (Refusal{"the matrix", c.step, "singular matrix"}));
+    EXPECT_EQ(AtLastEliminationStep(solved.refusal()), std::string(c.step) == kLastEliminationStep);
     EXPECT_TRUE(s.solution == VectorOf({7, 7, 7})) << "the solution is left untouched";
     EXPECT_TRUE(rhs == VectorOf({1, 2, 3}));
   }

@@ -21,7 +21,7 @@ TEST_P(StrdAccuracyTest, EveryCoefficientAndDeviationKeepsItsDigits) {
   StrdSet set;
   ASSERT_TRUE(ReadStrd(std::string(REFERENCE_DIR) + "/strd/" + c.name + ".dat", set)) << c.name;
   const StrdAccuracy r = FitStrd(set);
-  ASSERT_EQ(r.status, FitStatus::kFitted) << FitMessage(r.status);
+  ASSERT_EQ(r.refused, "");
   EXPECT_GE(r.worst_coefficient, 13.0);
   EXPECT_GE(r.worst_deviation, 13.0);
   EXPECT_GE(r.worst_coefficient, c.coefficient_digits - 0.05);

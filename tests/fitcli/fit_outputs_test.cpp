@@ -13,6 +13,7 @@
 #include "dataset/data_file_format.h"
 #include "dataset/scratch_folder.h"
 #include "fitcli/curvada_fit.h"
+#include "fitcli/fit_engines.h"
 #include "plot/plot_test_support.h"
 #include "support/screen_png.h"
 
@@ -97,6 +98,28 @@ TEST_F(FitOutputs, NoNormalisedBlockWhereTheCurveFitterCannotFit) {
                           "normalized)"),
             std::string::npos)
       << text.out;
+}
+
+TEST(ScreenFitOfPoints, ARefusalIsGivenInTheWordsOfTheLsqFitLine) {
+  std::vector<Real> many_x, many_y;
+  for (int i = 1; i <= 301; ++i) many_x.push_back(i), many_y.push_back(i * i);
+  const struct {
+    std::vector<Real> x, y;
+    int order;
+    const char* reason;
+  } cases[] = {
+      // The LsqFit line's extra dot of a singular matrix found at the last elimination step.
+      {{2, 2, 2, 2}, {1, 2, 3, 4}, 1, "singular matrix."},
+      {{2, 2, 2, 2}, {1, 2, 3, 4}, 2, "singular matrix"},
+      {{-1, 0, 1}, {1, 2, 4}, 1, "the mean of X is 0, X cannot be normalized"},
+      {{1, 2, 3}, {5, 5, 5}, 1, "all F(X) values are equal, no curve to fit"},
+      {many_x, many_y, 2, "more than 300 points"},
+  };
+  for (const auto& c : cases) {
+    const Outcome<DataSet> fit = ScreenFitOfPoints(c.x, c.y, c.order, "");
+    ASSERT_FALSE(fit) << c.reason;
+    EXPECT_EQ(ScreenFitReason(fit.refusal()), c.reason);
+  }
 }
 
 TEST_F(FitOutputs, ThePngIsTheGraphCommandsPlotOfTheSamePointsAndFit) {
@@ -280,7 +303,7 @@ TEST_F(FitOutputs, OutputsThatCannotBeFaithfulAreRefusedAndNothingIsLeft) {
             (std::vector<std::string>{"hard.png", "huge.csv", "many.csv", "six.csv", "soft.svg",
                                       "wide.csv", "zero.csv"}));
   EXPECT_EQ(ReadBytes("six.csv"), kPoints);
-  // With the curve fitter's fit refused, the plot draws the batch fit's curve.
+  // With the curve fitter's fit refused, the plot draws the report fit's curve.
   EXPECT_EQ(Fit({"--order", "2", "--plot", "zero.png", "zero.csv"}).status, 0);
   EXPECT_TRUE(ReadScreenPng("zero.png"));
 }

@@ -13,14 +13,14 @@ TEST(DataScales, TakeThePointsRangesWidenedAndCheckTheLimits) {
     const char* what;
     std::initializer_list<std::pair<Real, Real>> points;
     PlotScales want;
-    char error;
+    const char* refused;  // the values named, or nullptr
   } cases[] = {
-      {"a spread of points", {{1, 2}, {6, 10}, {3, -1}}, {1, 6, -1, 10}, 0},
-      {"one point", {{5, -4}}, {3.75, 6.25, -5, -3}, 0},
-      {"the limits themselves", {{-32767, 1}, {32767, 2}}, {-32767, 32767, 1, 2}, 0},
-      {"X beyond", {{1, 1}, {32768, 2}}, {1, 32768, 1, 2}, 'X'},
-      {"F(X) beyond", {{1, -32768}, {2, 2}}, {1, 2, -32768, 2}, 'Y'},
-      {"both beyond: X is named", {{-40000, 1}, {2, 40000}}, {-40000, 2, 1, 40000}, 'X'},
+      {"a spread of points", {{1, 2}, {6, 10}, {3, -1}}, {1, 6, -1, 10}, nullptr},
+      {"one point", {{5, -4}}, {3.75, 6.25, -5, -3}, nullptr},
+      {"the limits themselves", {{-32767, 1}, {32767, 2}}, {-32767, 32767, 1, 2}, nullptr},
+      {"X beyond", {{1, 1}, {32768, 2}}, {1, 32768, 1, 2}, kXValues},
+      {"F(X) beyond", {{1, -32768}, {2, 2}}, {1, 2, -32768, 2}, kFValues},
+      {"both beyond: X is named", {{-40000, 1}, {2, 40000}}, {-40000, 2, 1, 40000}, kXValues},
   };
   for (const auto& c : cases) {
     DataSet d;
@@ -30,9 +30,20 @@ TEST(DataScales, TakeThePointsRangesWidenedAndCheckTheLimits) {
     EXPECT_EQ(s.ScaleMaxX, c.want.ScaleMaxX) << c.what;
     EXPECT_EQ(s.ScaleMinY, c.want.ScaleMinY) << c.what;
     EXPECT_EQ(s.ScaleMaxY, c.want.ScaleMaxY) << c.what;
-    EXPECT_EQ(ScaleLimitError(s), c.error) << c.what;
+    const Outcome<> in_limits = CheckScaleLimits(s);
+    EXPECT_EQ(!in_limits, c.refused != nullptr) << c.what;
+    if (!in_limits && c.refused) {
+      EXPECT_EQ(in_limits.refusal(), (Refusal{c.refused, "", "reach beyond -32767 to 32767"}))
+          << c.what;
+    }
   }
-  EXPECT_EQ(ScaleLimitLine('Y'), "ERROR: The Y variable must be within -32767 to 32767 when");
+  // Only the slots up to PointCount are the points.
+  DataSet d;
+  FillPoints(d, {{4, 4}, {-2, -2}, {9, 9}});
+  d.XValues[4] = d.FValues[4] = 100;
+  const PlotScales s = DataScales(d);
+  EXPECT_EQ(s.ScaleMaxX, 9);
+  EXPECT_EQ(s.ScaleMinY, -2);
 }
 
 TEST(DrawPlot, DrawsWhatTheGraphCommandShowsWithoutAConsole) {

@@ -9,7 +9,7 @@
 #include "dataset/fitter_formats.h"
 #include "dialogs/fit_report.h"
 #include "fit/interpolation.h"
-#include "fit/least_squares.h"
+#include "support/beyond_range_points.h"
 #include "support/fitter_test.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST(FitCommands, ARefusedFitLeavesTheEarlierFitUsable) {
   h.Type("2{Enter}");
   h.PlayCommand('L');
   EXPECT_EQ(h.Row(1), "Order of LsqFit polynomial fit ( 0 = end )? 2");
-  EXPECT_EQ(h.Row(2), kZeroMeanF);
+  EXPECT_EQ(h.Row(2), "Error: the mean of F(X) is 0, F(X) cannot be normalized...aborting");
   EXPECT_EQ(h.Row(3), "");
   EXPECT_EQ(h.Row(25), "HIT RETURN FOR COMMAND MENU");
   EXPECT_TRUE(h.data.HasFit);
@@ -76,6 +76,32 @@ TEST(FitCommands, ARefusedFitLeavesTheEarlierFitUsable) {
   h.Type("m5{Enter}n");
   h.PlayCommand('I');
   EXPECT_EQ(h.Row(2), "F(X) = " + Sci(before) + "  more [Y/N]?");
+}
+
+TEST(FitCommands, EachRefusedFitHasItsLine) {
+  const struct {
+    std::initializer_list<std::pair<Real, Real>> points;
+    int order;
+    const char* line;
+  } cases[] = {
+      // A singular matrix found at the last elimination step has one dot more.
+      {{{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 1, "Error: singular matrix....aborting"},
+      {{{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 2, "Error: singular matrix...aborting"},
+      {{{-1, 1}, {0, 2}, {1, 4}},
+       1,
+       "Error: the mean of X is 0, X cannot be normalized...aborting"},
+      {{{1, 5}, {2, 5}, {3, 5}}, 2, "Error: all F(X) values are equal, no curve to fit...aborting"},
+      {kBeyondTheRange, 1,
+       "Error: result beyond the range of real numbers, try a lower order...aborting"},
+  };
+  for (const auto& c : cases) {
+    FitterHarness h;
+    h.SetPoints(c.points);
+    h.Type(std::to_string(c.order) + "{Enter}");
+    h.PlayCommand('L');
+    EXPECT_EQ(h.Row(2), c.line);
+    EXPECT_FALSE(h.data.HasFit) << c.line;
+  }
 }
 
 TEST(FitCommands, ZapSmoothsInPlaceAndKeepsTheFit) {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
-#include "fit/least_squares.h"
+#include "fit/screen_fit.h"
 
 inline constexpr double kStrdCertifiedDigits = 15;
 
@@ -77,7 +77,7 @@ inline double StrdLre(double estimate, double certified) {
 }
 
 struct StrdAccuracy {
-  FitStatus status = FitStatus::kFitted;
+  std::string refused;                              // the fit's refusal, empty when it fitted
   double worst_coefficient = kStrdCertifiedDigits;  // LRE of the worst raw coefficient
   double worst_deviation = kStrdCertifiedDigits;    // ... and of the worst standard deviation
 };
@@ -90,10 +90,14 @@ inline StrdAccuracy FitStrd(const StrdSet& set) {
     f[j] = set.y[j - 1];
   }
   SortByX(x, f, n);
-  FitResult fit;
   StrdAccuracy result;
-  result.status = LsqFit(x, f, n, static_cast<int>(set.coefficients.size()), fit);
-  if (result.status != FitStatus::kFitted) return result;
+  const Outcome<ScreenFitResult> fitted =
+      LsqFit(x, f, n, static_cast<int>(set.coefficients.size()));
+  if (!fitted) {
+    result.refused = fitted.refusal().Text();
+    return result;
+  }
+  const ScreenFitResult& fit = *fitted;
   __float128 scale = 1;  // Xavg^k
   for (size_t k = 0; k < set.coefficients.size(); ++k) {
     const int slot = static_cast<int>(k) + 1;

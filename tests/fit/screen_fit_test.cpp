@@ -1,14 +1,17 @@
-// The least-squares fit: results and refusals; SortByX and ArrayRange.
-#include "fit/least_squares.h"
+// The screens' fit: results and refusals; SortByX.
+#include "fit/screen_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dataset/fitter_formats.h"
 #include "fit/interpolation.h"
+#include "support/beyond_range_points.h"
 #include "support/fitter_test.h"
 
 namespace {
@@ -17,18 +20,21 @@ namespace {
 struct Fit {
   DataSet data;
   int order;
-  FitStatus status = FitStatus::kFitted;
-  bool singular = false;
+  std::optional<Refusal> refusal;
 
   Fit(std::initializer_list<std::pair<Real, Real>> points, int fit_order) : order(fit_order) {
     FillPoints(data, points);
   }
   void Run() {
-    FitResult result;
-    status = LsqFit(data.XValues, data.FValues, data.PointCount, order + 1, result);
-    singular = status != FitStatus::kFitted;
-    if (!singular) StoreFit(result, data);
+    const Outcome<ScreenFitResult> fit =
+        LsqFit(data.XValues, data.FValues, data.PointCount, order + 1);
+    if (fit)
+      StoreFit(*fit, data);
+    else
+      refusal = fit.refusal();
   }
+  bool Refused() const { return refusal.has_value(); }
+  std::string Why() const { return refusal ? refusal->Text() : ""; }
 };
 
 // Raw coefficient k (of x^k) of the fitted polynomial.
@@ -40,7 +46,7 @@ TEST(LsqFit, StraightLineMatchesTheTextbookFormulas) {
   // y = a + b x by the classical formulas, then compared in normalised units.
   Fit fit({{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}, {6, 12.5}}, 1);
   fit.Run();
-  ASSERT_FALSE(fit.singular) << FitMessage(fit.status);
+  ASSERT_FALSE(fit.Refused()) << fit.Why();
   const int n = 5;
   double sx = 0, sy = 0;
   for (int j = 1; j <= n; ++j) sx += fit.data.XValues[j], sy += fit.data.FValues[j];
@@ -77,7 +83,7 @@ TEST(LsqFit, PointsExactlyOnAPolynomialLeaveNoResidual) {
   // F = 3 - 2x + 0.5x^2 - 0.25x^3 at order 3, and F = 3 + 2x at order 1.
   Fit cubic({{-1, 5.75}, {0.5, 2.09375}, {1, 1.25}, {2, -1}, {3, -5.25}, {5, -25.75}}, 3);
   cubic.Run();
-  ASSERT_FALSE(cubic.singular);
+  ASSERT_FALSE(cubic.Refused()) << cubic.Why();
   const double expected[] = {3, -2, 0.5, -0.25};
   for (int k = 0; k <= 3; ++k) EXPECT_NEAR(Raw(cubic.data, k), expected[k], 1e-14) << k;
   for (int j = 1; j <= 6; ++j) EXPECT_NEAR(cubic.data.Residuals[j], 0, 1e-15);
@@ -95,7 +101,7 @@ TEST(LsqFit, AsManyCoefficientsAsPointsPassesThroughEveryPoint) {
   // K = N: one degree of freedom is assumed instead of none, so the errors are finite.
   Fit fit({{1, 4}, {2, -1}, {3, 7}, {5, 2}}, 3);
   fit.Run();
-  ASSERT_FALSE(fit.singular);
+  ASSERT_FALSE(fit.Refused()) << fit.Why();
   for (int j = 1; j <= 4; ++j) {
     EXPECT_NEAR(fit.data.Residuals[j], 0, 1e-15);
     EXPECT_NEAR(EvaluateFit(fit.data, fit.data.XValues[j]), fit.data.FValues[j], 1e-13);
@@ -111,7 +117,7 @@ TEST(LsqFit, NoTrendAtAllIsACorrelationOfZero) {
   // 1 - SSE/SST is 0 here; rounding must not turn it into a refusal.
   Fit fit({{1, 1}, {2, 2}, {3, 1}}, 1);
   fit.Run();
-  ASSERT_FALSE(fit.singular) << FitMessage(fit.status);
+  ASSERT_FALSE(fit.Refused()) << fit.Why();
   EXPECT_NEAR(fit.data.CorrelationCoefficient, 0, 1e-9);
   EXPECT_NEAR(Raw(fit.data, 1), 0, 1e-15);
 }
@@ -120,7 +126,7 @@ TEST(LsqFit, ThePointsAreLeftAsTheyWere) {
   Fit fit({{3, 1}, {1, 5}, {2, 2}, {7, 4}}, 2);
   const PointArray x = fit.data.XValues, f = fit.data.FValues;
   fit.Run();
-  ASSERT_FALSE(fit.singular);
+  ASSERT_FALSE(fit.Refused()) << fit.Why();
   EXPECT_TRUE(fit.data.XValues == x);
   EXPECT_TRUE(fit.data.FValues == f);
 }
@@ -149,58 +155,60 @@ void ExpectEarlierFit(const DataSet& d) {
 }
 
 TEST(LsqFit, DataTheMethodCannotFitIsRefusedAndTheDataSetUnchanged) {
-#ifdef CURVADA87
-  const Real huge = 1e308, tiny = 1e-300;  // F/Favg beyond the double's range
-#else
-  const Real huge = 1e38, tiny = 1e-30;  // F/Favg beyond the six-byte range
-#endif
+  const Refusal singular_at_last{"the matrix", kLastEliminationStep, "singular matrix"};
+  const Refusal singular_before{"the matrix", "elimination step 2 of 3", "singular matrix"};
+  const Refusal zero_mean_x{"the fit", "", "the mean of X is 0, X cannot be normalized"};
+  const Refusal zero_mean_f{"the fit", "", "the mean of F(X) is 0, F(X) cannot be normalized"};
+  const Refusal all_f_equal{"the fit", "", "all F(X) values are equal, no curve to fit"};
+  const Refusal beyond{"the fit", "", "result beyond the range of real numbers, try a lower order"};
   struct {
     const char* what;
     Fit fit;
-    const char* line;
+    Refusal refusal;
   } cases[] = {
-      {"all X equal, order 1", Fit({{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 1), kSingularAtLastStep},
-      {"all X equal, order 2", Fit({{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 2), kSingularBeforeLastStep},
-      {"X placed about 0", Fit({{-1, 1}, {0, 2}, {1, 4}}, 1), kZeroMeanX},
-      {"F(X) about 0", Fit({{1, -1}, {2, 0}, {3, 1}}, 1), kZeroMeanF},
-      {"F(X) all equal", Fit({{1, 5}, {2, 5}, {3, 5}}, 1), kAllFEqual},
-      {"F(X) all equal, order 2", Fit({{1, 5}, {2, 5}, {3, 5}}, 2), kAllFEqual},
-      {"beyond the range", Fit({{1, huge}, {2, -huge}, {3, tiny}, {4, 0}}, 1), kBeyondRange},
+      {"all X equal, order 1", Fit({{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 1), singular_at_last},
+      {"all X equal, order 2", Fit({{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 2), singular_before},
+      {"X placed about 0", Fit({{-1, 1}, {0, 2}, {1, 4}}, 1), zero_mean_x},
+      {"F(X) about 0", Fit({{1, -1}, {2, 0}, {3, 1}}, 1), zero_mean_f},
+      {"F(X) all equal", Fit({{1, 5}, {2, 5}, {3, 5}}, 1), all_f_equal},
+      {"F(X) all equal, order 2", Fit({{1, 5}, {2, 5}, {3, 5}}, 2), all_f_equal},
+      {"beyond the range", Fit(kBeyondTheRange, 1), beyond},
   };
   for (auto& c : cases) {
     HoldEarlierFit(c.fit.data);
     c.fit.Run();
-    EXPECT_TRUE(c.fit.singular) << c.what;
-    EXPECT_STREQ(FitMessage(c.fit.status), c.line) << c.what;
+    ASSERT_TRUE(c.fit.Refused()) << c.what;
+    EXPECT_EQ(*c.fit.refusal, c.refusal) << c.what << ": " << c.fit.Why();
     ExpectEarlierFit(c.fit.data);
   }
 }
 
 TEST(LsqFit, OneWorkspaceServesFitAfterFit) {
   // A workspace that held a larger fit must not leak into a smaller one.
-  FitWorkspace work;
+  ScreenFitWorkspace work;
   Fit big({{1, 4}, {2, -1}, {3, 7}, {5, 2}, {6, 9}, {8, 1}}, 4),
       small({{1, 5}, {2, 7}, {4, 11}}, 1);
-  FitResult first, second, alone;
-  ASSERT_EQ(LsqFit(big.data.XValues, big.data.FValues, 6, 5, work, first), FitStatus::kFitted);
-  ASSERT_EQ(LsqFit(small.data.XValues, small.data.FValues, 3, 2, work, second), FitStatus::kFitted);
-  ASSERT_EQ(LsqFit(small.data.XValues, small.data.FValues, 3, 2, alone), FitStatus::kFitted);
+  ASSERT_TRUE(LsqFit(big.data.XValues, big.data.FValues, 6, 5, work));
+  const Outcome<ScreenFitResult> second =
+      LsqFit(small.data.XValues, small.data.FValues, 3, 2, work);
+  const Outcome<ScreenFitResult> alone = LsqFit(small.data.XValues, small.data.FValues, 3, 2);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(alone);
   for (int k = 1; k <= 2; ++k) {
-    EXPECT_EQ(second.Coefficients[k], alone.Coefficients[k]);
-    EXPECT_EQ(second.CoefficientErrors[k], alone.CoefficientErrors[k]);
+    EXPECT_EQ(second->Coefficients[k], alone->Coefficients[k]);
+    EXPECT_EQ(second->CoefficientErrors[k], alone->CoefficientErrors[k]);
   }
-  EXPECT_EQ(second.CorrelationCoefficient, alone.CorrelationCoefficient);
+  EXPECT_EQ(second->CorrelationCoefficient, alone->CorrelationCoefficient);
 }
 
 TEST(LsqFit, CountsTheMethodCannotUseAreRefused) {
   PointArray x, f;
   for (int j = 1; j <= 3; ++j) x[j] = j, f[j] = 2 * j;
-  FitResult result;
-  result.Xavg = 99;
   for (auto [n, k] : {std::pair{3, 4}, {0, 1}, {301, 2}, {3, 0}, {3, 16}}) {
-    EXPECT_EQ(LsqFit(x, f, n, k, result), FitStatus::kSingular) << n << " " << k;
+    const Outcome<ScreenFitResult> fit = LsqFit(x, f, n, k);
+    ASSERT_FALSE(fit) << n << " " << k;
+    EXPECT_EQ(fit.refusal(), (Refusal{"the fit", "", "singular matrix"})) << n << " " << k;
   }
-  EXPECT_EQ(result.Xavg, 99) << "a refusal leaves the result alone";
 }
 
 TEST(SortByX, SortsAscendingAndKeepsEveryPairTogether) {
@@ -234,18 +242,6 @@ TEST(SortByX, SortsAscendingAndKeepsEveryPairTogether) {
   EXPECT_EQ(f[1], 1);
   EXPECT_EQ(f[2], 2);
   EXPECT_EQ(f[3], 3);
-}
-
-TEST(ArrayRange, SmallestAndLargest) {
-  PointArray v;
-  v[1] = 4, v[2] = -2, v[3] = 9, v[4] = 100;
-  Real min, max;
-  ArrayRange(min, max, v, 3);
-  EXPECT_EQ(min, -2);
-  EXPECT_EQ(max, 9);
-  ArrayRange(min, max, v, 1);
-  EXPECT_EQ(min, 4);
-  EXPECT_EQ(max, 4);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The batch polynomial fit: Chebyshev moments in double-double, one Cholesky factor for every
+// The report fit: Chebyshev moments in double-double, one Cholesky factor for every
 // order, coefficients and their covariance carried to the user's units in double-double.
-// (Method, storage and formulas: see batch_fit.h.)
-#include "fit/batch_fit.h"
+// (Method, storage and formulas: see report_fit.h.)
+#include "fit/report_fit.h"
 
 #include <algorithm>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -138,7 +140,7 @@ void SumPress(const double* x, const double* y, size_t n, double centre, double 
               double f_scale, int order, const double* w, const double* c, double* press,
               char* leverage_one) {
   const int size = order + 1;
-  double phi[kBatchMaxOrder + 1];
+  double phi[kReportMaxOrder + 1];
   for (size_t p = 0; p < n; ++p) {
     double t = ScaledT(x[p], centre, half_width).ToDouble();
     double f = y[p] / f_scale;
@@ -165,9 +167,115 @@ bool Finite(double v) {
   return std::isfinite(v);
 }
 
-Figure FiniteOrNone(double v) {
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+// L^-1 of the leading size x size block of the factor L (of `stride` columns): the leading
+// block of the whole L^-1.
+std::vector<DoubleDouble> LeadingInverse(const std::vector<DoubleDouble>& factor, int stride,
+                                         int size) {
+  std::vector<DoubleDouble> linv(size * size, DoubleDouble{0.0});
+  for (int j = 0; j < size; ++j) {
+    linv[At(j, j, size)] = DoubleDouble(1.0) / factor[At(j, j, stride)];
+    for (int i = j + 1; i < size; ++i) {
+      DoubleDouble s{0.0};
+      for (int m = j; m < i; ++m) s -= factor[At(i, m, stride)] * linv[At(m, j, size)];
+      linv[At(i, j, size)] = s / factor[At(i, i, stride)];
+    }
+  }
+  return linv;
+}
+
+// b = L^-T c: the fit's coefficients in the Chebyshev basis, from L^-1 and c = L^-1 rho.
+std::vector<DoubleDouble> ChebyshevCoefficients(const std::vector<DoubleDouble>& linv,
+                                                const std::vector<DoubleDouble>& ortho, int size) {
+  std::vector<DoubleDouble> b(size, DoubleDouble{0.0});
+  for (int j = 0; j < size; ++j)
+    for (int m = j; m < size; ++m) b[j] += linv[At(m, j, size)] * ortho[m];
+  return b;
+}
+
+// G^-1 = L^-T L^-1, from L^-1.
+std::vector<DoubleDouble> NormalInverse(const std::vector<DoubleDouble>& linv, int size) {
+  std::vector<DoubleDouble> inverse(size * size, DoubleDouble{0.0});
+  for (int j = 0; j < size; ++j) {
+    for (int l = 0; l < size; ++l) {
+      DoubleDouble s{0.0};
+      for (int m = std::max(j, l); m < size; ++m) s += linv[At(m, j, size)] * linv[At(m, l, size)];
+      inverse[At(j, l, size)] = s;
+    }
+  }
+  return inverse;
+}
+
+// The condition number in the 1-norm of G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, given G^-1.
+double ConditionNumber(const std::vector<DoubleDouble>& mu, const std::vector<double>& inverse,
+                       int size) {
+  double g_norm = 0, inv_norm = 0;
+  for (int j = 0; j < size; ++j) {
+    double g_col = 0, inv_col = 0;
+    for (int i = 0; i < size; ++i) {
+      g_col += std::fabs(0.5 * (mu[i + j] + mu[std::abs(i - j)]).ToDouble());
+      inv_col += std::fabs(inverse[At(i, j, size)]);
+    }
+    g_norm = std::max(g_norm, g_col);
+    inv_norm = std::max(inv_norm, inv_col);
+  }
+  return g_norm * inv_norm;
+}
+
+// The figures of a fit from its scaled SSE and SST: the degrees of freedom, s^2 and the
+// Student t quantile (in the model), the residual sd, R^2 and adjusted R^2.
+void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& out) {
+  FittedModel& model = out.model;
+  const double n = static_cast<double>(out.points);
+  out.dof = model.dof = static_cast<long>(out.points) - (out.order + 1);
+  const bool has_dof = out.dof > 0;
+  if (has_dof) {
+    model.scaled_variance = sse_s / static_cast<double>(out.dof);
+    model.t_quantile = StudentQuantile(0.5 + level / 200.0, out.dof);
+    out.residual_sd = FiniteOrNone(std::sqrt(model.scaled_variance) * model.f_scale);
+  }
+  if (sst_s > 0) {
+    out.r_squared = 1 - sse_s / sst_s;
+    if (has_dof)
+      out.adjusted_r_squared = 1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / (n - 1));
+  }
+}
+
+// The coefficients a_0..a_k in the user's units with their standard errors and intervals, by
+// the change of basis M: a = M b, Var(a_i) = s^2 (M G^-1 M^T)_ii. Refused when a coefficient
+// lies beyond the double's range.
+Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
+    const FittedModel& model, const std::vector<DoubleDouble>& inverse) {
+  const int k = model.order, size = k + 1;
+  const bool has_dof = model.dof > 0;
+  const std::vector<DoubleDouble> change = PowerBasisChange(k, model.centre, model.half_width);
+  std::vector<CoefficientEstimate> out;
+  for (int i = 0; i <= k; ++i) {
+    DoubleDouble a{0.0}, quad{0.0};
+    for (int j = 0; j <= k; ++j) {
+      const DoubleDouble mij = change[At(i, j, size)];
+      a += mij * model.chebyshev[j];
+      DoubleDouble row{0.0};
+      for (int l = 0; l <= k; ++l) row += inverse[At(j, l, size)] * change[At(i, l, size)];
+      quad += mij * row;
+    }
+    CoefficientEstimate c;
+    c.power = i;
+    c.estimate = a.ToDouble() * model.f_scale;
+    if (!Finite(c.estimate))
+      return Refusal{"the fit", "",
+                     "the coefficient of x^" + std::to_string(i) + " is beyond the double's range"};
+    if (has_dof) {
+      double se = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance) * model.f_scale;
+      c.std_error = FiniteOrNone(se);
+      if (c.std_error) {
+        double half = model.t_quantile * se;
+        Interval ci{c.estimate - half, c.estimate + half};
+        if (Finite(ci.low) && Finite(ci.high)) c.ci = ci;
+      }
+    }
+    out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace
@@ -187,11 +295,7 @@ double StudentQuantile(double p, long dof) {
   return boost::math::quantile(t, p);
 }
 
-DoubleDouble BatchFit::ToT(double x) const {
-  return ScaledT(x, centre_, half_width_);
-}
-
-BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max_order)
+ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
     : x_(x), y_(y), max_order_(std::max(1, max_order)) {
   const int k = max_order_;
   if (x.empty() || x.size() != y.size()) {
@@ -248,7 +352,7 @@ BatchFit::BatchFit(std::span<const double> x, std::span<const double> y, int max
   }
 }
 
-std::vector<double> BatchFit::ScaledSse() const {
+std::vector<double> ReportFit::ScaledSse() const {
   if (!factored_) return {};
   std::vector<double> sse(max_order_ + 1, 0.0);
   DoubleDouble rest = sum_f2_;
@@ -259,16 +363,16 @@ std::vector<double> BatchFit::ScaledSse() const {
   return sse;
 }
 
-double BatchFit::ScaledSst() const {
+double ReportFit::ScaledSst() const {
   DoubleDouble n{static_cast<double>(x_.size())};
   return std::max(0.0, (sum_f2_ - sum_f_ * sum_f_ / n).ToDouble());
 }
 
-double BatchFit::ScaledSumOfSquares() const {
+double ReportFit::ScaledSumOfSquares() const {
   return sum_f2_.ToDouble();
 }
 
-std::vector<std::optional<double>> BatchFit::ScaledPress() const {
+std::vector<std::optional<double>> ReportFit::ScaledPress() const {
   if (!factored_) return {};
   const int size = max_order_ + 1;
   // W = L^-1 and c in double: the leverages and leave-one-out residuals need no more.
@@ -292,116 +396,43 @@ std::vector<std::optional<double>> BatchFit::ScaledPress() const {
   return out;
 }
 
-std::optional<BatchFitResult> BatchFit::Fit(int order, double level, std::string& error) const {
-  const int k = order, size = k + 1, full = stride_;
-  const size_t n = x_.size();
-  if (!factored_ || k > max_order_ || n < static_cast<size_t>(size)) {
-    error = "the X values cannot carry a polynomial of order " + std::to_string(order);
-    return std::nullopt;
-  }
-  BatchFitResult out;
-  out.points = n;
-  out.order = k;
+Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
+  const int size = order + 1;
+  if (!factored_ || order > max_order_ || x_.size() < static_cast<size_t>(size))
+    return Refusal{"the fit", "",
+                   "the X values cannot carry a polynomial of order " + std::to_string(order)};
+  ReportFitResult out;
+  out.points = x_.size();
+  out.order = order;
   out.level = level;
   FittedModel& model = out.model;
-  model.order = k;
+  model.order = order;
   model.centre = centre_;
   model.half_width = half_width_;
   model.f_scale = f_scale_;
-
-  // L^-1 of the leading block (the leading block of the whole L^-1).
-  std::vector<DoubleDouble> linv(size * size, DoubleDouble{0.0});
-  for (int j = 0; j < size; ++j) {
-    linv[At(j, j, size)] = DoubleDouble(1.0) / factor_[At(j, j, full)];
-    for (int i = j + 1; i < size; ++i) {
-      DoubleDouble s{0.0};
-      for (int m = j; m < i; ++m) s -= factor_[At(i, m, full)] * linv[At(m, j, size)];
-      linv[At(i, j, size)] = s / factor_[At(i, i, full)];
-    }
-  }
-  // b = L^-T c and G^-1 = L^-T L^-1.
-  model.chebyshev.assign(size, DoubleDouble{0.0});
-  std::vector<DoubleDouble> inverse(size * size, DoubleDouble{0.0});
-  for (int j = 0; j < size; ++j) {
-    for (int m = j; m < size; ++m) model.chebyshev[j] += linv[At(m, j, size)] * ortho_[m];
-    for (int l = 0; l < size; ++l) {
-      DoubleDouble s{0.0};
-      for (int m = std::max(j, l); m < size; ++m) s += linv[At(m, j, size)] * linv[At(m, l, size)];
-      inverse[At(j, l, size)] = s;
-    }
-  }
-  model.inverse.resize(size * size);
+  const std::vector<DoubleDouble> linv = LeadingInverse(factor_, stride_, size);
+  const std::vector<DoubleDouble> inverse = NormalInverse(linv, size);
+  model.chebyshev = ChebyshevCoefficients(linv, ortho_, size);
+  model.inverse.resize(inverse.size());
   for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
-
-  // The condition number of G in the 1-norm.
-  double g_norm = 0, inv_norm = 0;
-  for (int j = 0; j < size; ++j) {
-    double g_col = 0, inv_col = 0;
-    for (int i = 0; i < size; ++i) {
-      g_col += std::fabs(0.5 * (mu_[i + j] + mu_[std::abs(i - j)]).ToDouble());
-      inv_col += std::fabs(model.inverse[At(i, j, size)]);
-    }
-    g_norm = std::max(g_norm, g_col);
-    inv_norm = std::max(inv_norm, inv_col);
-  }
-  out.condition_number = g_norm * inv_norm;
+  out.condition_number = ConditionNumber(mu_, model.inverse, size);
   out.digits_at_risk = std::log10(out.condition_number);
-
-  // SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller
-  // than sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is
-  // exact or nearly so) the residuals are summed in a pass of their own. The sum of squares
-  // about the mean comes from the sums likewise.
-  double sse_s = ScaledSse()[k];
-  if (!(sse_s > kSumsSseLimit * sum_f2_.ToDouble())) {
-    DoubleDouble sse{0.0};
-    SumResiduals(x_.data(), y_.data(), n, model, &sse);
-    sse_s = sse.ToDouble();
-  }
-  const double sst_s = ScaledSst();
-  out.dof = model.dof = static_cast<long>(n) - size;
-  const bool has_dof = out.dof > 0;
-  if (has_dof) {
-    model.scaled_variance = sse_s / static_cast<double>(out.dof);
-    model.t_quantile = StudentQuantile(0.5 + level / 200.0, out.dof);
-    out.residual_sd = FiniteOrNone(std::sqrt(model.scaled_variance) * f_scale_);
-  }
-  if (sst_s > 0) {
-    out.r_squared = 1 - sse_s / sst_s;
-    if (has_dof)
-      out.adjusted_r_squared =
-          1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / static_cast<double>(n - 1));
-  }
-
-  // The coefficients and their variances in the user's units.
-  std::vector<DoubleDouble> change = PowerBasisChange(k, centre_, half_width_);
-  for (int i = 0; i <= k; ++i) {
-    DoubleDouble a{0.0}, quad{0.0};
-    for (int j = 0; j <= k; ++j) {
-      const DoubleDouble mij = change[At(i, j, size)];
-      a += mij * model.chebyshev[j];
-      DoubleDouble row{0.0};
-      for (int l = 0; l <= k; ++l) row += inverse[At(j, l, size)] * change[At(i, l, size)];
-      quad += mij * row;
-    }
-    CoefficientEstimate c;
-    c.power = i;
-    c.estimate = a.ToDouble() * f_scale_;
-    if (!Finite(c.estimate)) {
-      error = "the coefficient of x^" + std::to_string(i) + " is beyond the double's range";
-      return std::nullopt;
-    }
-    if (has_dof) {
-      double se = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance) * f_scale_;
-      c.std_error = FiniteOrNone(se);
-      if (c.std_error) {
-        double half = model.t_quantile * se;
-        Interval ci{c.estimate - half, c.estimate + half};
-        if (Finite(ci.low) && Finite(ci.high)) c.ci = ci;
-      }
-    }
-    out.coefficients.push_back(c);
-  }
+  FillStatistics(ScaledSseOf(model), ScaledSst(), level, out);
+  Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
+  if (!coefficients) return coefficients.refusal();
+  out.coefficients = std::move(*coefficients);
   return out;
+}
+
+// SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller than
+// sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is exact
+// or nearly so) the residuals are summed in a pass of their own.
+double ReportFit::ScaledSseOf(const FittedModel& model) const {
+  const double from_sums = ScaledSse()[model.order];
+  if (from_sums > kSumsSseLimit * sum_f2_.ToDouble()) return from_sums;
+  DoubleDouble sse{0.0};
+  SumResiduals(x_.data(), y_.data(), x_.size(), model, &sse);
+  return sse.ToDouble();
 }
 
 double FittedValue(const FittedModel& model, double x) {

@@ -1,7 +1,7 @@
-// The batch fit against references computed here by other means: long double normal equations
+// The report fit against references computed here by other means: long double normal equations
 // in the plain power basis, leave-one-out by refitting, NIST's certified values, and a large set
 // whose exact answer is known.
-#include "fit/batch_fit.h"
+#include "fit/report_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -85,21 +85,20 @@ double Lre(double got, double want) {
   return std::min(15.0, -std::log10(err));
 }
 
-BatchFitResult FitOf(const std::vector<double>& x, const std::vector<double>& y, int order,
-                     double level = 95) {
-  BatchFit batch(x, y, order);
-  std::string error;
-  std::optional<BatchFitResult> fit = batch.Fit(order, level, error);
-  EXPECT_TRUE(fit) << error;
-  return fit ? *fit : BatchFitResult{};
+ReportFitResult FitOf(const std::vector<double>& x, const std::vector<double>& y, int order,
+                      double level = 95) {
+  ReportFit batch(x, y, order);
+  Outcome<ReportFitResult> fit = batch.Fit(order, level);
+  EXPECT_TRUE(fit) << fit.refusal().Text();
+  return fit ? *fit : ReportFitResult{};
 }
 
 const std::vector<double> kX = {0.5, 1.25, 2, 3.5, 4, 5.75, 7, 8.5, 9, 10};
 const std::vector<double> kY = {3.1, 4.05, 5.9, 10.2, 12.8, 21.1, 29.5, 40.2, 45.3, 54.8};
 
-TEST(BatchFit, MatchesLongDoubleNormalEquations) {
+TEST(ReportFit, MatchesLongDoubleNormalEquations) {
   for (int order : {1, 2, 3}) {
-    BatchFitResult fit = FitOf(kX, kY, order, 90);
+    ReportFitResult fit = FitOf(kX, kY, order, 90);
     ReferenceFit ref(kX, kY, order);
     const long dof = static_cast<long>(kX.size()) - order - 1;
     const LD s2 = ref.sse / dof;
@@ -125,9 +124,9 @@ TEST(BatchFit, MatchesLongDoubleNormalEquations) {
   }
 }
 
-TEST(BatchFit, IntervalsAtXFollowTheTextbookFormulas) {
+TEST(ReportFit, IntervalsAtXFollowTheTextbookFormulas) {
   const int order = 2;
-  BatchFitResult fit = FitOf(kX, kY, order);
+  ReportFitResult fit = FitOf(kX, kY, order);
   ReferenceFit ref(kX, kY, order);
   const double s = std::sqrt((double)(ref.sse / 7));
   const double t = 2.3646242515927849;  // t(0.975, 7)
@@ -142,22 +141,22 @@ TEST(BatchFit, IntervalsAtXFollowTheTextbookFormulas) {
   }
 }
 
-TEST(BatchFit, DataCentredOnZeroIsFitted) {
+TEST(ReportFit, DataCentredOnZeroIsFitted) {
   // Mean X and mean F(X) are both 0: F = x^3 - 2x, exactly.
   std::vector<double> x, y;
   for (int i = -5; i <= 5; ++i) {
     x.push_back(i);
     y.push_back(i * i * i - 2.0 * i);
   }
-  BatchFitResult fit = FitOf(x, y, 3);
+  ReportFitResult fit = FitOf(x, y, 3);
   const double want[] = {0, -2, 0, 1};
   for (int j = 0; j <= 3; ++j) EXPECT_NEAR(fit.coefficients[j].estimate, want[j], 1e-13) << j;
   EXPECT_NEAR(*fit.r_squared, 1, 1e-15);
   EXPECT_LT(*fit.residual_sd, 1e-12);
 }
 
-TEST(BatchFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
-  BatchFitResult fit = FitOf({1, 2, 4}, {1, 5, 2}, 2);
+TEST(ReportFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
+  ReportFitResult fit = FitOf({1, 2, 4}, {1, 5, 2}, 2);
   EXPECT_EQ(fit.dof, 0);
   EXPECT_FALSE(fit.residual_sd);
   EXPECT_FALSE(fit.adjusted_r_squared);
@@ -171,21 +170,22 @@ TEST(BatchFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
   EXPECT_NEAR(v.y, 16.0 / 3.0, 1e-14);  // the parabola through the three points
 }
 
-TEST(BatchFit, EqualXValuesCarryNoOrderAndAreRefused) {
+TEST(ReportFit, EqualXValuesCarryNoOrderAndAreRefused) {
   std::vector<double> x = {2, 2, 2, 2}, y = {1, 2, 3, 4};
-  BatchFit batch(x, y, 1);
+  ReportFit batch(x, y, 1);
   EXPECT_FALSE(batch.Factored());
-  std::string error;
-  EXPECT_FALSE(batch.Fit(1, 95, error));
-  EXPECT_NE(error.find("order 1"), std::string::npos);
+  const Outcome<ReportFitResult> fit = batch.Fit(1, 95);
+  ASSERT_FALSE(fit);
+  EXPECT_EQ(fit.refusal(),
+            (Refusal{"the fit", "", "the X values cannot carry a polynomial of order 1"}));
   EXPECT_TRUE(SelectOrder(batch).rows.empty());
 }
 
-TEST(BatchFit, HugeAndTinyValuesStayInRange) {
+TEST(ReportFit, HugeAndTinyValuesStayInRange) {
   // F = 1e-150 (3 + x / 5e149): slope 2e-300.
   std::vector<double> x = {-1e150, -5e149, 0, 5e149, 1e150};
   std::vector<double> y = {1e-150, 2e-150, 3e-150, 4e-150, 5e-150};
-  BatchFitResult fit = FitOf(x, y, 1);
+  ReportFitResult fit = FitOf(x, y, 1);
   EXPECT_NEAR(fit.coefficients[0].estimate / 3e-150, 1, 1e-14);
   EXPECT_NEAR(fit.coefficients[1].estimate / 2e-300, 1, 1e-14);
   // X near the end of the double's range: neither the middle nor the width overflows.
@@ -215,7 +215,7 @@ StrdSet Certified(const std::string& name) {
   return set;
 }
 
-TEST(BatchFit, CertifiesTheStrdPolynomialSetsToThirteenDigits) {
+TEST(ReportFit, CertifiesTheStrdPolynomialSetsToThirteenDigits) {
   for (const char* name :
        {"Norris", "Pontius", "Filip", "Wampler1", "Wampler2", "Wampler3", "Wampler4", "Wampler5"}) {
     StrdSet set = Certified(name);
@@ -226,7 +226,7 @@ TEST(BatchFit, CertifiesTheStrdPolynomialSetsToThirteenDigits) {
     const Outcome<ColumnData> read = ReadColumnFile(ss.str(), {}, kDoubleRange);
     ASSERT_TRUE(read) << name << ": " << read.refusal().Text();
     const int order = static_cast<int>(set.b.size()) - 1;
-    BatchFitResult fit = FitOf(read->x, read->y, order);
+    ReportFitResult fit = FitOf(read->x, read->y, order);
     for (int j = 0; j <= order; ++j) {
       EXPECT_GE(Lre(fit.coefficients[j].estimate, set.b[j]), 13) << name << " B" << j;
       EXPECT_GE(Lre(*fit.coefficients[j].std_error, set.sd[j]), 13) << name << " SD" << j;
@@ -234,7 +234,7 @@ TEST(BatchFit, CertifiesTheStrdPolynomialSetsToThirteenDigits) {
   }
 }
 
-TEST(BatchFit, RecoversALargeExactSetToTwelveDigits) {
+TEST(ReportFit, RecoversALargeExactSetToTwelveDigits) {
   // F(X) = 7 - 3x + 2x^2 + x^3 - 5x^4 + x^5 on integer X, every value exact in a double.
   const double a[] = {7, -3, 2, 1, -5, 1};
   std::vector<double> x, y;
@@ -248,14 +248,14 @@ TEST(BatchFit, RecoversALargeExactSetToTwelveDigits) {
       x.push_back(i);
       y.push_back(static_cast<double>(v));
     }
-  BatchFitResult fit = FitOf(x, y, 5);
+  ReportFitResult fit = FitOf(x, y, 5);
   for (int j = 0; j <= 5; ++j) EXPECT_GE(Lre(fit.coefficients[j].estimate, a[j]), 12) << "a" << j;
 }
 
 TEST(OrderSelection, PressAndCriteriaMatchRefitsLeavingOnePointOut) {
-  const int most = MostSelectableOrder(kX.size(), DistinctValues(kX, 16));
+  const int most = MostSelectableOrder(kX.size(), DistinctValues(kX, kReportMaxOrder + 2));
   ASSERT_EQ(most, 7);  // 10 points: at least 2 degrees of freedom left
-  BatchFit batch(kX, kY, most);
+  ReportFit batch(kX, kY, most);
   OrderSelection sel = SelectOrder(batch);
   ASSERT_EQ(sel.rows.size(), 7u);
   const double n = kX.size();
@@ -292,7 +292,7 @@ TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
     x.push_back(i * 0.1);
     y.push_back(1 + 0.1 * i - 0.02 * i * i * i);  // a cubic, rounded to doubles
   }
-  BatchFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, 16)));
+  ReportFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, kReportMaxOrder + 2)));
   OrderSelection sel = SelectOrder(batch);
   EXPECT_EQ(sel.recommended, 3);
   EXPECT_FALSE(sel.rows[1].exact);
@@ -303,8 +303,8 @@ TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
 TEST(OrderSelection, ALeverageOfOneMakesPressUndefined) {
   // At order 2 the one point at X = 2 is fitted exactly whatever its F(X).
   std::vector<double> x = {0, 0, 0, 1, 1, 1, 2}, y = {1, 1.2, 0.9, 2, 2.1, 1.8, 7};
-  ASSERT_EQ(MostSelectableOrder(x.size(), DistinctValues(x, 16)), 2);
-  BatchFit batch(x, y, 2);
+  ASSERT_EQ(MostSelectableOrder(x.size(), DistinctValues(x, kReportMaxOrder + 2)), 2);
+  ReportFit batch(x, y, 2);
   OrderSelection sel = SelectOrder(batch);
   EXPECT_TRUE(sel.rows[0].press_rms);
   EXPECT_FALSE(sel.rows[1].press_rms);

@@ -1,8 +1,9 @@
-// Pure numerics: the least-squares fit in normalised variables; formulas in the header.
+// The screens' fit, pure numerics: the least-squares fit in normalised variables; formulas in
+// the header.
 //
-// Nothing is put into the FitResult until every result has been checked, so a refused fit
-// leaves the caller's previous fit whole.
-#include "fit/least_squares.h"
+// A ScreenFitResult is made only once every result has been checked, so a refused fit leaves
+// the caller's previous fit whole.
+#include "fit/screen_fit.h"
 
 #include <quadmath.h>
 
@@ -16,6 +17,18 @@ namespace {
 // 1 - SSE/SST is never negative in exact arithmetic (the polynomial has a constant term); a
 // value below 0 by no more than this is rounding at a correlation of 0.
 constexpr Quad kCorrelationRoundingSlack = 1e-20Q;
+
+// The refusals of the fit, in the words the LsqFit line shows.
+Refusal FitRefused(const char* why) {
+  return {"the fit", "", why};
+}
+const Refusal kZeroMeanX = FitRefused("the mean of X is 0, X cannot be normalized");
+const Refusal kZeroMeanF = FitRefused("the mean of F(X) is 0, F(X) cannot be normalized");
+const Refusal kAllFEqual = FitRefused("all F(X) values are equal, no curve to fit");
+const Refusal kBeyondRange =
+    FitRefused("result beyond the range of real numbers, try a lower order");
+const Refusal kLostToRounding = FitRefused("rounding errors swamp this fit, try a lower order");
+const Refusal kCountsRefused = FitRefused("singular matrix");
 
 bool FitsReal(Quad v) {
   return finiteq(v) && fabsq(v) <= static_cast<Quad>(kFitterRange.max_magnitude);
@@ -41,7 +54,7 @@ bool AllEqual(const PointArray& values, int n) {
 
 // Steps after the solver: fitted values, residuals, correlation and coefficient errors, all
 // checked.
-FitStatus FinishFit(const PointArray& f, int n, int k, FitWorkspace& w) {
+Outcome<> FinishFit(const PointArray& f, int n, int k, ScreenFitWorkspace& w) {
   Quad sse = 0, s1 = 0, s2 = 0;
   for (int j = 1; j <= n; ++j) {
     Quad c = 0;
@@ -52,31 +65,31 @@ FitStatus FinishFit(const PointArray& f, int n, int k, FitWorkspace& w) {
     s1 += w.fn[j];
     s2 += w.fn[j] * w.fn[j];
   }
-  if (AllEqual(f, n)) return FitStatus::kAllFEqual;
+  if (AllEqual(f, n)) return kAllFEqual;
   const Quad spread = s2 - s1 * s1 / n;
-  if (!finiteq(sse) || !finiteq(spread)) return FitStatus::kBeyondRange;
-  if (!(spread > 0)) return FitStatus::kLostToRounding;
+  if (!finiteq(sse) || !finiteq(spread)) return kBeyondRange;
+  if (!(spread > 0)) return kLostToRounding;
   Quad r2 = 1 - sse / spread;
   if (r2 < 0 && r2 >= -kCorrelationRoundingSlack) r2 = 0;
-  if (!(r2 >= 0)) return FitStatus::kLostToRounding;
+  if (!(r2 >= 0)) return kLostToRounding;
   w.correlation = sqrtq(r2);
 
   const int freedom = n == k ? 1 : n - k;
   const Quad standard_error = sqrtq(sse / freedom);
   for (int i = 1; i <= k; ++i) {
     const Quad diagonal = w.matrix[i][i];
-    if (!finiteq(diagonal)) return FitStatus::kBeyondRange;
-    if (diagonal < 0) return FitStatus::kLostToRounding;
+    if (!finiteq(diagonal)) return kBeyondRange;
+    if (diagonal < 0) return kLostToRounding;
     w.errors[i] = sqrtq(diagonal) * standard_error;
   }
 
   for (int i = 1; i <= k; ++i) {
-    if (!FitsReal(w.coefficients[i]) || !FitsReal(w.errors[i])) return FitStatus::kBeyondRange;
+    if (!FitsReal(w.coefficients[i]) || !FitsReal(w.errors[i])) return kBeyondRange;
   }
   for (int j = 1; j <= n; ++j) {
-    if (!FitsReal(w.calculated[j]) || !FitsReal(w.residuals[j])) return FitStatus::kBeyondRange;
+    if (!FitsReal(w.calculated[j]) || !FitsReal(w.residuals[j])) return kBeyondRange;
   }
-  return FitStatus::kFitted;
+  return Accepted();
 }
 
 }  // namespace
@@ -96,17 +109,17 @@ void BuildNormalEquations(const PowerTable& p, const QuadPointVector& fn, int n,
   }
 }
 
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWorkspace& w,
-                 FitResult& result) {
+Outcome<ScreenFitResult> LsqFit(const PointArray& x, const PointArray& f, int n, int k,
+                                ScreenFitWorkspace& w) {
   // The command never asks for more coefficients than points; a fit that did could only fail.
-  if (n < 1 || n > MaxPoints || k < 1 || k > MaxCoefficients || k > n) return FitStatus::kSingular;
+  if (n < 1 || n > MaxPoints || k < 1 || k > MaxCoefficients || k > n) return kCountsRefused;
 
   // The means are rounded to the Real they are stored as before anything is divided by them,
   // so that the stored coefficients belong exactly to the stored means.
   const Real xavg = Mean(x, n);
   const Real favg = Mean(f, n);
-  if (xavg == 0) return FitStatus::kZeroMeanX;
-  if (favg == 0) return FitStatus::kZeroMeanF;
+  if (xavg == 0) return kZeroMeanX;
+  if (favg == 0) return kZeroMeanF;
 
   for (int j = 1; j <= n; ++j) {
     w.xn[j] = x[j] / static_cast<Quad>(xavg);
@@ -119,24 +132,19 @@ FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWork
   BuildNormalEquations(w.powers, w.fn, n, k, w.matrix, w.rhs);
   for (int i = 1; i <= k; ++i) {
     for (int l = 1; l <= k; ++l) {
-      if (!finiteq(w.matrix[i][l])) return FitStatus::kBeyondRange;
+      if (!finiteq(w.matrix[i][l])) return kBeyondRange;
     }
-    if (!finiteq(w.rhs[i])) return FitStatus::kBeyondRange;
+    if (!finiteq(w.rhs[i])) return kBeyondRange;
   }
 
-  switch (GaussJordanSolve(w.matrix, w.rhs, w.coefficients, k)) {
-    case SolveStatus::kSingular:
-      return FitStatus::kSingular;
-    case SolveStatus::kSingularAtLastStep:
-      return FitStatus::kSingularAtLastStep;
-    case SolveStatus::kSolved:
-      break;
-  }
+  if (Outcome<> solved = GaussJordanSolve(w.matrix, w.rhs, w.coefficients, k); !solved)
+    return solved.refusal();
   for (int i = 1; i <= k; ++i) {
-    if (!finiteq(w.coefficients[i])) return FitStatus::kBeyondRange;
+    if (!finiteq(w.coefficients[i])) return kBeyondRange;
   }
-  if (const FitStatus status = FinishFit(f, n, k, w); status != FitStatus::kFitted) return status;
+  if (Outcome<> finished = FinishFit(f, n, k, w); !finished) return finished.refusal();
 
+  ScreenFitResult result;
   result.PointCount = n;
   result.CoefficientCount = k;
   result.Xavg = xavg;
@@ -150,37 +158,15 @@ FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWork
     result.Residuals[j] = ToReal(w.residuals[j]);
   }
   result.CorrelationCoefficient = ToReal(w.correlation);
-  return FitStatus::kFitted;
+  return result;
 }
 
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitResult& result) {
-  const auto work = std::make_unique<FitWorkspace>();  // 80 KB: kept off the stack
-  return LsqFit(x, f, n, k, *work, result);
+Outcome<ScreenFitResult> LsqFit(const PointArray& x, const PointArray& f, int n, int k) {
+  const auto work = std::make_unique<ScreenFitWorkspace>();  // 80 KB: kept off the stack
+  return LsqFit(x, f, n, k, *work);
 }
 
-const char* FitMessage(FitStatus status) {
-  switch (status) {
-    case FitStatus::kFitted:
-      return nullptr;
-    case FitStatus::kSingular:
-      return kSingularBeforeLastStep;
-    case FitStatus::kSingularAtLastStep:
-      return kSingularAtLastStep;
-    case FitStatus::kZeroMeanX:
-      return kZeroMeanX;
-    case FitStatus::kZeroMeanF:
-      return kZeroMeanF;
-    case FitStatus::kAllFEqual:
-      return kAllFEqual;
-    case FitStatus::kBeyondRange:
-      return kBeyondRange;
-    case FitStatus::kLostToRounding:
-      return kLostToRounding;
-  }
-  return nullptr;
-}
-
-void StoreFit(const FitResult& fit, DataSet& data) {
+void StoreFit(const ScreenFitResult& fit, DataSet& data) {
   data.CoefficientCount = static_cast<int16_t>(fit.CoefficientCount);
   data.Xavg = fit.Xavg;
   data.Favg = fit.Favg;
@@ -215,13 +201,5 @@ void SortByX(PointArray& x, PointArray& f, int n) {
         }
       }
     } while (exchanged);
-  }
-}
-
-void ArrayRange(Real& min, Real& max, const PointArray& values, int n) {
-  min = max = values[1];
-  for (int i = 1; i <= n; ++i) {
-    if (values[i] > max) max = values[i];
-    if (values[i] < min) min = values[i];
   }
 }

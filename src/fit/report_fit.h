@@ -1,5 +1,7 @@
-// The batch least-squares polynomial fit: any number of points in the double's range, results
-// in the user's units (a0 + a1 x + ... + ak x^k) with their statistics.
+// The report fit: curvada-fit's least-squares polynomial fit, for any number of points in the
+// double's range, with results in the user's units (a0 + a1 x + ... + ak x^k) and their
+// statistics. The screens have a fit of their own (screen_fit.h); fitcli/fit_engines.h says
+// which output each one owns.
 //
 // Method: X is centred and scaled to t = (x - c) / h in [-1, 1] (c the middle and h the half
 // width of the X range, never 0 once two X differ), F(X) is scaled by a power of two. One pass
@@ -16,18 +18,25 @@
 // change of basis, Student t intervals (Boost.Math).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "fit/double_double.h"
+#include "numbers/refusal.h"
 
-inline constexpr int kBatchMaxOrder = 14;
+inline constexpr int kReportMaxOrder = 14;
 
 // A figure that can be undefined (no degree of freedom left, a leverage of 1): nullopt then.
 using Figure = std::optional<double>;
+
+// v as a Figure: undefined where it is not finite.
+inline Figure FiniteOrNone(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
 
 struct Interval {
   double low = 0;
@@ -52,7 +61,7 @@ struct FittedModel {
   double t_quantile = 0;  // Student t at the level, for dof degrees of freedom (0 when dof is 0)
 };
 
-struct BatchFitResult {
+struct ReportFitResult {
   size_t points = 0;
   int order = 0;
   double level = 95;                              // percent
@@ -71,11 +80,11 @@ struct ValueAt {
 };
 
 // The sums of one pass over the points, for every order up to `max_order`.
-class BatchFit {
+class ReportFit {
  public:
   // x and y: the points (finite, as many of each, at least two distinct X for order 1), which
   // must outlive this object; max_order at least 1.
-  BatchFit(std::span<const double> x, std::span<const double> y, int max_order);
+  ReportFit(std::span<const double> x, std::span<const double> y, int max_order);
 
   size_t PointCount() const { return x_.size(); }
   // The most order the sums carry: `max_order`, or less where the X values are so close
@@ -83,8 +92,9 @@ class BatchFit {
   int MaxOrder() const { return max_order_; }
 
   // The fit of one order (1..MaxOrder) at a confidence level in percent (0 < level < 100).
-  // nullopt with `error` set when the system is singular or a result leaves the double's range.
-  std::optional<BatchFitResult> Fit(int order, double level, std::string& error) const;
+  // Refused (what "the fit") when the X values cannot carry the order or a coefficient leaves
+  // the double's range.
+  Outcome<ReportFitResult> Fit(int order, double level) const;
 
   // Residual sums of squares (scaled units) of orders 0..MaxOrder from the moments, and the
   // scaled total sum of squares about the mean; used by the order selection.
@@ -100,7 +110,9 @@ class BatchFit {
   bool Factored() const { return factored_; }
 
  private:
-  DoubleDouble ToT(double x) const;
+  // The scaled SSE of `model` (a fit of these points): from the sums, or summed point by point
+  // where the sums cancel.
+  double ScaledSseOf(const FittedModel& model) const;
 
   std::span<const double> x_, y_;
   int max_order_;

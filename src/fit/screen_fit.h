@@ -1,5 +1,8 @@
-// Pure numerics: the least-squares polynomial fit takes points and returns a result or a
-// status; it never reads a key or writes a screen (the LsqFit dialog shows its messages).
+// The screens' fit: the least-squares polynomial fit of the LsqFit command, on the 1-based slots
+// of a DataSet (at most 300 points, 15 coefficients), whose figures the screens, the printer and
+// the data file show. Pure numerics: it takes points and returns a result or a refusal; it never
+// reads a key or writes a screen (the LsqFit dialog words its refusals). curvada-fit's report
+// has a fit of its own (report_fit.h); fitcli/fit_engines.h says which output each one owns.
 //
 // Model, for N points (X_j, F_j) and K = order + 1 coefficients:
 //   Xavg = (X_1 + ... + X_N) / N,  Favg = (F_1 + ... + F_N) / N   (signed means)
@@ -16,10 +19,10 @@
 // regression by normal equations (N. R. Draper and H. Smith, Applied Regression Analysis);
 // E_k is the standard error of coefficient k, s the standard error of the fit.
 //
-// Storage: every working value is GCC's __float128 (113-bit mantissa), in a FitWorkspace of
+// Storage: every working value is GCC's __float128 (113-bit mantissa), in a ScreenFitWorkspace of
 // fixed capacity (300 points, 15 coefficients, about 80 KB) that the caller provides or that
 // the short form takes from the heap; results are rounded to Real only when stored in a
-// FitResult. With that precision the fit keeps at least 13 digits on NIST's certified
+// ScreenFitResult. With that precision the fit keeps at least 13 digits on NIST's certified
 // polynomial data sets.
 #pragma once
 
@@ -30,37 +33,13 @@
 // dialog warns about it and waits for a key, but the fit keeps its results.
 inline constexpr Real kCautionThreshold = 1.7E37;
 
-enum class FitStatus {
-  kFitted,
-  kSingular,            // the normal equations are singular before the last step
-  kSingularAtLastStep,  // ... at the last step
-  kZeroMeanX,           // X cannot be normalised
-  kZeroMeanF,           // F(X) cannot be normalised
-  kAllFEqual,           // no curve to fit
-  kBeyondRange,         // a result would leave the range of Real
-  kLostToRounding,      // a square root of a negative value: rounding swamps the fit
-};
-
-// The lines the dialog shows for each refusal. Each refusal leaves the caller's data alone.
-inline constexpr char kZeroMeanX[] = "Error: the mean of X is 0, X cannot be normalized...aborting";
-inline constexpr char kZeroMeanF[] =
-    "Error: the mean of F(X) is 0, F(X) cannot be normalized...aborting";
-inline constexpr char kAllFEqual[] = "Error: all F(X) values are equal, no curve to fit...aborting";
-inline constexpr char kBeyondRange[] =
-    "Error: result beyond the range of real numbers, try a lower order...aborting";
-inline constexpr char kLostToRounding[] =
-    "Error: rounding errors swamp this fit, try a lower order...aborting";
-
-// The one-line message of a refusal (nullptr for kFitted).
-const char* FitMessage(FitStatus status);
-
 // P[j][k] = Xn_j^(k-1) for the points j = 1..N and the coefficients k = 1..K.
 using QuadPointVector = Slots<Quad, MaxPoints>;
 using PowerTable = Slots<QuadVector, MaxPoints>;
 
 // The working storage of one fit; every slot used is written before it is read, so one
 // workspace serves any number of fits in turn.
-struct FitWorkspace {
+struct ScreenFitWorkspace {
   QuadPointVector xn, fn;
   PowerTable powers;
   QuadMatrix matrix;
@@ -74,7 +53,7 @@ struct FitWorkspace {
 // What a fit returns, as Real in the build's range: the means, A_1..A_K, E_1..E_K, and the
 // fitted values and residuals of the N points in normalised units (multiply by Favg for the
 // data's units).
-struct FitResult {
+struct ScreenFitResult {
   int PointCount = 0;
   int CoefficientCount = 0;
   Real Xavg = 0, Favg = 0;
@@ -84,16 +63,18 @@ struct FitResult {
 };
 
 // Fits K = `k` coefficients to the first `n` points of x and f (sorted or not; they are not
-// changed). On kFitted `result` holds the fit; on any other status it is left as it was.
-// Refused also: n outside 1..300, k outside 1..15 or k > n (kSingular).
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitWorkspace& work,
-                 FitResult& result);
+// changed). Refused, with the reason in the words the LsqFit line shows: a mean of X or of F(X)
+// of 0, all F(X) equal, a result beyond the range of Real, rounding that swamps the fit, and a
+// singular matrix (the solver's refusal, with the elimination step that found it), which is
+// also the answer to n outside 1..300, k outside 1..15 or k > n.
+Outcome<ScreenFitResult> LsqFit(const PointArray& x, const PointArray& f, int n, int k,
+                                ScreenFitWorkspace& work);
 // The same with a workspace of its own.
-FitStatus LsqFit(const PointArray& x, const PointArray& f, int n, int k, FitResult& result);
+Outcome<ScreenFitResult> LsqFit(const PointArray& x, const PointArray& f, int n, int k);
 
 // Copies a fit into the DataSet's fit fields (CoefficientCount, means, coefficients, errors,
 // fitted values, residuals, correlation); the points and the flags stay.
-void StoreFit(const FitResult& fit, DataSet& data);
+void StoreFit(const ScreenFitResult& fit, DataSet& data);
 
 // Whether an error estimate is large enough for the dialog's caution.
 inline bool NeedsCaution(Real error) {
@@ -107,6 +88,4 @@ void BuildNormalEquations(const PowerTable& powers, const QuadPointVector& fn, i
 
 // Shell sort with halving gaps by ascending X; each F(X) moves with its X.
 void SortByX(PointArray& x, PointArray& f, int n);
-// The smallest and largest of the first n values (the first value when n < 1).
-void ArrayRange(Real& min, Real& max, const PointArray& values, int n);
 void SwapReals(Real& a, Real& b);
