@@ -181,6 +181,14 @@ void StoreFit(const ScreenFitResult& fit, DataSet& data) {
   data.CorrelationCoefficient = fit.CorrelationCoefficient;
 }
 
+void ArrayRange(Real& min, Real& max, const PointArray& values, int n) {
+  min = max = values[1];
+  for (int i = 1; i <= n; ++i) {
+    if (values[i] > max) max = values[i];
+    if (values[i] < min) min = values[i];
+  }
+}
+
 void SwapReals(Real& a, Real& b) {
   std::swap(a, b);
 }

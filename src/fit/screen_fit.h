@@ -88,4 +88,6 @@ void BuildNormalEquations(const PowerTable& powers, const QuadPointVector& fn, i
 
 // Shell sort with halving gaps by ascending X; each F(X) moves with its X.
 void SortByX(PointArray& x, PointArray& f, int n);
+// The smallest and largest of the first n values (the first value when n < 1).
+void ArrayRange(Real& min, Real& max, const PointArray& values, int n);
 void SwapReals(Real& a, Real& b);

@@ -1,6 +1,8 @@
 // Pure plot computation: the ranges from the points, widened and checked.
 #include "plot/plot_scales.h"
 
+#include "fit/screen_fit.h"
+
 namespace {
 
 void Spread(Real& min, Real& max, Real value) {
@@ -10,14 +12,6 @@ void Spread(Real& min, Real& max, Real value) {
   } else {
     max = 0.75 * value;
     min = 1.25 * value;
-  }
-}
-
-void ValueRange(Real& min, Real& max, const PointArray& values, int count) {
-  min = max = values[1];
-  for (int i = 2; i <= count; ++i) {
-    if (values[i] < min) min = values[i];
-    if (values[i] > max) max = values[i];
   }
 }
 
@@ -35,8 +29,8 @@ void WidenRange(Real& min, Real& max, Real last, int count) {
 PlotScales DataScales(const DataSet& data) {
   PlotScales s;
   const int n = data.PointCount;
-  ValueRange(s.ScaleMinX, s.ScaleMaxX, data.XValues, n);
-  ValueRange(s.ScaleMinY, s.ScaleMaxY, data.FValues, n);
+  ArrayRange(s.ScaleMinX, s.ScaleMaxX, data.XValues, n);
+  ArrayRange(s.ScaleMinY, s.ScaleMaxY, data.FValues, n);
   WidenRange(s.ScaleMinX, s.ScaleMaxX, data.XValues[n], n);
   WidenRange(s.ScaleMinY, s.ScaleMaxY, data.FValues[n], n);
   return s;

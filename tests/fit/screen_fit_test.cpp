@@ -1,4 +1,4 @@
-// The screens' fit: results and refusals; SortByX.
+// The screens' fit: results and refusals; SortByX and ArrayRange.
 #include "fit/screen_fit.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +242,18 @@ TEST(SortByX, SortsAscendingAndKeepsEveryPairTogether) {
   EXPECT_EQ(f[1], 1);
   EXPECT_EQ(f[2], 2);
   EXPECT_EQ(f[3], 3);
+}
+
+TEST(ArrayRange, SmallestAndLargestOfTheFirstValues) {
+  PointArray v;
+  v[1] = 4, v[2] = -2, v[3] = 9, v[4] = 100;
+  Real min, max;
+  ArrayRange(min, max, v, 3);
+  EXPECT_EQ(min, -2);
+  EXPECT_EQ(max, 9);
+  ArrayRange(min, max, v, 0);  // no value counted: the first one
+  EXPECT_EQ(min, 4);
+  EXPECT_EQ(max, 4);
 }
 
 }  // namespace
