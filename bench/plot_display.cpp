@@ -103,7 +103,7 @@ int main() {
     GraphicsDisplay display(graphics.Screen, facts, [&] { return now; });
     PresentingClock clock(display, now);
     Console console(screen, keyboard, clock);
-    console.TextColor(14);
+    console.SetTextColour(14);
     Plot(graphics, console, settings);
 
     size_t sum = 0, max = 0;

@@ -18,8 +18,8 @@ bool EndsProgram(int key) {
 }  // namespace
 
 void ClearPromptRow(Calculator& calc) {
-  calc.console.GotoXY(1, calc.PromptRow);
-  calc.console.ClrEol();
+  calc.console.MoveCursor(1, calc.PromptRow);
+  calc.console.ClearToLineEnd();
 }
 
 void StartCalculator(Calculator& calc) {
@@ -29,17 +29,17 @@ void StartCalculator(Calculator& calc) {
   ShowNotice(c);
   ReadAnswerKey(c);
   s.TRF = 1;
-  c.ClrScr();
+  c.ClearWindow();
   s.Hc = 0;
   s.Vc = 0;
   s.StdAtmosphere = true;
   s.Dtemp = 0;
-  c.ClrScr();
-  calc.TopRow = c.WhereY();
+  c.ClearWindow();
+  calc.TopRow = c.RowInWindow();
   Recompute(s);
   ShowScreen(c, s);
   c.WriteLn();
-  calc.PromptRow = c.WhereY();
+  calc.PromptRow = c.RowInWindow();
   CalculatorLoop(calc);
 }
 
@@ -54,10 +54,10 @@ void CalculatorLoop(Calculator& calc) {
       continue;
     }
     c.WriteLn();
-    c.GotoXY(1, calc.PromptRow);
+    c.MoveCursor(1, calc.PromptRow);
     RunCalculatorCommand(calc, key);
     Recompute(calc.state);
-    c.GotoXY(1, calc.TopRow);
+    c.MoveCursor(1, calc.TopRow);
     ShowScreen(c, calc.state);
     ClearPromptRow(calc);
     if (EndsProgram(key)) {

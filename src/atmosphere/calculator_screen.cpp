@@ -34,14 +34,14 @@ constexpr const char* kNotice[] = {
 
 void ShowNotice(Console& c) {
   InstallExitReport(c);
-  c.ClrScr();
+  c.ClearWindow();
   WriteNoticeFrame(c, kNotice);
-  c.GotoXY(1, 24);
+  c.MoveCursor(1, 24);
   c.WriteLn("HIT ANY KEY TO CONTINUE");
   c.WaitForKey();
 }
 
 void ShowScreen(Console& c, const AtmosphereState& state) {
-  c.ClrScr();
+  c.ClearWindow();
   for (const std::string& row : ScreenRows(state)) c.WriteLn(row);
 }

@@ -25,7 +25,7 @@ std::optional<Real> ParseEntryNumber(std::string_view text) {
 }
 
 Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
-  c.GotoXY(column, row);
+  c.MoveCursor(column, row);
   c.Write(prompt);
   const int answer_column = column + static_cast<int>(prompt.size());
   for (;;) {
@@ -37,9 +37,9 @@ Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
         c.Write(std::string_view(&text.back(), 1));
         if (text.size() >= kMaxNumberLength) break;
       } else if (code == key::kBackspace) {
-        c.GotoXY(answer_column, row);
+        c.MoveCursor(answer_column, row);
         if (!text.empty()) text.pop_back();
-        c.ClrEol();
+        c.ClearToLineEnd();
         c.Write(text);
       } else if (code == key::kEnter || code == key::kEsc) {
         break;
@@ -48,8 +48,8 @@ Real GetNumber(Console& c, int column, int row, std::string_view prompt) {
       }
     }
     if (std::optional<Real> value = ParseEntryNumber(text)) return *value;
-    c.GotoXY(answer_column, row);
+    c.MoveCursor(answer_column, row);
     c.Write("\a");
-    c.ClrEol();
+    c.ClearToLineEnd();
   }
 }

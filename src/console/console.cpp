@@ -50,7 +50,7 @@ void Console::WriteLn(std::u32string_view text) {
   Write("\r\n");
 }
 
-bool Console::KeyPressed() {
+bool Console::KeyWaiting() {
   CheckBreakPending();
   if (display_) display_->Refresh();
   return keyboard_.KeyAvailable();
@@ -92,16 +92,16 @@ void Console::Delay(int milliseconds) {
 }
 
 void Console::EraseTypedCharacter() {
-  if (WhereX() > 1) {
+  if (ColumnInWindow() > 1) {
     Write("\b \b");
     return;
   }
   // A typed line that wrapped: its character before the cursor ends the row above (a
   // backspace at the first column would stay there, and the screen would show text the
   // answer no longer holds).
-  if (WhereY() == 1) return;
-  GotoXY(screen_.WindowRight() - screen_.WindowLeft() + 1, WhereY() - 1);
-  ClrEol();
+  if (RowInWindow() == 1) return;
+  MoveCursor(screen_.WindowRight() - screen_.WindowLeft() + 1, RowInWindow() - 1);
+  ClearToLineEnd();
 }
 
 std::string Console::ReadLine(size_t max_length) {

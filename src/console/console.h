@@ -29,14 +29,14 @@ class Console {
   void Window(int left, int top, int right, int bottom) {
     screen_.Window(left, top, right, bottom);
   }
-  void ClrScr() { screen_.ClrScr(); }
-  void ClrEol() { screen_.ClrEol(); }
-  void DelLine() { screen_.DelLine(); }
-  void GotoXY(int column, int row) { screen_.GotoXY(column, row); }
-  int WhereX() const { return screen_.WhereX(); }
-  int WhereY() const { return screen_.WhereY(); }
-  void TextColor(int colour) { screen_.TextColor(colour); }
-  void TextBackground(int colour) { screen_.TextBackground(colour); }
+  void ClearWindow() { screen_.ClearWindow(); }
+  void ClearToLineEnd() { screen_.ClearToLineEnd(); }
+  void DeleteLine() { screen_.DeleteLine(); }
+  void MoveCursor(int column, int row) { screen_.MoveCursor(column, row); }
+  int ColumnInWindow() const { return screen_.ColumnInWindow(); }
+  int RowInWindow() const { return screen_.RowInWindow(); }
+  void SetTextColour(int colour) { screen_.SetTextColour(colour); }
+  void SetTextBackground(int colour) { screen_.SetTextBackground(colour); }
 
   // Program text in code page 437.
   void Write(std::string_view text);
@@ -48,7 +48,7 @@ class Console {
   void Beep() { Write("\a\a"); }
 
   // Keys.
-  bool KeyPressed();
+  bool KeyWaiting();
   // The next code as the keyboard gives it: an extended key is 0, then its scan code.
   int ReadKey();
   // The next key whole: an extended key answers key::kExtended and its scan code is read with

@@ -6,14 +6,14 @@
 
 void WriteNoticeFrame(Console& c, std::span<const char* const> lines) {
   const std::string bar(80, static_cast<char>(219));  // the PC's full block
-  c.GotoXY(1, 1);
+  c.MoveCursor(1, 1);
   c.Write(bar);
   int row = 3;
   for (const char* line : lines) {
     if (row > 21) break;
-    c.GotoXY(1, row++);
+    c.MoveCursor(1, row++);
     c.Write(line);
   }
-  c.GotoXY(1, 23);
+  c.MoveCursor(1, 23);
   c.Write(bar);
 }

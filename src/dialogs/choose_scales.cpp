@@ -21,14 +21,14 @@ int AnswerKey(Console& c) {
 // The lines of scales refused for the plot; the screen names F(X) the Y variable.
 bool RangeError(Console& c, const Refusal& refusal) {
   const char axis = refusal.what == kXValues ? 'X' : 'Y';
-  c.TextColor(kErrorColour);
+  c.SetTextColour(kErrorColour);
   c.WriteLn();
   c.WriteLn(std::string("ERROR: The ") + axis + " variable must be within -32767 to 32767 when");
   c.WriteLn("plotting without first running through LSQFIT");
   c.WriteLn();
-  c.TextColor(kErrorColour);
+  c.SetTextColour(kErrorColour);
   c.WriteLn("HIT ANY KEY TO CONTINUE");
-  c.TextColor(kTextColour);
+  c.SetTextColour(kTextColour);
   return false;
 }
 
@@ -36,14 +36,14 @@ bool RangeError(Console& c, const Refusal& refusal) {
 // for the upper end, not equal to the lower one: an empty range cannot be plotted).
 Real ReadScaleEnd(Console& c, const char* prompt, const Real* must_differ_from) {
   for (;;) {
-    const int row = c.WhereY();
+    const int row = c.RowInWindow();
     c.Write(prompt);
-    c.ClrEol();
+    c.ClearToLineEnd();
     std::optional<Real> value = ReadRealAnswer(c, kFitterRange);
     if (value && InScaleLimits(*value) && !(must_differ_from && *value == *must_differ_from))
       return *value;
     c.Beep();
-    c.GotoXY(1, row);
+    c.MoveCursor(1, row);
   }
 }
 

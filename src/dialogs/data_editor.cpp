@@ -20,14 +20,14 @@ std::string PointValues(const DataSet& data, int n) {
 int AskEditCommand(Console& c, const DataSet& data) {
   for (;;) {
     if (data.PointCount == 0) c.WriteLn(kEditorNoData);
-    const int row = c.WhereY();
+    const int row = c.RowInWindow();
     c.Write("[V]iew, [I]nsert, [D]elete, [M]odify, or [C/R] ?");
-    c.ClrEol();
+    c.ClearToLineEnd();
     int key = ReadAnswerKey(c);
     key = key == key::kEnter || key == key::kEsc ? 'Q' : UpperKey(key);
     if (key == 'V' || key == 'I' || key == 'D' || key == 'M' || key == 'Q') return key;
     c.Beep();
-    c.GotoXY(1, row);
+    c.MoveCursor(1, row);
   }
 }
 
@@ -89,13 +89,13 @@ void InsertDialog(Console& c, DataSet& data) {
 }  // namespace
 
 void PointListing(Console& c, const DataSet& data) {
-  c.ClrScr();
+  c.ClearWindow();
   for (int i = 1; i <= data.PointCount; ++i) {
     bool last = false;
     if (i % 21 == 0) {
       c.Write("HIT RETURN FOR MORE");
       last = ReadAnswerKey(c) == key::kEsc;
-      c.GotoXY(1, c.WhereY());
+      c.MoveCursor(1, c.RowInWindow());
     }
     c.WriteLn("pt:" + IntField(i, 3) + "  X = " + Sci(data.XValues[i]) +
               "  F(x) = " + Sci(data.FValues[i]));

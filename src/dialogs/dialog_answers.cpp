@@ -8,14 +8,14 @@ namespace {
 
 template <class T, class Read, class Valid>
 T AskUntilValid(Console& c, std::string_view question, Read read, Valid valid) {
-  const int row = c.WhereY();
+  const int row = c.RowInWindow();
   for (;;) {
     c.Write(question);
-    c.ClrEol();
+    c.ClearToLineEnd();
     std::optional<T> answer = read();
     if (answer && valid(*answer)) return *answer;
     c.Beep();
-    c.GotoXY(1, row);
+    c.MoveCursor(1, row);
   }
 }
 

@@ -21,13 +21,13 @@ constexpr size_t kListedHeaderLength = 40;
 bool AskExistingName(Console& c) {
   for (;;) {
     c.Write("Enter filename (d:\\path\\xxxxxxxx.xxx) :");
-    c.ClrEol();
+    c.ClearToLineEnd();
     std::string typed = c.ReadLine();
     if (typed.empty()) return false;
     DataFileName = WithDataExtension(typed);
     if (FileExists(HostFileName(DataFileName))) return true;
     c.Beep();
-    c.GotoXY(1, 1);
+    c.MoveCursor(1, 1);
   }
 }
 
@@ -148,7 +148,7 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
 }  // namespace
 
 void ReadDataFile(Console& c, DataSet& data) {
-  c.ClrScr();
+  c.ClearWindow();
   if (!AskExistingName(c)) return;
   const bool listing = AskListing(c);
   ReadNamedFile(c, data, HostFileName(DataFileName), Cp437Text(DataFileName), listing, false);

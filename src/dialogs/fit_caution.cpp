@@ -13,9 +13,9 @@ void ShowCaution(Console& c, int order, int k, Real error) {
   TextScreen& screen = c.Screen();
   const int colour = screen.Foreground() < 0 ? 15 : screen.Foreground();
   const bool was_blinking = screen.Blinking();
-  c.TextColor(colour | 128);
+  c.SetTextColour(colour | 128);
   c.WriteLn("CAUTION!");
-  c.TextColor(colour | (was_blinking ? 128 : 0));
+  c.SetTextColour(colour | (was_blinking ? 128 : 0));
   c.WriteLn("Very large or small real number calculated during LsqFit of");
   c.WriteLn("order " + std::to_string(order) + " for coefficient A" + std::to_string(k) + " = " +
             Sci(error) + " Use a ");

@@ -13,7 +13,7 @@ constexpr char kLightShade = static_cast<char>(176);
 
 void ShowFitReport(Console& c, const DataSet& data) {
   const std::string bar(64, kLightShade);
-  c.ClrScr();
+  c.ClearWindow();
   c.WriteLn(bar);
   c.WriteLn();
   for (const std::string& line : FitReportNote()) c.WriteLn(line);
@@ -21,14 +21,14 @@ void ShowFitReport(Console& c, const DataSet& data) {
   c.WriteLn(bar);
   c.Write("Display original and calculated data? (Y/N=CR)");
   const int answer = UpperKey(ReadAnswerKey(c));
-  c.ClrScr();
+  c.ClearWindow();
   if (answer == 'Y') {
     c.WriteLn(FitTableHeading());
     for (int i = 1; i <= data.PointCount; ++i) {
       if (i % 21 == 0) {
         c.Write("HIT RETURN FOR MORE");
         ReadAnswerKey(c);
-        c.GotoXY(1, c.WhereY());
+        c.MoveCursor(1, c.RowInWindow());
       }
       c.WriteLn(PointColumnsOf(data, i, "") + FitColumnsOf(data, i, ""));
     }

@@ -88,7 +88,7 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
     const Real fx = EvaluateFit(data, x);
     const int row = CurveRow(f, s, fx);
     screen.MarkCursor(column, row, kCursorMarkColour);
-    c.GotoXY(kReadoutColumn, 1);
+    c.MoveCursor(kReadoutColumn, 1);
     c.Write(" X = " + Sci(x) + "  F(x) = " + Sci(fx));
 
     int code;
@@ -98,7 +98,7 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
         screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
         c.Delay(kCursorFlashMs);
         screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
-      } while (!c.KeyPressed());
+      } while (!c.KeyWaiting());
       code = c.ReadKey();
       target = TargetOf(code, column, f);
     } while (!target && code != key::kEnter && code != key::kEsc);

@@ -19,9 +19,10 @@ inline constexpr int16_t kEga64Driver = 4;
 inline constexpr int16_t kVgaDriver = 9;
 inline constexpr int16_t kEgaHiMode = 1;
 
-// Result codes.
+// Result codes: the only failure there can be is a terminal that shows no graphics.
 inline constexpr int16_t kGrOk = 0;
 inline constexpr int16_t kGrNotDetected = -2;
+inline constexpr char kGraphicsNotDetected[] = "Graphics hardware not detected";
 
 struct Graphics {
   int16_t GraphDriver = kDetectDriver;
@@ -34,21 +35,17 @@ struct Graphics {
   Framebuffer Screen;
 };
 
-// The library's message for a result code.
-std::string GraphErrorMessage(int code);
-
-// Registers the linked drivers; false (with the failure line in `message`) on failure.
-bool RegisterDrivers(Graphics& graphics, std::string& message);
-// Detects and initialises the graphics system, then returns to text mode; false (with the
-// library's message in `message`) on failure.
+// Detects and initialises the graphics system, then returns to text mode; false (with
+// kGraphicsNotDetected in `message`) when nothing can show graphics. The drivers are part of
+// the program, so there is nothing to register and nothing else that can fail.
 bool InitGraphics(Graphics& graphics, std::string& message);
 // Selects graphics mode: a cleared screen, whole-screen viewport, current colour the highest
 // colour number, solid thin lines; console text goes into the screen from now on.
-void SetGraphMode(Graphics& graphics, Console& console);
+void EnterGraphicsMode(Graphics& graphics, Console& console);
 // Leaves graphics mode for a cleared text screen; the system stays initialised.
-void RestoreCrtMode(Graphics& graphics, Console& console);
+void ReturnToTextMode(Graphics& graphics, Console& console);
 // Leaves graphics mode for good.
-void CloseGraph(Graphics& graphics, Console& console);
+void CloseGraphics(Graphics& graphics, Console& console);
 // Whether the plot draws in colour: the EGA and VGA drivers.
 inline bool ColourGroup(const Graphics& graphics) {
   return graphics.GraphDriver == kEgaDriver || graphics.GraphDriver == kEga64Driver ||

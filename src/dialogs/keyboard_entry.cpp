@@ -18,7 +18,7 @@ void AskPoint(Console& c, DataSet& data, int n) {
 
 // Esc ends the command (0), Enter is A; otherwise the upper-cased letter A, M or Q.
 int AskMode(Console& c) {
-  const int row = c.WhereY();
+  const int row = c.RowInWindow();
   for (;;) {
     c.Write("[A]utomatic=C/R, [M]anual point sequence, or [Q]uit! ");
     int key = ReadAnswerKey(c);
@@ -29,7 +29,7 @@ int AskMode(Console& c) {
       return key;
     }
     c.Beep();
-    c.GotoXY(1, row);
+    c.MoveCursor(1, row);
   }
 }
 
@@ -55,7 +55,7 @@ void ManualEntry(Console& c, DataSet& data) {
 
 // True when the answer is Y (Enter) and false for N (Esc).
 bool AskMore(Console& c) {
-  const int row = c.WhereY();
+  const int row = c.RowInWindow();
   for (;;) {
     c.Write("Enter More Data Y/N? ");
     const int key = ReadAnswerKey(c);
@@ -63,7 +63,7 @@ bool AskMore(Console& c) {
     if (key == key::kEsc) return false;
     if (UpperKey(key) == 'Y') return true;
     if (UpperKey(key) == 'N') return false;
-    c.GotoXY(1, row);
+    c.MoveCursor(1, row);
   }
 }
 
@@ -73,18 +73,18 @@ void AutomaticEntry(Console& c, DataSet& data) {
     // Counted once typed whole: a rescue file must not hold a point still being typed.
     AskPoint(c, data, data.PointCount + 1);
     ++data.PointCount;
-    const int row = c.WhereY();
+    const int row = c.RowInWindow();
     more = AskMore(c);
-    c.GotoXY(1, row);  // the next question takes the place of "Enter More Data Y/N? "
+    c.MoveCursor(1, row);  // the next question takes the place of "Enter More Data Y/N? "
   }
-  c.DelLine();
+  c.DeleteLine();
 }
 
 }  // namespace
 
 void EnterPoints(Console& c, DataSet& data) {
   data.PointCount = 0;
-  c.ClrScr();
+  c.ClearWindow();
   const int mode = AskMode(c);
   if (mode == 'M') ManualEntry(c, data);
   if (mode == 'A') AutomaticEntry(c, data);

@@ -7,15 +7,15 @@
 #include "fit/interpolation.h"
 
 void ManualInterpolation(Console& c, const DataSet& data) {
-  c.ClrScr();
+  c.ClearWindow();
   for (;;) {
-    const int row = c.WhereY();
+    const int row = c.RowInWindow();
     c.Write("Interpolate new F(X) at X = ");
-    c.ClrEol();
+    c.ClearToLineEnd();
     const std::optional<Real> x = ReadRealAnswer(c, kFitterRange);
     if (!x) {
       c.Beep();
-      c.GotoXY(1, row);
+      c.MoveCursor(1, row);
       continue;
     }
     c.Write("F(X) = " + Sci(EvaluateFit(data, *x)) + "  more [Y/N]?");

@@ -7,26 +7,26 @@
 #include "fit/smoothing.h"
 
 int AskSmoothingWindow(Console& c, int n) {
-  const int row = c.WhereY();
+  const int row = c.RowInWindow();
   for (;;) {
     c.Write("Enter number of points for moving average smoothing: ");
-    c.ClrEol();
+    c.ClearToLineEnd();
     const std::optional<int16_t> answer = ReadIntegerAnswer(c);
     if (!answer) {
       c.Beep();
-      c.GotoXY(1, row);
+      c.MoveCursor(1, row);
       continue;
     }
     const int w = *answer;
     if (w == 0) return 0;
     if (IsSmoothingWindow(w, n)) return w;
     c.Beep();
-    c.GotoXY(1, row);
-    c.DelLine();
+    c.MoveCursor(1, row);
+    c.DeleteLine();
     c.Write("Smoothing order must be an odd integer <=  " + std::to_string(n) + " and => 3");
-    c.GotoXY(1, row);
+    c.MoveCursor(1, row);
     c.Delay(2000);
-    c.DelLine();
+    c.DeleteLine();
   }
 }
 

@@ -33,7 +33,7 @@ void PlotCommand(Console& c, Graphics& graphics, const DataSet& data, PlotSettin
                  bool has_fit) {
   if (data.PointCount < 1) return;  // nothing to scale; the command loop asks for data first
   if (!ChooseScales(c, data, settings)) return;
-  SetGraphMode(graphics, c);
+  EnterGraphicsMode(graphics, c);
   Framebuffer& screen = graphics.Screen;
   screen.SetViewPort(0, 0, screen.MaxX(), screen.MaxY(), true);
   const GraphicsImage cursor = MakeCursor(screen);
@@ -42,7 +42,7 @@ void PlotCommand(Console& c, Graphics& graphics, const DataSet& data, PlotSettin
       PlotColoursFor(ColourGroup(graphics), screen.MaxColour(), ConsoleTextColour(c));
   const PlotFrame f = DrawPlot(screen, data, settings, has_fit, colours);
   // The text cursor rests after the title, where writing it would have left it.
-  c.GotoXY(TitleColumn(settings.PlotTitle) + static_cast<int>(settings.PlotTitle.size()), 1);
+  c.MoveCursor(TitleColumn(settings.PlotTitle) + static_cast<int>(settings.PlotTitle.size()), 1);
 
   if (has_fit && settings.InterpolateOnPlot)
     GraphicalInterpolation(c, screen, cursor, f, settings.Scales, data);

@@ -28,7 +28,7 @@ int AskOverWrite(Console& c, const std::string& name) {
 }  // namespace
 
 void WriteDataFile(Console& c, const DataSet& data) {
-  c.ClrScr();
+  c.ClearWindow();
   c.Write("Enter filename (d:xxxxxxxx.xxx) ");
   std::string typed = c.ReadLine();
   if (typed.empty()) return;

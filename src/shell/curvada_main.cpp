@@ -49,7 +49,10 @@ const char kHelp[] =
 DataSet g_data;
 ShellState g_shell;
 
-// curvada87 computes with hardware floating point; every machine it runs on must have it.
+// curvada87 computes with hardware floating point; every machine it runs on must have it. On
+// today's machines the check cannot fail, but it stays because the program is documented to
+// refuse, with its own message and exit status 255, a machine whose doubles are not IEEE
+// doubles (a soft-float or 80-bit-only build would carry other digits into the data files).
 bool HasFloatingPointUnit() {
   volatile double a = 1.0, b = 3.0;
   return DBL_MANT_DIG == 53 && a / b * b == 1.0;
@@ -154,11 +157,6 @@ int main(int argc, char** argv) {
   Printer printer(StartDirectory() + "/LPT1.TXT");
   Graphics graphics;
   std::string message;
-  if (!RegisterDrivers(graphics, message)) {
-    std::printf("%s\n\nProgram Terminating!\n", message.c_str());
-    return 0;
-  }
-
   TextScreen screen;
   std::unique_ptr<GraphicsDisplay> display;  // outlives the terminal that presents it
   std::unique_ptr<Terminal> terminal = Terminal::Open(screen);

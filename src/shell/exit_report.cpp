@@ -45,7 +45,7 @@ void ExitReport(CurveFitter& fitter) {
   if ((run.exit_code != 0 || run.error_addr) && !fitter.shell.StartDirectory.empty())
     rescue_line =
         RescueReportLine(fitter.data, IncomingPoints(fitter.shell), fitter.shell.StartDirectory);
-  CloseGraph(fitter.graphics, c);
+  CloseGraphics(fitter.graphics, c);
   c.SetTextMode(c.LastMode());
   WriteEndOfRunReport(c, kTexts, rescue_line);
 }

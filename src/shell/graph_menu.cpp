@@ -64,15 +64,15 @@ bool GraphMenuKey(CurveFitter& fitter, int key) {
 
 void GraphMenu(CurveFitter& fitter) {
   Console& c = fitter.console;
-  c.ClrEol();
+  c.ClearToLineEnd();
   int key;
   do {
-    c.GotoXY(1, 1);
+    c.MoveCursor(1, 1);
     c.Write(kGraphMenu);
-    c.GotoXY(1, 1);
+    c.MoveCursor(1, 1);
     key = UpperKey(c.ReadKey());
-    c.GotoXY(1, 1);
-    c.ClrEol();
+    c.MoveCursor(1, 1);
+    c.ClearToLineEnd();
   } while (GraphMenuKey(fitter, key));
 
   if (key == 'Q' || key == key::kEsc) {
@@ -80,10 +80,10 @@ void GraphMenu(CurveFitter& fitter) {
     return;
   }
   CommandScreen(fitter);
-  c.ClrScr();
+  c.ClearWindow();
   fitter.shell.Plot.InterpolateOnPlot = false;
   PlotCommand(c, fitter.graphics, fitter.data, fitter.shell.Plot, fitter.data.HasFit);
   c.Beep();
   c.WaitForKey();
-  RestoreCrtMode(fitter.graphics, c);
+  ReturnToTextMode(fitter.graphics, c);
 }

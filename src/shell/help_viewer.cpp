@@ -99,13 +99,13 @@ void HelpViewer(CurveFitter& fitter) {
     c.WriteLn(HelpScreenLine(file.Next()));
     ++counter;
     if (!file.AtEnd() && counter != kPageLines) continue;
-    const int row = c.WhereY();
+    const int row = c.RowInWindow();
     c.Write("- more? -");
     // An extended key is read whole: left unread, its scan code would become a command (PgDn
     // is "Q", which would end the program).
     const int key = ReadAnswerKey(c);
-    c.GotoXY(1, row);
-    c.DelLine();
+    c.MoveCursor(1, row);
+    c.DeleteLine();
     if (UpperKey(key) == 'N' || key == key::kEsc) return;
     counter = 0;
     if (file.AtEnd()) return;

@@ -28,7 +28,7 @@ void InterpolationChoice(CurveFitter& fitter) {
     PlotCommand(c, fitter.graphics, fitter.data, plot, fitter.data.HasFit);
     c.Beep();
     c.WaitForKey();
-    RestoreCrtMode(fitter.graphics, c);
+    ReturnToTextMode(fitter.graphics, c);
   }
   ShowMenuPrompt(fitter);
 }

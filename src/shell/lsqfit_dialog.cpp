@@ -39,7 +39,7 @@ void LsqFitDialog(CurveFitter& fitter) {
   Console& c = fitter.console;
   DataSet& data = fitter.data;
   SortByX(data.XValues, data.FValues, data.PointCount);
-  c.ClrScr();
+  c.ClearWindow();
   const int order_limit = std::min<int>(MaxFitOrder, data.PointCount - 1);
   const int order = AskOrder(c, order_limit);
   if (order >= 1) {

@@ -57,20 +57,20 @@ long FreeMemoryBytes() {
 void ShowMenu(CurveFitter& fitter) {
   Console& c = fitter.console;
   c.SetTextMode(TextMode::kCO80);
-  c.GotoXY(22, 10);
+  c.MoveCursor(22, 10);
   c.WriteLn(std::string("Curvada Ver:") + kCurvadaVersion +
             " Free Memory = " + IntField(FreeMemoryBytes()) + " bytes");
-  c.GotoXY(7, 11);
+  c.MoveCursor(7, 11);
   c.WriteLn(kMakerLine);
   c.Window(1, 1, 80, 1);
   if (fitter.shell.ColorDisplay) {
-    c.TextColor(15);
-    c.TextBackground(1);
+    c.SetTextColour(15);
+    c.SetTextBackground(1);
   }
   c.Write(kMenuWords);
-  c.GotoXY(1, 1);
+  c.MoveCursor(1, 1);
   if (!fitter.shell.PendingMenuMessage.empty()) {
-    c.ClrEol();
+    c.ClearToLineEnd();
     // A printer message names a host path: UTF-8.
     c.Write(SafeScreenText(fitter.shell.PendingMenuMessage).substr(0, 79));
     fitter.shell.PendingMenuMessage.clear();
@@ -79,23 +79,23 @@ void ShowMenu(CurveFitter& fitter) {
 
 void CommandScreen(CurveFitter& fitter) {
   Console& c = fitter.console;
-  c.ClrScr();
+  c.ClearWindow();
   if (fitter.shell.ColorDisplay) {
-    c.TextColor(14);
-    c.TextBackground(0);
+    c.SetTextColour(14);
+    c.SetTextBackground(0);
   }
   c.Window(1, 1, 80, 25);
-  c.ClrScr();
+  c.ClearWindow();
 }
 
 void MenuLineScreen(CurveFitter& fitter) {
   Console& c = fitter.console;
   CommandScreen(fitter);
-  c.ClrScr();
+  c.ClearWindow();
   c.Window(1, 1, 80, 1);
   if (fitter.shell.ColorDisplay) {
-    c.TextColor(15);
-    c.TextBackground(1);
+    c.SetTextColour(15);
+    c.SetTextBackground(1);
   } else {
     c.SetTextMode(TextMode::kBW80);
   }
@@ -103,21 +103,21 @@ void MenuLineScreen(CurveFitter& fitter) {
 
 void FarewellScreen(CurveFitter& fitter) {
   Console& c = fitter.console;
-  c.ClrScr();
+  c.ClearWindow();
   c.Window(1, 1, 80, 25);
   if (fitter.shell.ColorDisplay) {
-    c.TextBackground(0);
-    c.TextColor(15);
+    c.SetTextBackground(0);
+    c.SetTextColour(15);
   }
-  c.ClrScr();
+  c.ClearWindow();
 }
 
 void ShowMenuPrompt(CurveFitter& fitter) {
   Console& c = fitter.console;
   c.WriteLn();
-  c.GotoXY(1, 25);
+  c.MoveCursor(1, 25);
   c.Window(1, 25, 30, 25);
-  if (fitter.shell.ColorDisplay) c.TextColor(12);
+  if (fitter.shell.ColorDisplay) c.SetTextColour(12);
   c.Write("HIT RETURN FOR COMMAND MENU");
 }
 
@@ -127,8 +127,8 @@ void NoDataError(CurveFitter& fitter) {
   // The message is wider than the prompt window: give it the whole row it stands on.
   if (s.WindowRight() - s.WindowLeft() + 1 < static_cast<int>(sizeof kNoDataMessage) - 1)
     c.Window(1, s.WindowTop(), 80, s.WindowTop());
-  c.GotoXY(1, 1);
-  c.ClrEol();
+  c.MoveCursor(1, 1);
+  c.ClearToLineEnd();
   c.Write(kNoDataMessage);
 }
 

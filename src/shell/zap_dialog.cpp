@@ -13,8 +13,8 @@ int AskWhatToSmooth(Console& c) {
     c.WriteLn();
     if (key == 'F' || key == 'X' || key == 'B' || key == 'N') return key;
     c.Beep();
-    c.GotoXY(1, 1);
-    c.DelLine();
+    c.MoveCursor(1, 1);
+    c.DeleteLine();
   }
 }
 

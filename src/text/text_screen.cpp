@@ -15,7 +15,7 @@ void TextScreen::SetTextMode(TextMode mode) {
   left_ = top_ = 1;
   right_ = kColumns;
   bottom_ = kRows;
-  ClrScr();
+  ClearWindow();
 }
 
 void TextScreen::Window(int left, int top, int right, int bottom) {
@@ -33,14 +33,14 @@ Cell TextScreen::Blank() const {
   return Cell{U' ', fg_, bg_, false};
 }
 
-void TextScreen::ClrScr() {
+void TextScreen::ClearWindow() {
   for (int r = top_; r <= bottom_; ++r)
     for (int c = left_; c <= right_; ++c) CellAt(c, r) = Blank();
   cursor_col_ = left_;
   cursor_row_ = top_;
 }
 
-void TextScreen::ClrEol() {
+void TextScreen::ClearToLineEnd() {
   for (int c = cursor_col_; c <= right_; ++c) CellAt(c, cursor_row_) = Blank();
 }
 
@@ -50,17 +50,17 @@ void TextScreen::ScrollUp(int from_row) {
   for (int c = left_; c <= right_; ++c) CellAt(c, bottom_) = Blank();
 }
 
-void TextScreen::DelLine() {
+void TextScreen::DeleteLine() {
   ScrollUp(cursor_row_);
 }
 
-void TextScreen::InsLine() {
+void TextScreen::InsertLine() {
   for (int r = bottom_; r > cursor_row_; --r)
     for (int c = left_; c <= right_; ++c) CellAt(c, r) = CellAt(c, r - 1);
   for (int c = left_; c <= right_; ++c) CellAt(c, cursor_row_) = Blank();
 }
 
-void TextScreen::GotoXY(int column, int row) {
+void TextScreen::MoveCursor(int column, int row) {
   int col = left_ + column - 1, r = top_ + row - 1;
   if (column < 1 || row < 1 || col > right_ || r > bottom_) return;
   cursor_col_ = col;
@@ -120,12 +120,12 @@ void TextScreen::WriteLn(std::u32string_view text) {
   Write(U"\r\n");
 }
 
-void TextScreen::TextColor(int colour) {
+void TextScreen::SetTextColour(int colour) {
   fg_ = static_cast<int8_t>(colour & 15);
   blink_ = (colour & 128) != 0;
 }
 
-void TextScreen::TextBackground(int colour) {
+void TextScreen::SetTextBackground(int colour) {
   bg_ = static_cast<int8_t>(colour & 7);
 }
 

@@ -41,14 +41,14 @@ class TextScreen {
 
   // Ignored unless 1 <= left <= right <= 80 and 1 <= top <= bottom <= 25.
   void Window(int left, int top, int right, int bottom);
-  void ClrScr();
-  void ClrEol();
-  void DelLine();
-  void InsLine();
+  void ClearWindow();
+  void ClearToLineEnd();
+  void DeleteLine();
+  void InsertLine();
   // Ignored when the position lies outside the window.
-  void GotoXY(int column, int row);
-  int WhereX() const { return cursor_col_ - left_ + 1; }
-  int WhereY() const { return cursor_row_ - top_ + 1; }
+  void MoveCursor(int column, int row);
+  int ColumnInWindow() const { return cursor_col_ - left_ + 1; }
+  int RowInWindow() const { return cursor_row_ - top_ + 1; }
 
   void Write(std::u32string_view text);
   void Write(char32_t ch);
@@ -58,8 +58,8 @@ class TextScreen {
   void WriteLn(std::u32string_view text);
 
   // 0..15, plus 128 for blinking.
-  void TextColor(int colour);
-  void TextBackground(int colour);
+  void SetTextColour(int colour);
+  void SetTextBackground(int colour);
   int8_t Foreground() const { return fg_; }
   int8_t Background() const { return bg_; }
   bool Blinking() const { return blink_; }

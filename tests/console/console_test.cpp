@@ -14,7 +14,7 @@ TEST(ConsoleLineInput, EditingKeys) {
   EXPECT_FALSE(h.Play([&] { line = h.console.ReadLine(); }));
   EXPECT_EQ(line, "xyz");
   EXPECT_EQ(h.Row(1), "xyz");
-  EXPECT_EQ(h.console.WhereY(), 2);
+  EXPECT_EQ(h.console.RowInWindow(), 2);
 }
 
 TEST(ConsoleLineInput, AtMost126Characters) {
@@ -83,7 +83,7 @@ TEST(TypedAnswers, TextIsCutToItsField) {
 TEST(ScriptedKeyboard, ARunOutScriptEndsInsteadOfHanging) {
   ScreenHarness h;
   auto end = h.Play([&] {
-    for (;;) h.console.Delay(h.console.KeyPressed() ? 0 : 10);
+    for (;;) h.console.Delay(h.console.KeyWaiting() ? 0 : 10);
   });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->kind, EndKind::kEndOfInput);

@@ -96,18 +96,18 @@ TEST_F(ColumnFileInput, TheStartFileShowsOneLineOfResult) {
   EXPECT_EQ(data.HeaderLine, "x y");
   EXPECT_ROWS(h, 1, "3 points read from meas.dat");
 
-  h.console.ClrScr();
+  h.console.ClearWindow();
   Start("bad.csv");
   EXPECT_FALSE(data.HasData);
   EXPECT_ROWS(h, 1, "ERROR in line 3: \"x\" in column 2 (\"y\") is not a number; no points read");
 
-  h.console.ClrScr();
+  h.console.ClearWindow();
   Start("none.csv");
   EXPECT_FALSE(data.HasData);
   EXPECT_ROWS(h, 1, "ERROR: none.csv does not exist; no points read");
 
   std::filesystem::create_directory("folder.csv");
-  h.console.ClrScr();
+  h.console.ClearWindow();
   Start("folder.csv");
   EXPECT_FALSE(data.HasData);
   EXPECT_ROWS(h, 1, "ERROR: folder.csv cannot be read (Is a directory); no points read");

@@ -101,7 +101,7 @@ TEST(ChooseScales, RangesMustLieWithinSixteenBits) {
   for (const LimitCase& c : cases) {
     PlotHarness h;
     h.SetPoints(c.points);
-    h.console.TextColor(14);
+    h.console.SetTextColour(14);
     bool go = false;
     h.Type("nn");
     h.Play([&] { go = ChooseScales(h.console, h.data, h.shell.Plot); });

@@ -61,7 +61,7 @@ TEST(AskSmoothingWindow, TheRuleStandsOnTheQuestionsRowMeanwhile) {
   Console console(h.screen, h.keyboard, clock);
   console.WriteLn("Smoothing X");
   console.WriteLn("line below");
-  console.GotoXY(1, 2);
+  console.MoveCursor(1, 2);
   h.Type("9 points{Enter}0{Enter}");
   h.Play([&] { AskSmoothingWindow(console, 5); });
   EXPECT_EQ(clock.rows,

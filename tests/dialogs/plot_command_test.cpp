@@ -222,7 +222,7 @@ TEST(PlotCommand, TextModeAgainLeavesACleanTextScreen) {
   h.console.Window(1, 1, 80, 25);
   h.Plot("nn");
   EXPECT_EQ(h.console.GraphicsTextSink(), &h.graphics.Screen);
-  RestoreCrtMode(h.graphics, h.console);
+  ReturnToTextMode(h.graphics, h.console);
   EXPECT_FALSE(h.Screen().Shown());
   EXPECT_EQ(h.console.GraphicsTextSink(), nullptr);
   EXPECT_ROWS(h, 1);

@@ -135,7 +135,7 @@ TEST_F(FitOutputs, ThePngIsTheGraphCommandsPlotOfTheSamePointsAndFit) {
   h.Type("2{Enter}n");
   h.PlayCommand('L');
   ASSERT_TRUE(h.data.HasFit);
-  h.console.TextColor(14);  // as the command screen leaves it for G
+  h.console.SetTextColour(14);  // as the command screen leaves it for G
   h.shell.Plot.PlotTitle = "Pressure test";
   h.shell.Plot.HorzGrid = h.shell.Plot.VertGrid = true;
   EXPECT_FALSE(h.Plot("nn"));
@@ -345,7 +345,7 @@ TEST_F(FitOutputs, UserScalesAndADenseGridReachThePlot) {
   SixPoints(h);
   h.Type("2{Enter}n");
   h.PlayCommand('L');
-  h.console.TextColor(14);
+  h.console.SetTextColour(14);
   h.shell.Plot.VertGrid = h.shell.Plot.DenseGrid = true;
   EXPECT_FALSE(h.Plot("y1.1{Enter}5.98{Enter}y4.1{Enter}9.9{Enter}"));
   int differing = 0;

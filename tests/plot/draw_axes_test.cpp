@@ -42,8 +42,8 @@ class DrawAxesTest : public ::testing::Test {
     p.HorzGrid = horz;
     p.VertGrid = vert;
     p.DenseGrid = dense;
-    h.console.TextColor(14);
-    SetGraphMode(h.graphics, h.console);
+    h.console.SetTextColour(14);
+    EnterGraphicsMode(h.graphics, h.console);
     frame = ComputePlotFrame(p.Scales, 639, 349);
     DrawAxes(h.graphics.Screen, frame, p, 9, 14);
   }

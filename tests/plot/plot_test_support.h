@@ -20,7 +20,7 @@ class PlotHarness : public FitterHarness {
     graphics.GraphDriver = kEgaDriver;
     graphics.GraphMode = kEgaHiMode;
     graphics.Initialised = true;
-    console.TextColor(14);  // as the command screen leaves it
+    console.SetTextColour(14);  // as the command screen leaves it
   }
 
   // A fit F(X) = Favg * sum A[k] (X / Xavg)^(k-1), marked present.

@@ -51,7 +51,7 @@ TEST(CommandLoop, EnterShowsTheMenuScreen) {
   EXPECT_EQ(h.Row(11).substr(0, 7), "      C");
   EXPECT_EQ(h.screen.At(1, 1), (Cell{U'K', 15, 1, false}));
   EXPECT_EQ(h.screen.At(22, 10).fg, kDefaultColour);  // the colours of program start
-  EXPECT_EQ(h.console.WhereX(), 1);
+  EXPECT_EQ(h.console.ColumnInWindow(), 1);
   EXPECT_EQ(h.screen.WindowBottom(), 1);  // the menu line stays the window
 }
 

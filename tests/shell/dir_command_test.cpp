@@ -125,7 +125,7 @@ TEST_F(DirCommandTest, ADirectoryNameListsItselfAndBecomesCurrent) {
               "Changed to new path: sub.d");
   EXPECT_EQ(Here(), folder.Path() / "sub.d");
 
-  h.screen.ClrScr();
+  h.screen.ClearWindow();
   Dir("..");
   EXPECT_ROWS(h, 1, "Enter path name :..", "          .     <DIR>", "", "Changed to new path: ..");
   EXPECT_EQ(Here(), folder.Path());
@@ -142,7 +142,7 @@ TEST_F(DirCommandTest, PathsThatCannotBeEnteredGiveNoMessage) {
       {"*/b.dat", {"Enter path name :*/b.dat"}},
   };
   for (const auto& c : cases) {
-    h.screen.ClrScr();
+    h.screen.ClearWindow();
     Dir(c.typed);
     EXPECT_EQ(h.RowsFrom(1), c.rows) << h.Dump();
     EXPECT_EQ(Here(), folder.Path());

@@ -46,13 +46,13 @@ TEST_F(HelpViewerTest, PagesOfTwentyFourLines) {
   rows.push_back("- more? -");
   EXPECT_EQ(h.Rows(), rows);
 
-  h.screen.ClrScr();
+  h.screen.ClearWindow();
   EXPECT_FALSE(View(" "));  // the next page scrolls in where the prompt was
   rows = Numbered(7, 30);
   rows.push_back("- more? -");
   EXPECT_EQ(h.Rows(), rows);
 
-  h.screen.ClrScr();
+  h.screen.ClearWindow();
   EXPECT_TRUE(View(" x"));  // at the end of the file any key ends, and the prompt goes
   rows.back() = "";
   EXPECT_EQ(h.Rows(), rows);
@@ -61,7 +61,7 @@ TEST_F(HelpViewerTest, PagesOfTwentyFourLines) {
 TEST_F(HelpViewerTest, NOrEscEndsAtAnyPage) {
   WriteBytes("CURVADA.HLP", NumberedLines(60));
   for (const char* key : {"n", "N", "{Esc}"}) {
-    h.screen.ClrScr();
+    h.screen.ClearWindow();
     EXPECT_TRUE(View(std::string(key) + "z"));
     EXPECT_EQ(h.Row(24), "line 24");
     EXPECT_EQ(h.Row(25), "");
@@ -101,7 +101,7 @@ TEST_F(HelpViewerTest, ShortFilesAndLongLines) {
   };
   for (const auto& c : cases) {
     WriteBytes("CURVADA.HLP", c.text);
-    h.screen.ClrScr();
+    h.screen.ClearWindow();
     EXPECT_FALSE(View(""));
     EXPECT_EQ(h.RowsFrom(1), c.rows) << c.text;
     EXPECT_EQ(h.Bells(), 0);
@@ -123,7 +123,7 @@ TEST_F(HelpViewerTest, AMissingFileAsksForAPathUntilFoundOrGivenUp) {
 
   // The path typed stays for the next Help; an empty answer gives up and resets it.
   std::filesystem::remove("other.hlp");
-  h.screen.ClrScr();
+  h.screen.ClearWindow();
   EXPECT_TRUE(View("{Enter}"));
   EXPECT_EQ(h.shell.HelpFileName, "Curvada.HLP");
   EXPECT_ROWS(h, 1, "HELP  file not found!", "Enter new path d:\\path\\CURVADA.HLP :");
@@ -143,7 +143,7 @@ TEST_F(HelpViewerTest, TheSuppliedNameIsFoundInAnyCaseAndItsPathKept) {
   SetHelpFolders({"", "share"});
   for (const char* name : {"CURVADA.HLP", "Curvada.HLP"}) {
     h.shell.HelpFileName = name;
-    h.screen.ClrScr();
+    h.screen.ClearWindow();
     EXPECT_TRUE(View(" "));
     EXPECT_EQ(h.Row(1), "from share");
     EXPECT_EQ(h.shell.HelpFileName, "share/curvada.hlp");
@@ -151,7 +151,7 @@ TEST_F(HelpViewerTest, TheSuppliedNameIsFoundInAnyCaseAndItsPathKept) {
   // The current directory comes first.
   WriteBytes("Curvada.hlp", "from here\r\n");
   h.shell.HelpFileName = "CURVADA.HLP";
-  h.screen.ClrScr();
+  h.screen.ClearWindow();
   EXPECT_TRUE(View(" "));
   EXPECT_EQ(h.Row(1), "from here");
   EXPECT_EQ(h.shell.HelpFileName, "Curvada.hlp");

@@ -312,7 +312,7 @@ TEST(StormChecks, NonNumbersAndBrokenDataSetsAreSeen) {
   EXPECT_EQ(FitterProblem(screen, data, true, held), "");
   screen.Write(std::string_view("Further information: F(X) =  1.0E+00 (Infinity not shown)"));
   EXPECT_EQ(FitterProblem(screen, data, true, held), "non-number on row 1: " + screen.RowText(1));
-  screen.ClrScr();
+  screen.ClearWindow();
   data.HasData = true;
   data.PointCount = 2;
   EXPECT_EQ(FitterProblem(screen, data, true, held), "");  // points read
@@ -321,7 +321,7 @@ TEST(StormChecks, NonNumbersAndBrokenDataSetsAreSeen) {
   data.PointCount = 0;
   EXPECT_EQ(FitterProblem(screen, data, true, held), "a refused file changed the held points");
   data.PointCount = 2;
-  screen.ClrScr();
+  screen.ClearWindow();
   data.HasFit = true;
   data.CoefficientCount = 2;
   data.Xavg = data.Favg = 1;

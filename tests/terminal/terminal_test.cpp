@@ -242,8 +242,8 @@ TEST(ScreenRenderer, PcColoursMapByName) {
 TEST(ScreenRenderer, SendsOnlyWhatChanged) {
   TextScreen screen;
   ScreenRenderer renderer;
-  screen.TextColor(14);
-  screen.TextBackground(1);
+  screen.SetTextColour(14);
+  screen.SetTextBackground(1);
   screen.Write("Hi");
   std::string first = renderer.Render(screen);
   EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
@@ -251,7 +251,7 @@ TEST(ScreenRenderer, SendsOnlyWhatChanged) {
 
   EXPECT_EQ(renderer.Render(screen), "");  // nothing changed, cursor unmoved
 
-  screen.GotoXY(1, 1);
+  screen.MoveCursor(1, 1);
   screen.Write("Ho");
   std::string second = renderer.Render(screen);
   EXPECT_EQ(second, "\x1b[?25l\x1b[1;2H\x1b[0;93;44mo\x1b[0m\x1b[1;3H\x1b[?25h");
@@ -261,8 +261,8 @@ TEST(ScreenRenderer, SendsOnlyWhatChanged) {
 // background, and blanks where it erases to its default one (GNU screen).
 TEST(ScreenRenderer, ColouredRowEndsWithoutBackColourErase) {
   TextScreen screen;
-  screen.TextBackground(0);
-  screen.ClrScr();
+  screen.SetTextBackground(0);
+  screen.ClearWindow();
   screen.Write("Hi");
   ScreenRenderer bce;
   const std::string erased = bce.Render(screen);
@@ -277,7 +277,7 @@ TEST(ScreenRenderer, ColouredRowEndsWithoutBackColourErase) {
 TEST(ScreenRenderer, MonochromeShowsDefaultColours) {
   TextScreen screen;
   ScreenRenderer renderer(false);
-  screen.TextColor(12);
+  screen.SetTextColour(12);
   screen.Write("E");
   std::string out = renderer.Render(screen);
   EXPECT_EQ(out.find("91"), std::string::npos);
@@ -295,17 +295,17 @@ namespace {
 // neither a colour nor blinking is ever sent.
 TEST(ScreenRenderer, NoColourShowsColouredBackgroundsInReverseVideo) {
   TextScreen screen;
-  screen.TextBackground(0);
-  screen.ClrScr();
-  screen.TextColor(14 + 128);
-  screen.TextBackground(1);
+  screen.SetTextBackground(0);
+  screen.ClearWindow();
+  screen.SetTextColour(14 + 128);
+  screen.SetTextBackground(1);
   screen.Write("Menu  ");
-  screen.TextColor(12);
-  screen.TextBackground(0);
+  screen.SetTextColour(12);
+  screen.SetTextBackground(0);
   screen.Write("plain");
-  screen.GotoXY(1, 2);
-  screen.TextBackground(4);
-  screen.ClrEol();  // a whole highlighted row of blanks
+  screen.MoveCursor(1, 2);
+  screen.SetTextBackground(4);
+  screen.ClearToLineEnd();  // a whole highlighted row of blanks
   ScreenRenderer renderer;
   renderer.SetNoColour(true);
   const std::string out = renderer.Render(screen);

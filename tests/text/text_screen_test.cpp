@@ -13,11 +13,11 @@ std::vector<std::string> Rows(const TextScreen& s, int first, int last) {
 TEST(TextScreen, WritingPastTheRightEdgeWrapsAtOnce) {
   TextScreen s;
   s.Write(std::string(80, 'x'));
-  EXPECT_EQ(s.WhereX(), 1);
-  EXPECT_EQ(s.WhereY(), 2);
+  EXPECT_EQ(s.ColumnInWindow(), 1);
+  EXPECT_EQ(s.RowInWindow(), 2);
   // A line of exactly 80 characters and its line end leave an empty row after it.
   s.WriteLn();
-  EXPECT_EQ(s.WhereY(), 3);
+  EXPECT_EQ(s.RowInWindow(), 3);
 }
 
 TEST(TextScreen, WindowsClipWrapAndScroll) {
@@ -27,10 +27,10 @@ TEST(TextScreen, WindowsClipWrapAndScroll) {
   EXPECT_EQ(Rows(s, 3, 4), (std::vector<std::string>{"          abcde", "          fgh"}));
   s.WriteLn("i");  // the line end on the window's last row scrolls the window
   EXPECT_EQ(Rows(s, 2, 5), (std::vector<std::string>{"", "          fghi", "", ""}));
-  EXPECT_EQ(s.WhereX(), 1);
-  EXPECT_EQ(s.WhereY(), 2);
-  s.GotoXY(6, 1);  // outside the window: ignored
-  EXPECT_EQ(s.WhereX(), 1);
+  EXPECT_EQ(s.ColumnInWindow(), 1);
+  EXPECT_EQ(s.RowInWindow(), 2);
+  s.MoveCursor(6, 1);  // outside the window: ignored
+  EXPECT_EQ(s.ColumnInWindow(), 1);
   s.Window(0, 1, 80, 25);  // invalid: ignored
   EXPECT_EQ(s.WindowLeft(), 11);
 }
@@ -38,11 +38,11 @@ TEST(TextScreen, WindowsClipWrapAndScroll) {
 TEST(TextScreen, DeleteLineAndClearToEndOfLine) {
   TextScreen s;
   for (const char* line : {"one", "two", "three"}) s.WriteLn(line);
-  s.GotoXY(1, 2);
-  s.DelLine();
+  s.MoveCursor(1, 2);
+  s.DeleteLine();
   EXPECT_EQ(Rows(s, 1, 3), (std::vector<std::string>{"one", "three", ""}));
-  s.GotoXY(3, 1);
-  s.ClrEol();
+  s.MoveCursor(3, 1);
+  s.ClearToLineEnd();
   EXPECT_EQ(s.RowText(1), "on");
 }
 
@@ -50,8 +50,8 @@ TEST(TextScreen, ControlCharacters) {
   TextScreen s;
   s.Write("ab\a\a\bc\rX\n");
   EXPECT_EQ(s.RowText(1), "Xc");
-  EXPECT_EQ(s.WhereX(), 2);  // a line feed keeps the column
-  EXPECT_EQ(s.WhereY(), 2);
+  EXPECT_EQ(s.ColumnInWindow(), 2);  // a line feed keeps the column
+  EXPECT_EQ(s.RowInWindow(), 2);
   EXPECT_EQ(s.TakeBells(), 2);
   EXPECT_EQ(s.TakeBells(), 0);
   s.Write(std::string{"\x1a\x01"});  // other control codes show as their PC glyphs
@@ -62,12 +62,12 @@ TEST(TextScreen, ControlCharacters) {
 
 TEST(TextScreen, ColoursBlinkAndTextModes) {
   TextScreen s;
-  s.TextColor(14 + 128);
-  s.TextBackground(1);
+  s.SetTextColour(14 + 128);
+  s.SetTextBackground(1);
   s.Write("A");
   EXPECT_EQ(s.At(1, 1), (Cell{U'A', 14, 1, true}));
   s.Window(1, 1, 10, 1);
-  s.ClrScr();  // blanks in the current background
+  s.ClearWindow();  // blanks in the current background
   EXPECT_EQ(s.At(1, 1).bg, 1);
   s.SetTextMode(TextMode::kBW80);
   EXPECT_EQ(s.At(1, 1), Cell{});
