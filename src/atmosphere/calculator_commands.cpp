@@ -159,37 +159,62 @@ void Reinitialise(AtmosphereState& s, const CommandAnswers&) {
 
 // Units and prompts.
 
-constexpr EntryUnit kHcUnits[] = {{0, "Enter Hc (ft) : ", "ft", Same}};
+constexpr EntryUnit kHcUnits[] = {
+    {.prompt = "Enter Hc (ft) : ", .symbol = "ft", .to_internal = Same}};
 
-constexpr EntryUnit kVcUnits[] = {{'K', "Enter Vc (kts) : ", "kt", KnotsToFps},
-                                  {'F', "Enter Vc (fps) : ", "fps", Same}};
-constexpr EntryUnit kVtUnits[] = {{'K', "Enter Vt (kts) : ", "kt", KnotsToFps},
-                                  {'F', "Enter Vt (fps) : ", "fps", Same}};
-constexpr EntryUnit kVeUnits[] = {{'K', "Enter Ve (kts) : ", "kt", KnotsToFps},
-                                  {'F', "Enter Ve (fps) : ", "fps", Same}};
-constexpr EntryUnit kAtUnits[] = {{'K', "Enter At (kts) : ", "kt", KnotsToFps},
-                                  {'F', "Enter At (fps) : ", "fps", Same}};
-constexpr EntryUnit kPaUnits[] = {{'I', "Enter Pa(psi) : ", "psi", PsiToPsf},
-                                  {'F', "Enter Pa(psf) : ", "psf", Same}};
-constexpr EntryUnit kQUnits[] = {{'I', "Enter Q (psi) : ", "psi", PsiToPsf},
-                                 {'F', "Enter Q (psf) : ", "psf", Same},
-                                 {'H', "Enter Q (Hg\") : ", "inHg", InHgToPsf}};
-constexpr EntryUnit kQcUnits[] = {{'I', "Enter Qc (psi) : ", "psi", PsiToPsf},
-                                  {'F', "Enter Qc (psf) : ", "psf", Same},
-                                  {'H', "Enter Qc (Hg\") : ", "inHg", InHgToPsf}};
-constexpr EntryUnit kTasUnits[] = {{'C', "Enter TAS (deg C) : ", "C", CelsiusToKelvin},
-                                   {'F', "Enter TAS (deg F) : ", "F", FahrenheitToKelvin}};
-constexpr EntryUnit kTatUnits[] = {{'C', "Enter TAT (deg C) : ", "C", CelsiusToKelvin},
-                                   {'F', "Enter TAT (deg F) : ", "F", FahrenheitToKelvin}};
-constexpr EntryUnit kDeltaUnits[] = {{0, "Enter delta (Pa/Pasl) : ", "", Same}};
-constexpr EntryUnit kSigmaUnits[] = {{0, "Enter sigma (rho/rhosl) : ", "", Same}};
-constexpr EntryUnit kThetaUnits[] = {{0, "Enter theta (Ta/Tasl) : ", "", Same}};
-constexpr EntryUnit kMachUnits[] = {{0, "Enter Mach number : ", "", Same}};
-constexpr EntryUnit kRhoUnits[] = {{0, "Enter air density (slug/ft**3) : ", "slug/ft3", Same}};
-constexpr EntryUnit kTrfUnits[] = {{0, "Enter Temp Recovery Factor (TRF) : ", "", Same}};
+constexpr EntryUnit kVcUnits[] = {
+    {.answer = 'K', .prompt = "Enter Vc (kts) : ", .symbol = "kt", .to_internal = KnotsToFps},
+    {.answer = 'F', .prompt = "Enter Vc (fps) : ", .symbol = "fps", .to_internal = Same}};
+constexpr EntryUnit kVtUnits[] = {
+    {.answer = 'K', .prompt = "Enter Vt (kts) : ", .symbol = "kt", .to_internal = KnotsToFps},
+    {.answer = 'F', .prompt = "Enter Vt (fps) : ", .symbol = "fps", .to_internal = Same}};
+constexpr EntryUnit kVeUnits[] = {
+    {.answer = 'K', .prompt = "Enter Ve (kts) : ", .symbol = "kt", .to_internal = KnotsToFps},
+    {.answer = 'F', .prompt = "Enter Ve (fps) : ", .symbol = "fps", .to_internal = Same}};
+constexpr EntryUnit kAtUnits[] = {
+    {.answer = 'K', .prompt = "Enter At (kts) : ", .symbol = "kt", .to_internal = KnotsToFps},
+    {.answer = 'F', .prompt = "Enter At (fps) : ", .symbol = "fps", .to_internal = Same}};
+constexpr EntryUnit kPaUnits[] = {
+    {.answer = 'I', .prompt = "Enter Pa(psi) : ", .symbol = "psi", .to_internal = PsiToPsf},
+    {.answer = 'F', .prompt = "Enter Pa(psf) : ", .symbol = "psf", .to_internal = Same}};
+constexpr EntryUnit kQUnits[] = {
+    {.answer = 'I', .prompt = "Enter Q (psi) : ", .symbol = "psi", .to_internal = PsiToPsf},
+    {.answer = 'F', .prompt = "Enter Q (psf) : ", .symbol = "psf", .to_internal = Same},
+    {.answer = 'H', .prompt = "Enter Q (Hg\") : ", .symbol = "inHg", .to_internal = InHgToPsf}};
+constexpr EntryUnit kQcUnits[] = {
+    {.answer = 'I', .prompt = "Enter Qc (psi) : ", .symbol = "psi", .to_internal = PsiToPsf},
+    {.answer = 'F', .prompt = "Enter Qc (psf) : ", .symbol = "psf", .to_internal = Same},
+    {.answer = 'H', .prompt = "Enter Qc (Hg\") : ", .symbol = "inHg", .to_internal = InHgToPsf}};
+constexpr EntryUnit kTasUnits[] = {{.answer = 'C',
+                                    .prompt = "Enter TAS (deg C) : ",
+                                    .symbol = "C",
+                                    .to_internal = CelsiusToKelvin},
+                                   {.answer = 'F',
+                                    .prompt = "Enter TAS (deg F) : ",
+                                    .symbol = "F",
+                                    .to_internal = FahrenheitToKelvin}};
+constexpr EntryUnit kTatUnits[] = {{.answer = 'C',
+                                    .prompt = "Enter TAT (deg C) : ",
+                                    .symbol = "C",
+                                    .to_internal = CelsiusToKelvin},
+                                   {.answer = 'F',
+                                    .prompt = "Enter TAT (deg F) : ",
+                                    .symbol = "F",
+                                    .to_internal = FahrenheitToKelvin}};
+constexpr EntryUnit kDeltaUnits[] = {{.prompt = "Enter delta (Pa/Pasl) : ", .to_internal = Same}};
+constexpr EntryUnit kSigmaUnits[] = {{.prompt = "Enter sigma (rho/rhosl) : ", .to_internal = Same}};
+constexpr EntryUnit kThetaUnits[] = {{.prompt = "Enter theta (Ta/Tasl) : ", .to_internal = Same}};
+constexpr EntryUnit kMachUnits[] = {{.prompt = "Enter Mach number : ", .to_internal = Same}};
+constexpr EntryUnit kRhoUnits[] = {
+    {.prompt = "Enter air density (slug/ft**3) : ", .symbol = "slug/ft3", .to_internal = Same}};
+constexpr EntryUnit kTrfUnits[] = {
+    {.prompt = "Enter Temp Recovery Factor (TRF) : ", .to_internal = Same}};
 constexpr EntryUnit kDtempUnits[] = {
-    {'C', "Enter Dtemp (deg C) : ", "C", Same},
-    {'F', "Enter Dtemp (deg F) : ", "F", FahrenheitDifferenceToCelsius}};
+    {.answer = 'C', .prompt = "Enter Dtemp (deg C) : ", .symbol = "C", .to_internal = Same},
+    {.answer = 'F',
+     .prompt = "Enter Dtemp (deg F) : ",
+     .symbol = "F",
+     .to_internal = FahrenheitDifferenceToCelsius}};
 
 // Entries.
 
@@ -215,26 +240,54 @@ constexpr CommandEntry kDtemp[] = {{kDtempUnits, DeviationRange}};
 constexpr char kVeQuestion[] = "Enter equivalent airspeed, kts or ft/sec ? : ";
 
 constexpr CalculatorCommand kCommands[] = {
-    {'A', "", kHc, "", "", PressureAltitude},
-    {'B', "Enter calibrated airspeed, kts or ft/sec ? : ", kVc, "", "", CalibratedAirspeed},
-    {'C', "Enter true airspeed, kts or ft/sec ? : ", kVt, "", "", TrueAirspeed},
-    {'D', kVeQuestion, kVe, "", "", EquivalentAirspeed},
-    {'E', "Enter speed of sound in kts or ft/sec? : ", kAt, "", "", SpeedOfSound},
-    {'F', "Enter static pressure in ps[i] or ps[f] ? : ", kPa, "", "", StaticPressure},
-    {'G', "Enter dynamic pressure in ps[i], ps[f] or \"Hg ? : ", kQ, "", "", DynamicPressure},
-    {'H', "Enter impact pressure in ps[i], ps[f] or \"Hg ? : ", kQc, "", "", ImpactPressure},
-    {'I', "Enter ambient temp in degrees C or F? : ", kTas,
-     "Enter standard or nonstandard atmosphere? : ", "SN", StaticTemperature},
-    {'J', "Enter total temp in degrees C or F? : ", kTat, "", "", TotalTemperatureAction},
-    {'K', "", kDelta, "", "", PressureRatio},
-    {'L', "", kSigma, "", "", DensityRatio},
-    {'M', "", kTheta, "", "", TemperatureRatio},
-    {'N', "", kMach, "", "", MachNumber},
-    {'O', "", kRho, "", "", AirDensity},
-    {'P', "", kTrf, "", "", RecoveryFactor},
-    {'R', kVeQuestion, kVeMach, "", "", AltitudeFromVeAndMach},
-    {'S', "Enter delta temperature in degrees C or F? : ", kDtemp, "", "", TemperatureDeviation},
-    {'Z', "", {}, "", "", Reinitialise},
+    {.key = 'A', .entries = kHc, .action = PressureAltitude},
+    {.key = 'B',
+     .unit_question = "Enter calibrated airspeed, kts or ft/sec ? : ",
+     .entries = kVc,
+     .action = CalibratedAirspeed},
+    {.key = 'C',
+     .unit_question = "Enter true airspeed, kts or ft/sec ? : ",
+     .entries = kVt,
+     .action = TrueAirspeed},
+    {.key = 'D', .unit_question = kVeQuestion, .entries = kVe, .action = EquivalentAirspeed},
+    {.key = 'E',
+     .unit_question = "Enter speed of sound in kts or ft/sec? : ",
+     .entries = kAt,
+     .action = SpeedOfSound},
+    {.key = 'F',
+     .unit_question = "Enter static pressure in ps[i] or ps[f] ? : ",
+     .entries = kPa,
+     .action = StaticPressure},
+    {.key = 'G',
+     .unit_question = "Enter dynamic pressure in ps[i], ps[f] or \"Hg ? : ",
+     .entries = kQ,
+     .action = DynamicPressure},
+    {.key = 'H',
+     .unit_question = "Enter impact pressure in ps[i], ps[f] or \"Hg ? : ",
+     .entries = kQc,
+     .action = ImpactPressure},
+    {.key = 'I',
+     .unit_question = "Enter ambient temp in degrees C or F? : ",
+     .entries = kTas,
+     .choice_question = "Enter standard or nonstandard atmosphere? : ",
+     .choice_answers = "SN",
+     .action = StaticTemperature},
+    {.key = 'J',
+     .unit_question = "Enter total temp in degrees C or F? : ",
+     .entries = kTat,
+     .action = TotalTemperatureAction},
+    {.key = 'K', .entries = kDelta, .action = PressureRatio},
+    {.key = 'L', .entries = kSigma, .action = DensityRatio},
+    {.key = 'M', .entries = kTheta, .action = TemperatureRatio},
+    {.key = 'N', .entries = kMach, .action = MachNumber},
+    {.key = 'O', .entries = kRho, .action = AirDensity},
+    {.key = 'P', .entries = kTrf, .action = RecoveryFactor},
+    {.key = 'R', .unit_question = kVeQuestion, .entries = kVeMach, .action = AltitudeFromVeAndMach},
+    {.key = 'S',
+     .unit_question = "Enter delta temperature in degrees C or F? : ",
+     .entries = kDtemp,
+     .action = TemperatureDeviation},
+    {.key = 'Z', .action = Reinitialise},
 };
 
 }  // namespace

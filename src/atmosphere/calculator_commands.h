@@ -15,10 +15,10 @@
 // One unit a number can be typed in: the answer key that picks it at the unit question (0
 // when the command asks none), the entry prompt and the conversion into the model's unit.
 struct EntryUnit {
-  char answer;
+  char answer = 0;
   std::string_view prompt;
-  std::string_view symbol;  // the unit's symbol in quantity_units.h ("" for a pure number)
-  Real (*to_internal)(Real typed);
+  std::string_view symbol = "";  // the unit's symbol in quantity_units.h ("" for a pure number)
+  Real (*to_internal)(Real typed) = nullptr;
 };
 
 // Whether a number is accepted; a refusal gives only why ("must be 0 or more"). `typed` is the
@@ -41,12 +41,12 @@ struct CommandAnswers {
 };
 
 struct CalculatorCommand {
-  char key;
-  std::string_view unit_question;  // "" when none; the answers are the first entry's units
-  std::span<const CommandEntry> entries;
-  std::string_view choice_question;  // "" when none
-  std::string_view choice_answers;
-  void (*action)(AtmosphereState& state, const CommandAnswers& answers);
+  char key = 0;
+  std::string_view unit_question = "";  // "" when none; the answers are the first entry's units
+  std::span<const CommandEntry> entries = {};
+  std::string_view choice_question = "";  // "" when none
+  std::string_view choice_answers = "";
+  void (*action)(AtmosphereState& state, const CommandAnswers& answers) = nullptr;
 };
 
 // The command of an upper-cased key, or nullptr (Q, Enter and Esc have none).

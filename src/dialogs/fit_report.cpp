@@ -37,6 +37,6 @@ void ShowFitReport(Console& c, const DataSet& data) {
   for (const std::string& line : CoefficientBlock(data)) c.WriteLn(line);
 }
 
-bool PrintFitReport(const DataSet& data, Printer& printer, std::string& error) {
-  return printer.Print(FitReportJob(data), error);
+Outcome<> PrintFitReport(const DataSet& data, Printer& printer) {
+  return printer.Print(FitReportJob(data));
 }

@@ -13,6 +13,6 @@
 // pausing before every 21st row) and the coefficient block.
 void ShowFitReport(Console& console, const DataSet& data);
 
-// Prints FitReportJob. False (with a one-line reason in `error`) when the printer could not
+// Prints FitReportJob; refused (the printer's file and the reason) when the printer could not
 // take the report.
-bool PrintFitReport(const DataSet& data, Printer& printer, std::string& error);
+Outcome<> PrintFitReport(const DataSet& data, Printer& printer);

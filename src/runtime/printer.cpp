@@ -6,17 +6,13 @@
 
 #include <cerrno>
 
-bool Printer::Print(const std::string& job, std::string& error) {
+Outcome<> Printer::Print(const std::string& job) {
   const int fd = OpenForWriting(path_, O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (fd < 0) {
-    error = "Printer error: " + path_ + ": " + WriteErrorText(errno);
-    return false;
-  }
+  if (fd < 0) return Refusal{path_, "", WriteErrorText(errno)};
   if (isatty(fd)) {
     // A report written into the screen the program draws on would garble it.
     close(fd);
-    error = "Printer error: " + path_ + ": it is a terminal";
-    return false;
+    return Refusal{path_, "", "it is a terminal"};
   }
   int err = 0;
   bool written = WriteAll(fd, job, -1, err, wait_ms_);
@@ -24,6 +20,6 @@ bool Printer::Print(const std::string& job, std::string& error) {
     err = errno;
     written = false;
   }
-  if (!written) error = "Printer error: " + path_ + ": " + WriteErrorText(err);
-  return written;
+  if (!written) return Refusal{path_, "", WriteErrorText(err)};
+  return Accepted();
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "numbers/refusal.h"
+
 #include "runtime/bounded_write.h"
 
 class Printer {
@@ -15,9 +17,9 @@ class Printer {
   explicit Printer(std::string path, int wait_ms = kWriteWaitMs)
       : path_(std::move(path)), wait_ms_(wait_ms) {}
   const std::string& Path() const { return path_; }
-  // Appends one print job. False (and a one-line reason in `error`) when it could not be
+  // Appends one print job; refused (the printer's file and the reason) when it could not be
   // written whole.
-  bool Print(const std::string& job, std::string& error);
+  Outcome<> Print(const std::string& job);
 
  private:
   std::string path_;

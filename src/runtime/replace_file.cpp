@@ -139,21 +139,13 @@ FileCalls SystemFileCalls() {
   };
 }
 
-bool WriteToDevice(const std::string& path, std::string_view content, bool append,
-                   std::string& error) {
+Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool append) {
   Fd fd(OpenForWriting(path, O_WRONLY | (append ? O_APPEND : 0)));
-  if (!fd.Open()) {
-    error = WriteErrorText(errno);
-    return false;
-  }
-  if (isatty(*fd)) {
-    error = "it is a terminal";
-    return false;
-  }
+  if (!fd.Open()) return Refusal{path, "", WriteErrorText(errno)};
+  if (isatty(*fd)) return Refusal{path, "", "it is a terminal"};
   int err = 0;
-  if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return true;
-  error = WriteErrorText(err);
-  return false;
+  if (WriteAll(*fd, content, -1, err) && Noted(fd.Close(), err)) return Accepted();
+  return Refusal{path, "", WriteErrorText(err)};
 }
 
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
@@ -166,7 +158,9 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
   if (S_ISDIR(st.st_mode)) return Failed(ReplaceWay::kNone, EISDIR);
   if (!S_ISREG(st.st_mode)) {
     ReplaceResult result{false, ReplaceWay::kDevice, ""};
-    result.ok = WriteToDevice(path, content, false, result.error);
+    const Outcome<> written = WriteToDevice(path, content, false);
+    result.ok = bool(written);
+    if (!written) result.error = written.refusal().why;
     return result;
   }
   // Through a symbolic link the file it points to is replaced, not the link.

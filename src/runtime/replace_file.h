@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/refusal.h"
 #include "runtime/bounded_write.h"
 
 // The system calls a replacement makes where a test needs one of them to fail. Each returns as
@@ -50,5 +51,4 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
 
 // The in-place part for anything that is not a regular file: opens without waiting for a
 // reader and writes with a bounded wait (`append` adds O_APPEND). A terminal is refused.
-bool WriteToDevice(const std::string& path, std::string_view content, bool append,
-                   std::string& error);
+Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool append);

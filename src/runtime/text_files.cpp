@@ -77,9 +77,7 @@ Outcome<> SaveTextFile(const std::string& path, std::string_view content, SaveMo
   if (S_ISDIR(st.st_mode)) return Fail(path, EISDIR);
   if (mode == SaveMode::kCreate) return Fail(path, EEXIST);
   if (!S_ISREG(st.st_mode)) {
-    std::string error;
-    if (WriteToDevice(path, content, mode == SaveMode::kAppend, error)) return Accepted();
-    return Refusal{path, "", error};
+    return WriteToDevice(path, content, mode == SaveMode::kAppend);
   }
   if (mode == SaveMode::kAppend) return AppendRegular(path, content);
   const ReplaceResult replaced = ReplaceFile(path, content);

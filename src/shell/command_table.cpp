@@ -44,8 +44,8 @@ void SaveCommand(CurveFitter& fitter) {
 
 // A print that fails is told on the menu line that follows.
 void PrintCommand(CurveFitter& fitter) {
-  std::string error;
-  if (!PrintFitReport(fitter.data, fitter.printer, error)) fitter.shell.PendingMenuMessage = error;
+  const Outcome<> printed = PrintFitReport(fitter.data, fitter.printer);
+  if (!printed) fitter.shell.PendingMenuMessage = "Printer error: " + printed.refusal().Text();
 }
 
 void QuitCommand(CurveFitter& fitter) {

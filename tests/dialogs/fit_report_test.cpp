@@ -195,14 +195,14 @@ TEST(PrintFitReport, JobsAreAppendedAndAFailureIsReported) {
   std::filesystem::create_directories(dir);
   Printer printer((dir / "LPT1.TXT").string());
   const DataSet d = SmallFit();
-  std::string error;
-  ASSERT_TRUE(PrintFitReport(d, printer, error)) << error;
-  ASSERT_TRUE(PrintFitReport(d, printer, error)) << error;
+  ASSERT_TRUE(PrintFitReport(d, printer));
+  ASSERT_TRUE(PrintFitReport(d, printer));
   EXPECT_EQ(std::filesystem::file_size(dir / "LPT1.TXT"), 2 * FitReportJob(d).size());
 
   Printer nowhere((dir / "no-such-folder" / "LPT1.TXT").string());
-  EXPECT_FALSE(PrintFitReport(d, nowhere, error));
-  EXPECT_NE(error.find("LPT1.TXT"), std::string::npos) << error;
+  const Outcome<> printed = PrintFitReport(d, nowhere);
+  ASSERT_FALSE(printed);
+  EXPECT_NE(printed.refusal().Text().find("LPT1.TXT"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

@@ -21,11 +21,11 @@ TEST(Printer, APipeWithoutAReaderIsRefusedAtOnce) {
   ScratchFolder folder;
   ASSERT_EQ(mkfifo("LPT1.TXT", 0644), 0);
   Printer printer("LPT1.TXT");
-  std::string error;
   const auto start = steady_clock::now();
-  EXPECT_FALSE(printer.Print("report\r\n", error));
+  const Outcome<> printed = printer.Print("report\r\n");
   EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_EQ(error, "Printer error: LPT1.TXT: no program reads from it");
+  ASSERT_FALSE(printed);
+  EXPECT_EQ(printed.refusal(), (Refusal{"LPT1.TXT", "", "no program reads from it"}));
 }
 
 TEST(Printer, APipeWhoseReaderStopsReadingIsGivenUpAfterTheWait) {
@@ -34,11 +34,11 @@ TEST(Printer, APipeWhoseReaderStopsReadingIsGivenUpAfterTheWait) {
   const int reader = open("LPT1.TXT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // and never reads
   ASSERT_GE(reader, 0);
   Printer printer("LPT1.TXT", 300);
-  std::string error;
   const auto start = steady_clock::now();
-  EXPECT_FALSE(printer.Print(std::string(1 << 20, 'x'), error));
+  const Outcome<> printed = printer.Print(std::string(1 << 20, 'x'));
   EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(3));
-  EXPECT_EQ(error, "Printer error: LPT1.TXT: the program reading it stopped reading");
+  ASSERT_FALSE(printed);
+  EXPECT_EQ(printed.refusal(), (Refusal{"LPT1.TXT", "", "the program reading it stopped reading"}));
   close(reader);
 }
 
@@ -48,8 +48,8 @@ TEST(Printer, APipeThatIsReadTakesTheJob) {
   const int reader = open("LPT1.TXT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   Printer printer("LPT1.TXT");
-  std::string error;
-  EXPECT_TRUE(printer.Print("report\r\n\f\r\n", error)) << error;
+  const Outcome<> printed = printer.Print("report\r\n\f\r\n");
+  EXPECT_TRUE(printed) << printed.refusal().Text();
   char got[32] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 11);
   EXPECT_STREQ(got, "report\r\n\f\r\n");
@@ -64,9 +64,9 @@ TEST(Printer, ATerminalIsRefused) {
   ASSERT_EQ(unlockpt(master), 0);
   std::filesystem::create_symlink(ptsname(master), "LPT1.TXT");
   Printer printer("LPT1.TXT");
-  std::string error;
-  EXPECT_FALSE(printer.Print("report\r\n", error));
-  EXPECT_EQ(error, "Printer error: LPT1.TXT: it is a terminal");
+  const Outcome<> printed = printer.Print("report\r\n");
+  ASSERT_FALSE(printed);
+  EXPECT_EQ(printed.refusal(), (Refusal{"LPT1.TXT", "", "it is a terminal"}));
   close(master);
 }
 
