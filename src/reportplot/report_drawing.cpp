@@ -75,7 +75,7 @@ void DrawFrame(cairo_t* cr, const Panel& p) {
   cairo_stroke(cr);
 }
 
-void DrawPoints(cairo_t* cr, const Panel& p) {
+void DrawPoints(cairo_t* cr, const Panel& p, double scale) {
   const DensityLayer& d = p.density;
   if (d.cell > 0) {
     const int most = *std::max_element(d.counts.begin(), d.counts.end());
@@ -93,16 +93,16 @@ void DrawPoints(cairo_t* cr, const Panel& p) {
   }
   for (const PagePoint& m : p.markers) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, m.x, m.y, 2.6, 0, 2 * M_PI);
+    cairo_arc(cr, m.x, m.y, 2.6 * scale, 0, 2 * M_PI);
   }
   SetColour(cr, kMarker);
   cairo_fill_preserve(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, 0.5);
+  cairo_set_line_width(cr, 0.5 * scale);
   cairo_stroke(cr);
 }
 
-void DrawCurveAndBands(cairo_t* cr, const Panel& p) {
+void DrawCurveAndBands(cairo_t* cr, const Panel& p, double scale) {
   if (!p.band_upper.empty()) {
     Path(cr, p.band_upper);
     for (auto it = p.band_lower.rbegin(); it != p.band_lower.rend(); ++it)
@@ -112,12 +112,12 @@ void DrawCurveAndBands(cairo_t* cr, const Panel& p) {
     cairo_fill(cr);
   }
   SetColour(cr, kCurve);
-  const double dashes[] = {5, 3};
-  cairo_set_line_width(cr, 0.9);
+  const double dashes[] = {5 * scale, 3 * scale};
+  cairo_set_line_width(cr, 0.9 * scale);
   cairo_set_dash(cr, dashes, 2, 0);
   for (const auto* line : {&p.prediction_upper, &p.prediction_lower}) Path(cr, *line);
   cairo_stroke(cr);
-  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_width(cr, 1.6 * scale);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const CurvePiece& piece : p.curve) {
     cairo_set_dash(cr, dashes, piece.beyond_data ? 2 : 0, 0);
@@ -134,13 +134,13 @@ void DrawCurveAndBands(cairo_t* cr, const Panel& p) {
   }
 }
 
-void DrawPanel(cairo_t* cr, const Panel& p, bool grid_h, bool grid_v) {
+void DrawPanel(cairo_t* cr, const Panel& p, bool grid_h, bool grid_v, double scale) {
   DrawAxes(cr, p, grid_h, grid_v);
   cairo_save(cr);
   Rectangle(cr, p.area);
   cairo_clip(cr);
-  DrawCurveAndBands(cr, p);
-  DrawPoints(cr, p);
+  DrawCurveAndBands(cr, p, scale);
+  DrawPoints(cr, p, scale);
   cairo_restore(cr);
   DrawFrame(cr, p);
 }
@@ -172,8 +172,8 @@ void DrawText(cairo_t* cr, const PlacedText& t) {
 void Draw(cairo_t* cr, const ReportLayout& layout, bool grid_h, bool grid_v) {
   SetColour(cr, kPage);
   cairo_paint(cr);
-  DrawPanel(cr, layout.main, grid_h, grid_v);
-  if (layout.residuals) DrawPanel(cr, *layout.residuals, grid_h, grid_v);
+  DrawPanel(cr, layout.main, grid_h, grid_v, layout.scale);
+  if (layout.residuals) DrawPanel(cr, *layout.residuals, grid_h, grid_v, layout.scale);
   if (layout.legend_box) {
     Rectangle(cr, *layout.legend_box);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);

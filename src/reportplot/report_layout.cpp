@@ -111,12 +111,12 @@ std::vector<double> SampleXs(DataRange xr, DataRange data, double width_pixels) 
 }
 
 struct Sizes {
-  double tick, axis_title, title, legend, pad;
+  double tick, axis_title, title, legend, pad, scale;
 };
 
 Sizes SizesFor(const ReportPlotStyle& style) {
   const double s = std::clamp(std::min(style.width / 576, style.height / 432), 0.6, 2.0);
-  return {10 * s, 11 * s, 13 * s, 9 * s, 8 * s};
+  return {10 * s, 11 * s, 13 * s, 9 * s, 8 * s, s};
 }
 
 // The Y range that shows the points, and the curve and its bands over the X axis.
@@ -319,6 +319,7 @@ ReportLayout LayOut(const ReportPlotData& data, const ReportPlotStyle& style,
   layout.height = style.height;
   layout.horizontal_grid = style.horizontal_grid;
   layout.vertical_grid = style.vertical_grid;
+  layout.scale = sizes.scale;
 
   const DataRange data_x = RangeWithMargin(data.x);
   DataRange data_span{data_x.min, data_x.max};

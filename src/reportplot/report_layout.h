@@ -106,6 +106,7 @@ struct ReportLayout {
   std::vector<PlacedText> texts;
   std::optional<Box> legend_box;
   bool horizontal_grid = true, vertical_grid = true;  // light lines at the ticks
+  double scale = 1;  // of markers and lines: the page's size against 576 x 432, 0.6 to 2
 };
 
 // The width in points of `text` at `size` points, as the drawing measures it.
