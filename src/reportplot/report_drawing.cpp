@@ -78,6 +78,8 @@ void DrawFrame(cairo_t* cr, const Panel& p) {
 void DrawPoints(cairo_t* cr, const Panel& p, double scale) {
   const DensityLayer& d = p.density;
   if (d.cell > 0) {
+    // Cells meet without antialiased seams between them.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     const int most = *std::max_element(d.counts.begin(), d.counts.end());
     for (int r = 0; r < d.rows; ++r)
       for (int c = 0; c < d.columns; ++c) {
@@ -89,6 +91,7 @@ void DrawPoints(cairo_t* cr, const Panel& p, double scale) {
         cairo_rectangle(cr, p.area.left + c * d.cell, p.area.top + r * d.cell, d.cell, d.cell);
         cairo_fill(cr);
       }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     return;
   }
   for (const PagePoint& m : p.markers) {
@@ -102,15 +105,18 @@ void DrawPoints(cairo_t* cr, const Panel& p, double scale) {
   cairo_stroke(cr);
 }
 
-void DrawCurveAndBands(cairo_t* cr, const Panel& p, double scale) {
-  if (!p.band_upper.empty()) {
-    Path(cr, p.band_upper);
-    for (auto it = p.band_lower.rbegin(); it != p.band_lower.rend(); ++it)
-      cairo_line_to(cr, it->x, it->y);
-    cairo_close_path(cr);
-    SetColour(cr, kBand);
-    cairo_fill(cr);
-  }
+void DrawBand(cairo_t* cr, const Panel& p) {
+  if (p.band_upper.empty()) return;
+  Path(cr, p.band_upper);
+  for (auto it = p.band_lower.rbegin(); it != p.band_lower.rend(); ++it)
+    cairo_line_to(cr, it->x, it->y);
+  cairo_close_path(cr);
+  SetColour(cr, kBand);
+  cairo_fill(cr);
+}
+
+// The prediction band's dashed lines, the curve, the residuals' zero line.
+void DrawLines(cairo_t* cr, const Panel& p, double scale) {
   SetColour(cr, kCurve);
   const double dashes[] = {5 * scale, 3 * scale};
   cairo_set_line_width(cr, 0.9 * scale);
@@ -139,8 +145,11 @@ void DrawPanel(cairo_t* cr, const Panel& p, bool grid_h, bool grid_v, double sca
   cairo_save(cr);
   Rectangle(cr, p.area);
   cairo_clip(cr);
-  DrawCurveAndBands(cr, p, scale);
-  DrawPoints(cr, p, scale);
+  // A density would bury the curve: it goes under it; markers go over it.
+  DrawBand(cr, p);
+  if (p.density.cell > 0) DrawPoints(cr, p, scale);
+  DrawLines(cr, p, scale);
+  if (p.density.cell == 0) DrawPoints(cr, p, scale);
   cairo_restore(cr);
   DrawFrame(cr, p);
 }
