@@ -7,7 +7,8 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang \
             libclang-rt-14-dev libtermkey-dev libchafa-dev libglib2.0-dev libncurses-dev \
             libpng-dev libvterm-dev libcli11-dev libcsv-dev nlohmann-json3-dev \
-            libboost-math-dev libsixel-dev
+            libboost-math-dev libsixel-dev \
+            libcairo2-dev fonts-dejavu-core poppler-utils librsvg2-bin
 
 .PHONY: all deps configure build build-asan build-fuzz fuzz run run87 run-baromix test bench install \
         format clean

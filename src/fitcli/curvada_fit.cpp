@@ -120,10 +120,13 @@ Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, 
 // The files --plot and --save ask for, each built whole, then written together. Refused when
 // one cannot be built or written.
 Outcome<> WriteOutputFiles(const FitOptions& options, const FitInput& input,
-                           const Outcome<DataSet>& screen_fit, const FittedModel& model) {
+                           const Outcome<DataSet>& screen_fit, const ReportFitResult& fit) {
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
-    Outcome<std::string> bytes = PlotFileBytes(options, input.x, input.y, screen_fit, model);
+    Outcome<std::string> bytes =
+        options.report_plot.style == PlotStyle::kClassic
+            ? PlotFileBytes(options, input.x, input.y, screen_fit, fit.model)
+            : ReportPlotBytes(options, input, fit);
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.plot, std::move(*bytes)});
   }
@@ -167,7 +170,7 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
     return fitted.refusal();
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
-  if (Outcome<> written = WriteOutputFiles(options, *input, screen_fit, report.fit.model); !written)
+  if (Outcome<> written = WriteOutputFiles(options, *input, screen_fit, report.fit); !written)
     return written.refusal();
 
   if (screen_fit)

@@ -70,10 +70,9 @@ Outcome<> ReadPlotOptions(const std::string& plot, const std::optional<std::stri
                         "only with --plot");
     return Accepted();
   }
+  // The name's ending is checked with the style (plot_options.cpp).
   options.plot = plot;
   options.plot_svg = EndsWith(plot, ".svg");
-  if (!options.plot_svg && !EndsWith(plot, ".png"))
-    return UsageError("--plot", Quoted(plot) + " does not end in .png or .svg");
   PlotSettings& settings = options.plot_settings;
   if (title) settings.PlotTitle = PlotTitle(*title);
   if (!grid.empty()) {
@@ -130,15 +129,19 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   std::vector<std::string> scales;
   bool dense = false;
   app.add_option("--plot", plot,
-                 "draw the plot of the Graph command (640 x 350) into OUT.png, or as vector "
-                 "lines and text into OUT.svg");
-  app.add_option("--title", title, "the plot's title (at most 60 characters)");
-  app.add_option("--grid", grid, "the plot's grid lines: none (default), horz, vert or both");
-  app.add_flag("--dense", dense, "grid lines at every tick, not every fourth");
+                 "draw the points, the fitted curve and its band into OUT.png, OUT.svg or "
+                 "OUT.pdf (--style classic: the Graph command's 640 x 350 picture)");
+  app.add_option("--title", title, "the plot's title (--style classic: at most 60 characters)");
+  app.add_option("--grid", grid,
+                 "the plot's grid lines: none, horz, vert or both (default: both; --style "
+                 "classic: none)");
+  app.add_flag("--dense", dense, "--style classic: grid lines at every tick, not every fourth");
   app.add_option("--scales", scales,
-                 "the plot's ranges MINX MAXX MINY MAXY, within -32767 to 32767 (default: "
-                 "from the points)")
+                 "--style classic: the plot's ranges MINX MAXX MINY MAXY, within -32767 to "
+                 "32767 (default: from the points)")
       ->expected(4);
+  PlotOptionTexts plot_texts;
+  AddPlotOptions(app, plot_texts);
   app.add_option("--save", save,
                  "write the points and the fit as curvada's data file OUT.dat (at most 300 "
                  "points, means not 0)");
@@ -182,6 +185,10 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   options.format = *output_format;
   const Outcome<> plot_read = ReadPlotOptions(plot, title, grid, dense, scales, options);
   if (!plot_read) return plot_read.refusal();
+  Outcome<ReportPlotOptions> report_plot =
+      ReadReportPlotOptions(plot_texts, {plot, title, grid, dense, !scales.empty()});
+  if (!report_plot) return report_plot.refusal();
+  options.report_plot = std::move(*report_plot);
   options.save = save;
   return FitCommand{std::move(options), ""};
 }

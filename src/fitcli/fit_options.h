@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/column_file.h"
+#include "fitcli/plot_options.h"
 #include "numbers/number_format.h"
 #include "numbers/real.h"
 #include "numbers/refusal.h"
@@ -20,10 +21,11 @@ struct FitOptions {
   std::vector<Real> at;      // --at X, in the order given
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
-  std::string plot;                  // --plot OUT.png or OUT.svg; empty for none
+  std::string plot;                  // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
   bool plot_svg = false;             // the name ends in .svg
   PlotSettings plot_settings;        // --title (code page 437), --grid, --dense
   std::optional<PlotScales> scales;  // --scales; empty: from the points
+  ReportPlotOptions report_plot;     // --style and the report plot's options
   std::string save;                  // --save OUT.dat; empty for none
 };
 

@@ -8,15 +8,29 @@
 
 #include "dataset/data_set.h"
 #include "fit/report_fit.h"
+#include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "numbers/refusal.h"
 
-// The bytes of --plot: the Graph command's plot of the points (at most 300) with the curve of
-// the screens' fit, or of the report fit where the screens' fit is refused (a mean of 0).
-// Refused (what "--plot") when there is no such plot.
+// The bytes of --plot with --style classic: the Graph command's plot of the points (at most 300)
+// with the curve of the screens' fit, or of the report fit where the screens' fit is refused (a
+// mean of 0). Refused (what "--plot") when there is no such plot.
 Outcome<std::string> PlotFileBytes(const FitOptions& options, std::span<const Real> x,
                                    std::span<const Real> y, const Outcome<DataSet>& screen_fit,
                                    const FittedModel& model);
+
+// The axis titles of the report plot: --xlabel and --ylabel, else the columns' names as the
+// header gives them (units as written), else "X" and "F(X)".
+struct AxisTitles {
+  std::string x, y;
+};
+AxisTitles AxisTitlesOf(const FitInput& input, const ReportPlotOptions& options);
+
+// The bytes of --plot in the report style: the points, the report fit's curve with the bands
+// --bands asks for at --level, its equation, R², n and order. Refused (what "--plot") when cairo
+// cannot draw it.
+Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& input,
+                                     const ReportFitResult& fit);
 
 // The bytes of --save: the data file curvada's Save writes for the data set of the screens'
 // fit. Refused (what "--save") when the file could not be read back as these points and this

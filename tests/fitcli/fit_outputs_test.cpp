@@ -1,6 +1,6 @@
-// curvada-fit's output files: the plot is the Graph command's (as pixels, and as vector SVG),
-// the data file is the one Save writes after L and reads back, the normalised figures are the
-// ones L shows, and an output never lands on an input or stays behind after a failure.
+// curvada-fit's output files: the plot of --style classic is the Graph command's (as pixels, and as
+// vector SVG), the data file is the one Save writes after L and reads back, the normalised figures
+// are the ones L shows, and an output never lands on an input or stays behind after a failure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,8 +124,8 @@ TEST(ScreenFitOfPoints, ARefusalIsGivenInTheWordsOfTheLsqFitLine) {
 
 TEST_F(FitOutputs, ThePngIsTheGraphCommandsPlotOfTheSamePointsAndFit) {
   WriteBytes("six.csv", kPoints);
-  const Ran run = Fit({"--order", "2", "--plot", "six.png", "--title", "Pressure test", "--grid",
-                       "both", "six.csv"});
+  const Ran run = Fit({"--order", "2", "--style", "classic", "--plot", "six.png", "--title",
+                       "Pressure test", "--grid", "both", "six.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::optional<std::vector<uint8_t>> image = ReadScreenPng("six.png");
   ASSERT_TRUE(image);
@@ -207,7 +207,8 @@ std::vector<Element> ParseXml(const std::string& xml) {
 
 TEST_F(FitOutputs, TheSvgHasTheFrameTheCurveAndTheLabelsAsVectorsAndText) {
   WriteBytes("six.csv", kPoints);
-  const Ran run = Fit({"--order", "2", "--plot", "six.svg", "--title", "a<b & \"c\"", "six.csv"});
+  const Ran run = Fit({"--order", "2", "--style", "classic", "--plot", "six.svg", "--title",
+                       "a<b & \"c\"", "six.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<Element> svg = ParseXml(ReadBytes("six.svg"));
   std::map<std::string, std::vector<Element>> by_class;
@@ -279,8 +280,9 @@ TEST_F(FitOutputs, OutputsThatCannotBeFaithfulAreRefusedAndNothingIsLeft) {
       {{"--order", "2", "--plot", "out.png", "--save", "out.dat", "zero.csv"},
        "--save: the curve fitter refuses this fit: the mean of X is 0"},
       {{"--order", "1", "--save", "out.dat", "huge.csv"}, "--save: a value of the points"},
-      {{"--order", "2", "--plot", "out.svg", "many.csv"}, "--plot: a plot shows at most 300"},
-      {{"--order", "1", "--plot", "out.png", "wide.csv"},
+      {{"--order", "2", "--style", "classic", "--plot", "out.svg", "many.csv"},
+       "--plot: a plot shows at most 300"},
+      {{"--order", "1", "--style", "classic", "--plot", "out.png", "wide.csv"},
        "--plot: the F(X) values reach beyond -32767 to 32767"},
       {{"--order", "2", "--plot", "hard.png", "six.csv"},
        "--plot: hard.png is the input file itself"},
@@ -304,7 +306,8 @@ TEST_F(FitOutputs, OutputsThatCannotBeFaithfulAreRefusedAndNothingIsLeft) {
                                       "wide.csv", "zero.csv"}));
   EXPECT_EQ(ReadBytes("six.csv"), kPoints);
   // With the curve fitter's fit refused, the plot draws the report fit's curve.
-  EXPECT_EQ(Fit({"--order", "2", "--plot", "zero.png", "zero.csv"}).status, 0);
+  EXPECT_EQ(Fit({"--order", "2", "--style", "classic", "--plot", "zero.png", "zero.csv"}).status,
+            0);
   EXPECT_TRUE(ReadScreenPng("zero.png"));
 }
 
@@ -315,15 +318,15 @@ TEST_F(FitOutputs, PlotOptionsAreUsageErrors) {
     std::string says;
   } cases[] = {
       {{"--title", "t", "six.csv"}, "--title: only with --plot"},
-      {{"--plot", "a.jpg", "six.csv"}, "--plot: \"a.jpg\" does not end in .png or .svg"},
+      {{"--plot", "a.jpg", "six.csv"}, "--plot: \"a.jpg\" does not end in .png, .svg or .pdf"},
       {{"--plot", "a.png", "--grid", "all", "six.csv"}, "--grid: \"all\" is not none, horz"},
-      {{"--plot", "a.png", "--scales", "0", "0x10", "0", "1", "six.csv"},
+      {{"--plot", "a.png", "--style", "classic", "--scales", "0", "0x10", "0", "1", "six.csv"},
        "--scales: \"0x10\" is not a number within -32767 to 32767"},
-      {{"--plot", "a.png", "--scales", "0", "1", "0", "32768", "six.csv"},
+      {{"--plot", "a.png", "--style", "classic", "--scales", "0", "1", "0", "32768", "six.csv"},
        "--scales: \"32768\" is not a number"},
-      {{"--plot", "a.png", "--scales", "2", "1", "0", "1", "six.csv"},
+      {{"--plot", "a.png", "--style", "classic", "--scales", "2", "1", "0", "1", "six.csv"},
        "--scales: MINX must be below MAXX and MINY below MAXY"},
-      {{"--plot", "a.png", "--scales", "0", "1", "0", "six.csv"}, "--scales"},
+      {{"--plot", "a.png", "--style", "classic", "--scales", "0", "1", "0", "six.csv"}, "--scales"},
   };
   for (const auto& c : cases) {
     const Ran run = Fit(c.args);
@@ -335,8 +338,8 @@ TEST_F(FitOutputs, PlotOptionsAreUsageErrors) {
 
 TEST_F(FitOutputs, UserScalesAndADenseGridReachThePlot) {
   WriteBytes("six.csv", kPoints);
-  ASSERT_EQ(Fit({"--order", "2", "--plot", "six.png", "--grid", "vert", "--dense", "--scales",
-                 "1.1", "5.98", "4.1", "9.9", "six.csv"})
+  ASSERT_EQ(Fit({"--order", "2", "--style", "classic", "--plot", "six.png", "--grid", "vert",
+                 "--dense", "--scales", "1.1", "5.98", "4.1", "9.9", "six.csv"})
                 .status,
             0);
   std::optional<std::vector<uint8_t>> image = ReadScreenPng("six.png");
