@@ -12,6 +12,7 @@
 
 #include "runtime/block_reader.h"
 #include "runtime/file_descriptor.h"
+#include "runtime/planted_link.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ FileCalls SystemFileCalls() {
 }
 
 Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool append) {
+  if (const Outcome<> link = RefusePlantedLink(path); !link) return link;
   Fd fd(OpenForWriting(path, O_WRONLY | (append ? O_APPEND : 0)));
   if (!fd.Open()) return Refusal{path, "", WriteErrorText(errno)};
   if (isatty(*fd)) return Refusal{path, "", "it is a terminal"};
@@ -150,6 +152,7 @@ Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool 
 
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
                           const FileCalls& calls) {
+  if (!RefusePlantedLink(path)) return {false, ReplaceWay::kNone, kPlantedLinkReason};
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return Failed(ReplaceWay::kNone, errno);

@@ -43,9 +43,10 @@ struct ReplaceResult {
   std::string error;                   // a short reason when !ok ("Permission denied", ...)
 };
 
-// Makes `path` hold exactly `content`. A symbolic link is followed: the file it points to is
-// replaced. A file the process may not write is refused, not replaced behind its protection.
-// On failure the old file keeps its bytes and no new file is left behind.
+// Makes `path` hold exactly `content`. A symbolic link is followed (the file it points to is
+// replaced) unless another user planted it in a shared folder (runtime/planted_link.h). A file the
+// process may not write is refused, not replaced behind its protection. On failure the old file
+// keeps its bytes and no new file is left behind.
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
                           const FileCalls& calls = SystemFileCalls());
 
