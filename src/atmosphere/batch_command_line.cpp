@@ -11,6 +11,7 @@
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
 #include "runtime/block_reader.h"
+#include "runtime/exception_reason.h"
 #include "text/safe_text.h"
 
 namespace {
@@ -166,9 +167,10 @@ std::string BaromixHelp() {
   return help;
 }
 
-std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
-                                  std::FILE* err) {
-  if (argc < 2) return std::nullopt;
+namespace {
+
+std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
+                              std::FILE* err) {
   CLI::App app("baromix", "baromix");
   app.set_help_flag();
   Settings settings;
@@ -192,6 +194,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     Message(err, std::string(e.what()) + " (try --help)");
+    return kUsage;
+  } catch (...) {
+    Message(err, "options: " + CurrentExceptionReason());
     return kUsage;
   }
   if (settings.help) {
@@ -220,4 +225,18 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   WriteState(text, state, FormatOf(settings.format), UnitsOf(settings.units));
   std::fwrite(text.data(), 1, text.size(), out);
   return Finish(out, err, 0);
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
+                                  std::FILE* err) {
+  if (argc < 2) return std::nullopt;
+  // Whatever a library or the allocator raises ends the run with one line, not a core dump.
+  try {
+    return RunOptions(argc, argv, in, out, err);
+  } catch (...) {
+    Message(err, CurrentExceptionReason());
+    return Finish(out, err, kRefused);
+  }
 }

@@ -295,6 +295,11 @@ double StudentQuantile(double p, long dof) {
   return boost::math::quantile(t, p);
 }
 
+bool LevelHasQuantile(double level) {
+  const double p = 0.5 + level / 200.0;
+  return p > 0.5 && p < 1.0;
+}
+
 ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
     : x_(x), y_(y), max_order_(std::max(1, max_order)) {
   const int k = max_order_;

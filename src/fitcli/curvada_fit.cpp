@@ -14,6 +14,7 @@
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
+#include "runtime/exception_reason.h"
 #include "text/message_text.h"
 
 namespace {
@@ -183,10 +184,28 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   return FormatReport(options.format, report);
 }
 
+// The options read, or a usage refusal; an exception while reading them is one too.
+Outcome<FitCommand> GuardedOptions(const std::vector<std::string>& args) {
+  try {
+    return ParseFitOptions(args);
+  } catch (...) {
+    return Refusal{"options", "", CurrentExceptionReason()};
+  }
+}
+
+// The run's report; an exception raised by a library or the allocator is a refusal like any.
+Outcome<std::string> GuardedReport(const FitOptions& options) {
+  try {
+    return FitAndReport(options);
+  } catch (...) {
+    return Refusal{SourceName(options), "", CurrentExceptionReason()};
+  }
+}
+
 }  // namespace
 
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  const Outcome<FitCommand> command = ParseFitOptions(args);
+  const Outcome<FitCommand> command = GuardedOptions(args);
   if (!command) {
     err = ErrorLine(command.refusal());
     return 2;
@@ -195,7 +214,7 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
     out = command->output;
     return 0;
   }
-  Outcome<std::string> report = FitAndReport(*command->options);
+  Outcome<std::string> report = GuardedReport(*command->options);
   if (!report) {
     err = ErrorLine(report.refusal());
     return 1;

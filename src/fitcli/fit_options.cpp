@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fit/report_fit.h"
 #include "numbers/number_reading.h"
 #include "plot/plot_scales.h"
 #include "text/cp437.h"
@@ -173,6 +174,8 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
     std::optional<Real> v = ReadNumber(level);
     if (!v || !(*v > 0 && *v < 100))
       return UsageError("--level", Quoted(level) + " is not a percentage above 0 and below 100");
+    if (!LevelHasQuantile(*v))
+      return UsageError("--level", Quoted(level) + " is too close to 0 or 100 for a t quantile");
     options.level = *v;
   }
   for (const std::string& text : at) {

@@ -58,6 +58,10 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{"--order", "15", good}, 2, "--order"},
       {{"--level", "inf", good}, 2, "--level: \"inf\""},
       {{"--level", "100", good}, 2, "--level"},
+      // Below 100 as a double, but 0.5 + level/200 rounds to 1 (or to 0.5): no t quantile.
+      {{"--level", "99.99999999999999", good}, 2, "too close to 0 or 100 for a t quantile"},
+      {{"--level", "99.999999999999995", good}, 2, "--level"},
+      {{"--level", "1e-17", good}, 2, "too close to 0 or 100 for a t quantile"},
       {{"--at", "2x", good}, 2, "--at: \"2x\" is not a number"},
       {{"--format", "xml", good}, 2, "--format"},
       {{"--bogus", good}, 2, "--bogus"},
@@ -220,6 +224,28 @@ TEST_F(CurvadaFit, TheProgramReadsStandardInputAndExitsWithItsStatus) {
   EXPECT_EQ(message.rfind("curvada-fit: standard input: order 9", 0), 0u) << message;
   status = std::system((program + " --level 0 - < " + input + " 2> " + stderr_file).c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// What a library or the allocator raises ends the run with the one-line refusal and status 1,
+// never with an uncaught exception (status 134 and a core dump): here 5 million rows under a
+// 100 MB address-space limit.
+TEST_F(CurvadaFit, RunningOutOfMemoryIsARefusal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own reservations do not fit an address-space limit";
+#endif
+  std::string rows;
+  for (int i = 0; i < 5000000; ++i) rows += "1 2\n";
+  const std::string input = File("big.txt", rows);
+  const std::string stderr_file = (dir_ / "err.txt").string();
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const int status = std::system(("ulimit -c 0; ulimit -v 100000; " + program + " --order 1 " +
+                                  input + " > /dev/null 2> " + stderr_file)
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(stderr_file);
+  const std::string message((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(message, "curvada-fit: " + input + ": not enough memory\n");
 }
 
 }  // namespace
