@@ -74,12 +74,13 @@ int Finish(std::FILE* out, std::FILE* err, int status) {
 }
 
 int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
-  // A table may come from a pipe or a device, as any tool's input may.
+  // A pipe is read through "-"; a named table must be a regular file, as the other programs'
+  // named inputs are: a device or a FIFO could be endless or never answer.
   const bool standard_input = settings.table == "-";
   const std::string name = standard_input ? "standard input" : settings.table;
   Outcome<BlockReader> reader = standard_input
                                     ? BlockReader::OfDescriptor(fileno(in), FileKinds::kAny, name)
-                                    : BlockReader::Open(settings.table, FileKinds::kAny);
+                                    : BlockReader::Open(settings.table, FileKinds::kRegular);
   if (!reader) {
     Message(err, name + ": cannot be opened (" + reader.refusal().why + ")");
     return kRefused;

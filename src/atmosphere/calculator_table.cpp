@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "atmosphere/calculator_options.h"
+#include "text/message_text.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ class TableRun {
       std::string_view unit;
       if (const size_t open = cell.find('['); open != std::string_view::npos) {
         if (!cell.ends_with(']')) {
-          outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
-                             "\": a unit is written in brackets, as hc[ft]";
+          outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
+                             ": a unit is written in brackets, as hc[ft]";
           return;
         }
         name = cell.substr(0, open);
@@ -77,14 +78,14 @@ class TableRun {
       column.option = FindCalculatorOption(name);
       if (column.option == nullptr) {
         outcome_.problem =
-            "column " + std::to_string(i + 1) + " \"" + column.header + "\": no such option";
+            "column " + std::to_string(i + 1) + " " + Quoted(column.header) + ": no such option";
         return;
       }
       const Dimension dimension = column.option->dimension;
       if (!unit.empty() && (dimension == Dimension::kNone || column.option->key == 'Z' ||
                             FindUnit(dimension, unit) == nullptr)) {
-        outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
-                           "\": unknown unit (" + std::string(UnitList(dimension)) + ")";
+        outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
+                           ": unknown unit (" + std::string(UnitList(dimension)) + ")";
         return;
       }
       column.unit = std::string(unit.empty() ? column.option->default_unit : unit);
@@ -239,10 +240,16 @@ TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, Unit
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   bool broken = false;
   bool unread = false;  // the file could not be read to its end
+  LineLimit limit(kMaxTableLineBytes);
   for (;;) {
     const Outcome<std::string_view> block = in.Next();
     unread = !block;
     if (unread || block->empty()) break;
+    if (const Outcome<> taken = limit.Take(*block); !taken) {
+      // An endless line (a device of zeros, a pipe without line ends) stops here, not in memory.
+      run.outcome().problem = taken.refusal().where + " " + taken.refusal().why;
+      break;
+    }
     if (csv_parse(&parser, block->data(), block->size(), OnField, OnRecord, &run) !=
         block->size()) {
       broken = true;

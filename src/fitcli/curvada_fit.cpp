@@ -52,6 +52,8 @@ Outcome<> CheckOutputNames(const FitOptions& options) {
 // The points of the input. Refused (what the source) when it cannot be read or holds none.
 Outcome<FitInput> ReadPoints(const FitOptions& options, const std::string& source) {
   const Outcome<std::string> text = ReadInputFile(options.file);
+  if (!text && !text.refusal().where.empty())
+    return Refusal{source, "", text.refusal().where + " " + text.refusal().why};  // a long line
   if (!text) return Refusal{source, "", "cannot be read: " + text.refusal().why};
   Outcome<FitInput> read = PointsOfText(*text, options.columns);
   if (!read) return Refusal{source, "", read.refusal().Text()};

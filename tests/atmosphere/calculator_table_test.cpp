@@ -141,6 +141,27 @@ TEST(CalculatorTable, ProblemsThatStopTheTable) {
   }
 }
 
+// A line is refused once it grows past 65536 bytes, as it is read, and a message quotes only
+// a short excerpt of a cell, however long the cell.
+TEST(CalculatorTable, LongLinesStopTheTableAndMessagesQuoteAnExcerpt) {
+  struct Case {
+    std::string input;
+    std::string problem;
+  };
+  for (const Case& c : {
+           Case{std::string(200000, '1'), "line 1 is longer than 65536 characters"},
+           Case{"hc\n1000\n" + std::string(65537, '1') + "\n2000\n",
+                "line 3 is longer than 65536 characters"},
+           Case{"hc," + std::string(60000, 'x') + "\n1\n",
+                "column 2 \"" + std::string(21, 'x') + "...\": no such option"},
+           Case{"hc[" + std::string(60000, 'f') + "]\n1\n",
+                "column 1 \"hc[" + std::string(18, 'f') + "...\": unknown unit (ft, m)"},
+       }) {
+    Table t(c.input);
+    EXPECT_EQ(t.outcome.problem, c.problem) << c.input.substr(0, 40);
+  }
+}
+
 TEST(CalculatorTable, ByteOrderMarkAndBlankLines) {
   Table t("\xEF\xBB\xBFhc\n\n1000\n\n");
   EXPECT_EQ(t.outcome.problem, "");
@@ -275,6 +296,20 @@ TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   EXPECT_EQ(text.status, 0);
   EXPECT_TRUE(text.output.starts_with("Row 1: hc=1000\nA: Pressure Altitude (Hc)   = 1000.000 ft"))
       << text.output;
+}
+
+// A named table is a regular file, as the other programs' named inputs are; a pipe comes
+// through "-", and an endless line there ends the table at its limit with status 1.
+TEST(BaromixCommandLine, ANamedTableIsARegularFileAndAnEndlessLineIsRefused) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    CommandLine run({"--table", device});
+    EXPECT_EQ(run.status, 1) << device;
+    EXPECT_EQ(run.message, "baromix: " + std::string(device) +
+                               ": cannot be opened (it is not a regular file)\n");
+  }
+  CommandLine endless({"--table", "-"}, std::string(1 << 20, '1'));
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.message, "baromix: standard input: line 1 is longer than 65536 characters\n");
 }
 
 TEST(BaromixCommandLine, FileNamesInMessagesArePrintable) {

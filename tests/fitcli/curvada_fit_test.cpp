@@ -248,4 +248,23 @@ TEST_F(CurvadaFit, RunningOutOfMemoryIsARefusal) {
   EXPECT_EQ(message, "curvada-fit: " + input + ": not enough memory\n");
 }
 
+// An input without line ends is refused at the line limit while it is read, not after it was
+// held whole: standard input from /dev/zero answers at once, and so does a pipe of digits.
+TEST_F(CurvadaFit, AnEndlessLineIsRefusedAtItsLimit) {
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const std::string stderr_file = (dir_ / "err.txt").string();
+  for (const std::string feed : {"< /dev/zero", "< /dev/zero head -c 300000000 | tr '\\0' 1 |"}) {
+    const bool piped = feed.back() == '|';
+    const std::string command = (piped ? feed + " " : "") + "timeout 10 " + program + " -" +
+                                (piped ? "" : " " + feed) + " 2> " + stderr_file;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    std::ifstream in(stderr_file);
+    const std::string message((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(message, "curvada-fit: standard input: line 1 is longer than 65536 characters\n")
+        << command;
+  }
+}
+
 }  // namespace
