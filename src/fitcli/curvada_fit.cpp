@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr char kCannotWriteOutput[] = "curvada-fit: standard output cannot be written\n";
+
 // The line on standard error for a refusal: "curvada-fit: what, where: why".
 std::string ErrorLine(const Refusal& refusal) {
   return "curvada-fit: " + refusal.Text() + "\n";
@@ -120,10 +122,12 @@ Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, 
   return ScreenFitOfPoints(input.x, input.y, order, header);
 }
 
-// The files --plot and --save ask for, each built whole, then written together. Refused when
-// one cannot be built or written.
-Outcome<> WriteOutputFiles(const FitOptions& options, const FitInput& input,
-                           const Outcome<DataSet>& screen_fit, const ReportFitResult& fit) {
+// The files --plot and --save ask for, each built whole, then staged together (put in place
+// only when the whole run succeeded). Refused when one cannot be built or written.
+Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& options,
+                                                         const FitInput& input,
+                                                         const Outcome<DataSet>& screen_fit,
+                                                         const ReportFitResult& fit) {
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
     Outcome<std::string> bytes =
@@ -138,7 +142,7 @@ Outcome<> WriteOutputFiles(const FitOptions& options, const FitInput& input,
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.save, std::move(*bytes)});
   }
-  return WriteOutputs(outputs);
+  return StageOutputs(std::move(outputs));
 }
 
 // The report in the format asked for.
@@ -154,8 +158,15 @@ std::string FormatReport(OutputFormat format, const BatchReport& report) {
   return TextReport(report);
 }
 
-// The run once the options are read: the report, or the refusal that ended it.
-Outcome<std::string> FitAndReport(const FitOptions& options) {
+// What a run made: the report and its output files, staged.
+struct FitRun {
+  std::string report;
+  std::vector<StagedReplacement> outputs;
+};
+
+// The run once the options are read: the report and staged outputs, or the refusal that ended
+// it.
+Outcome<FitRun> FitAndReport(const FitOptions& options) {
   if (Outcome<> names = CheckOutputNames(options); !names) return names.refusal();
   const std::string source = SourceName(options);
   const Outcome<FitInput> input = ReadPoints(options, source);
@@ -173,8 +184,9 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
     return fitted.refusal();
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
-  if (Outcome<> written = WriteOutputFiles(options, *input, screen_fit, report.fit); !written)
-    return written.refusal();
+  Outcome<std::vector<StagedReplacement>> outputs =
+      StageOutputFiles(options, *input, screen_fit, report.fit);
+  if (!outputs) return outputs.refusal();
 
   if (screen_fit)
     report.normalised = &*screen_fit;
@@ -183,7 +195,7 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;
-  return FormatReport(options.format, report);
+  return FitRun{FormatReport(options.format, report), std::move(*outputs)};
 }
 
 // The options read, or a usage refusal; an exception while reading them is one too.
@@ -196,7 +208,7 @@ Outcome<FitCommand> GuardedOptions(const std::vector<std::string>& args) {
 }
 
 // The run's report; an exception raised by a library or the allocator is a refusal like any.
-Outcome<std::string> GuardedReport(const FitOptions& options) {
+Outcome<FitRun> GuardedReport(const FitOptions& options) {
   try {
     return FitAndReport(options);
   } catch (...) {
@@ -207,20 +219,40 @@ Outcome<std::string> GuardedReport(const FitOptions& options) {
 }  // namespace
 
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  return RunCurvadaFit(args, err, [&out](const std::string& report) {
+    out += report;
+    return true;
+  });
+}
+
+int RunCurvadaFit(const std::vector<std::string>& args, std::string& err,
+                  const std::function<bool(const std::string&)>& write_out) {
   const Outcome<FitCommand> command = GuardedOptions(args);
   if (!command) {
     err = ErrorLine(command.refusal());
     return 2;
   }
   if (!command->options) {
-    out = command->output;
+    if (!write_out(command->output)) {
+      err = kCannotWriteOutput;
+      return 1;
+    }
     return 0;
   }
-  Outcome<std::string> report = GuardedReport(*command->options);
-  if (!report) {
-    err = ErrorLine(report.refusal());
+  Outcome<FitRun> run = GuardedReport(*command->options);
+  if (!run) {
+    err = ErrorLine(run.refusal());
     return 1;
   }
-  out = std::move(*report);
+  // The output files go in place only after the report reached standard output: a run that
+  // fails there leaves none behind (their staged copies are removed).
+  if (!write_out(run->report)) {
+    err = kCannotWriteOutput;
+    return 1;
+  }
+  if (Outcome<> put = CommitOutputs(run->outputs); !put) {
+    err = ErrorLine(put.refusal());
+    return 1;
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // curvada-fit from its arguments to its output: the whole program but for the process.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,3 +9,9 @@
 // failure's one line to `err`. Returns the exit status: 0 done, 1 input refused or no result,
 // 2 usage error.
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+// The same, the report (or the help or version text) handed to `write_out`, which says whether
+// it could be written: output files are put in place only after it was, and a run whose report
+// cannot be written fails (status 1) and leaves no output file behind.
+int RunCurvadaFit(const std::vector<std::string>& args, std::string& err,
+                  const std::function<bool(const std::string&)>& write_out);

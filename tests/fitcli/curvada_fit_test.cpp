@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +266,48 @@ TEST_F(CurvadaFit, AnEndlessLineIsRefusedAtItsLimit) {
     EXPECT_EQ(message, "curvada-fit: standard input: line 1 is longer than 65536 characters\n")
         << command;
   }
+}
+
+// The output files go in place only after the report reached standard output: a run whose
+// report cannot be written fails and leaves neither a new file nor a changed old one, nor a
+// temporary, beside them.
+TEST_F(CurvadaFit, NoOutputFileIsLeftWhenStandardOutputFails) {
+  const std::string good = File("good.csv", kParabola);
+  const std::string old_plot = File("old.svg", "<svg>the old picture</svg>");
+  const std::string dat = (dir_ / "new.dat").string();
+  const std::vector<std::string> args = {"--order", "2", "--save", dat, "--plot", old_plot, good};
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(RunCurvadaFit(args, err, [](const std::string&) { return false; }), 1);
+  EXPECT_EQ(err, "curvada-fit: standard output cannot be written\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "old.svg"}));
+  std::ifstream kept(old_plot);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "<svg>the old picture</svg>");
+
+  // The same run with an output that takes the report puts both files in place.
+  std::string report;
+  EXPECT_EQ(RunCurvadaFit(args, err,
+                          [&](const std::string& r) {
+                            report = r;
+                            return true;
+                          }),
+            0);
+  EXPECT_NE(report.find("Order 2"), std::string::npos);
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "new.dat", "old.svg"}));
+
+  // As a user meets it: standard output on a full device.
+  fs::remove(dat);
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const int status = std::system((program + " --order 2 --save " + dat + " --plot " + old_plot +
+                                  " " + good + " > /dev/full 2> /dev/null")
+                                     .c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "old.svg"}));
 }
 
 }  // namespace
