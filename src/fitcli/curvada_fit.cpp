@@ -14,6 +14,7 @@
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
+#include "fitcli/point_figures.h"
 #include "runtime/exception_reason.h"
 #include "text/message_text.h"
 
@@ -162,6 +163,9 @@ std::string FormatReport(OutputFormat format, const BatchReport& report) {
 struct FitRun {
   std::string report;
   std::vector<StagedReplacement> outputs;
+  // Notes on figures left out (not finite), for standard error where the report has no room
+  // for them (CSV, JSON); the text report carries its own.
+  std::vector<std::string> notes;
 };
 
 // The run once the options are read: the report and staged outputs, or the refusal that ended
@@ -195,7 +199,9 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;
-  return FitRun{FormatReport(options.format, report), std::move(*outputs)};
+  std::vector<std::string> notes;
+  if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report);
+  return FitRun{FormatReport(options.format, report), std::move(*outputs), std::move(notes)};
 }
 
 // The options read, or a usage refusal; an exception while reading them is one too.
@@ -254,5 +260,6 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& err,
     err = ErrorLine(put.refusal());
     return 1;
   }
+  for (const std::string& note : run->notes) err += "curvada-fit: note: " + note + "\n";
   return 0;
 }

@@ -310,4 +310,35 @@ TEST_F(CurvadaFit, NoOutputFileIsLeftWhenStandardOutputFails) {
   EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "old.svg"}));
 }
 
+// A figure beyond the double's range is n/a in text and CSV and null in JSON, with a note that
+// says which and why (in the text report, on standard error for CSV and JSON); never INF, inf.
+TEST_F(CurvadaFit, FiguresBeyondTheDoublesRangeAreNaWithANote) {
+  // The line through the points fits 3.4e307 at X = 2 against -1.7e308: the residual
+  // -2.04e308 overflows; so does the one at X = 3.
+  const std::string big = File("big.csv", "x,y\n1,1.7e308\n2,-1.7e308\n3,1.7e308\n4,-1.7e308\n");
+  const std::string note = "the residual of 2 of 4 points is n/a: beyond the double's range";
+  ASSERT_EQ(Run({"--order", "1", "--points", big}), 0) << err;
+  EXPECT_EQ(out.find("INF"), std::string::npos) << out;
+  EXPECT_NE(out.find("Note: " + note + "\n"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "csv", big}), 0) << err;
+  EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a\n3,1.7e+308,-3.4e+307,n/a\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+  EXPECT_EQ(err, "curvada-fit: note: " + note + "\n");
+
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", big}), 0) << err;
+  const nlohmann::json json = nlohmann::json::parse(out);
+  EXPECT_TRUE(json["fitted_points"][1]["residual"].is_null());
+  EXPECT_TRUE(json["fitted_points"][2]["residual"].is_null());
+  // 1.7e308 - (a0 + a1) of the line: 6.8e307 to the fit's last digits.
+  EXPECT_NEAR(json["fitted_points"][0]["residual"].get<double>() / 6.8e307, 1, 1e-12);
+  EXPECT_EQ(err, "curvada-fit: note: " + note + "\n");
+
+  // Points whose figures are all numbers give no note.
+  ASSERT_EQ(Run({"--order", "2", "--points", "--format", "csv", File("p.csv", kParabola)}), 0);
+  EXPECT_EQ(err, "");
+}
+
 }  // namespace
