@@ -43,6 +43,12 @@ class CurvadaFit : public ::testing::Test {
   std::string out, err;
 };
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // F = 1 + x^2 at X = -2..3 with small deviations: a quadratic with 3 degrees of freedom.
 const char kParabola[] = "x,y\n-2,5\n-1,2\n0,1\n1,2\n2,5.1\n3,10\n";
 
@@ -59,6 +65,15 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{"--order", "15", good}, 2, "--order"},
       {{"--level", "inf", good}, 2, "--level: \"inf\""},
       {{"--level", "100", good}, 2, "--level"},
+      // The classic plot's title line holds 60 characters: more is refused, not cut.
+      {{"--style", "classic", "--plot", (dir_ / "t.png").string(), "--title", std::string(61, 't'),
+        good},
+       2,
+       "--title: \"ttttttttttttttttttttt...\" is longer than 60 characters (--style classic)"},
+      {{"--style", "classic", "--plot", (dir_ / "t.png").string(), "--title",
+        Repeated("\xc3\xa9", 61), good},
+       2,
+       "is longer than 60 characters"},
       // Below 100 as a double, but 0.5 + level/200 rounds to 1 (or to 0.5): no t quantile.
       {{"--level", "99.99999999999999", good}, 2, "too close to 0 or 100 for a t quantile"},
       {{"--level", "99.999999999999995", good}, 2, "--level"},
@@ -81,6 +96,20 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
+}
+
+// The classic plot takes a title of 60 characters, the report plot a longer one too (it fits
+// its title to its width).
+TEST_F(CurvadaFit, ATitleOfSixtyCharactersIsTaken) {
+  const std::string good = File("good.csv", kParabola);
+  for (const std::string& title : {std::string(60, 't'), Repeated("\xc3\xa9", 60)}) {
+    EXPECT_EQ(
+        Run({"--style", "classic", "--plot", (dir_ / "t.png").string(), "--title", title, good}), 0)
+        << err;
+    EXPECT_TRUE(fs::exists(dir_ / "t.png"));
+  }
+  EXPECT_EQ(Run({"--plot", (dir_ / "r.png").string(), "--title", std::string(61, 't'), good}), 0)
+      << err;
 }
 
 TEST_F(CurvadaFit, HelpAndVersionEndWithZero) {
