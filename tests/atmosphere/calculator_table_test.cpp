@@ -2,7 +2,9 @@
 // place, the exit statuses and the one-line messages.
 #include "atmosphere/calculator_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -160,6 +162,48 @@ TEST(CalculatorTable, LongLinesStopTheTableAndMessagesQuoteAnExcerpt) {
     Table t(c.input);
     EXPECT_EQ(t.outcome.problem, c.problem) << c.input.substr(0, 40);
   }
+}
+
+// Cells that hold terminal commands (a title change, a screen clear) reach text output only
+// through the safe rendering; CSV keeps them as data in a file and renders them safely on a
+// terminal, as ls shows names.
+TEST(CalculatorTable, HostStringsNeverReachATerminalAsCommands) {
+  const std::string title = "\x1b]0;PWNED\x07";
+  const std::string clear = "\x1b[2J";
+  const std::string input = "hc\n1000" + title + "\n" + clear + "\n";
+  const auto holds_control = [](const std::string& text) {
+    return text.find_first_of("\x1b\x07") != std::string::npos;
+  };
+  const Table text(input, OutputFormat::kText);
+  EXPECT_FALSE(holds_control(text.text)) << text.text;
+  EXPECT_NE(text.text.find("Row 1: hc=1000" + SafeText(title) + "\nrefused: hc \""),
+            std::string::npos)
+      << text.text;
+  EXPECT_NE(text.text.find("Row 2: hc=" + SafeText(clear) + "\nrefused: "), std::string::npos)
+      << text.text;
+
+  const Table csv(input, OutputFormat::kCsv);
+  EXPECT_NE(csv.text.find("\n1000" + title + ","), std::string::npos) << "a file keeps the bytes";
+
+  // The same table with standard output on a terminal.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  MemoryFile in(input);
+  Outcome<BlockReader> reader = BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "t");
+  ASSERT_TRUE(reader);
+  (void)RunTable(*reader, terminal, OutputFormat::kCsv, UnitSystem::kImperial);
+  std::fclose(terminal);
+  std::string shown;
+  char buffer[4096];
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  close(master);
+  EXPECT_NE(shown.find("1000" + SafeText(title)), std::string::npos) << shown;
+  EXPECT_FALSE(holds_control(shown)) << shown;
 }
 
 TEST(CalculatorTable, ByteOrderMarkAndBlankLines) {
