@@ -125,7 +125,7 @@ class TableRun {
       // A message about the input: a short excerpt of the cell, however long it is.
       if (!applied)
         return ShortSafeText(column.header, 40) + " " + Quoted(cell) + ": " +
-               ReasonText(applied.refusal());
+               ShortSafeText(ReasonText(applied.refusal()));
     }
     return {};
   }

@@ -184,6 +184,8 @@ TEST(CalculatorTable, HostStringsNeverReachATerminalAsCommands) {
 
   const Table csv(input, OutputFormat::kCsv);
   EXPECT_NE(csv.text.find("\n1000" + title + ","), std::string::npos) << "a file keeps the bytes";
+  // The error column is a message: it quotes the cell (and the unit read from it) safely.
+  EXPECT_EQ(csv.text.find(title), csv.text.rfind(title)) << csv.text;
 
   // The same table with standard output on a terminal.
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
