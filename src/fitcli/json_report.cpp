@@ -68,10 +68,8 @@ std::string JsonReport(const BatchReport& report) {
   if (report.with_points) {
     json table = json::array();
     for (const PointFigures& p : PointTable(report))
-      table.push_back({{"x", p.x},
-                       {"y", p.y},
-                       {"fitted", Value(p.fitted)},
-                       {"residual", Value(p.residual)}});
+      table.push_back(
+          {{"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}});
     out["fitted_points"] = table;
   }
   return out.dump(2) + "\n";
