@@ -3,13 +3,17 @@
 //
 // The reader either gives points or one error: points come in X and F(X) pairs inside the
 // range, no more than the limit, from columns that exist; an error is one line that names a
-// line of the file (or an option) and carries no control character.
+// line of the file (or an option) and carries no control character. The line limit that readers
+// apply while reading (runtime/block_reader.h), fed the same bytes in blocks cut where the input
+// says, refuses exactly the first line longer than the limit, whatever the cuts.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "dataset/column_file.h"
 #include "fuzz_check.h"
+#include "runtime/block_reader.h"
 
 namespace {
 
@@ -32,11 +36,38 @@ void Check(std::string_view text, const ColumnChoice& choice, const RealRange& r
   for (char c : refusal.why) FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != 127);
 }
 
+// The first line (1-based) longer than `limit` bytes, counted directly; 0 when there is none.
+size_t FirstLongLine(std::string_view text, size_t limit) {
+  size_t line = 1;
+  for (size_t start = 0;; ++line) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (end - start > limit) return line;
+    if (end == text.size()) return 0;
+    start = end + 1;
+  }
+}
+
+void CheckLineLimit(std::string_view text) {
+  constexpr size_t kLimit = 64;
+  LineLimit limit(kLimit);
+  Outcome<> taken = Accepted();
+  // Block sizes from the input's own bytes, 1 to 256.
+  for (size_t at = 0, i = 0; at < text.size() && taken; ++i) {
+    const size_t size = 1 + static_cast<unsigned char>(text[i % text.size()]);
+    taken = limit.Take(text.substr(at, size));
+    at += size;
+  }
+  const size_t expected = FirstLongLine(text, kLimit);
+  FUZZ_CHECK(bool(taken) == (expected == 0));
+  if (!taken) FUZZ_CHECK(taken.refusal().where == "line " + std::to_string(expected));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   (void)DetectFileKind(text);
+  CheckLineLimit(text);
   Check(text, {}, kDoubleRange, 0);
   Check(text, {}, kSixByteRange, 300);
   Check(text, {"2", "1"}, kDoubleRange, 0);

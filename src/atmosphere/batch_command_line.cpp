@@ -11,6 +11,7 @@
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
 #include "runtime/block_reader.h"
+#include "runtime/exception_reason.h"
 #include "text/safe_text.h"
 
 namespace {
@@ -73,12 +74,13 @@ int Finish(std::FILE* out, std::FILE* err, int status) {
 }
 
 int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
-  // A table may come from a pipe or a device, as any tool's input may.
+  // A pipe is read through "-"; a named table must be a regular file, as the other programs'
+  // named inputs are: a device or a FIFO could be endless or never answer.
   const bool standard_input = settings.table == "-";
   const std::string name = standard_input ? "standard input" : settings.table;
   Outcome<BlockReader> reader = standard_input
                                     ? BlockReader::OfDescriptor(fileno(in), FileKinds::kAny, name)
-                                    : BlockReader::Open(settings.table, FileKinds::kAny);
+                                    : BlockReader::Open(settings.table, FileKinds::kRegular);
   if (!reader) {
     Message(err, name + ": cannot be opened (" + reader.refusal().why + ")");
     return kRefused;
@@ -166,9 +168,10 @@ std::string BaromixHelp() {
   return help;
 }
 
-std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
-                                  std::FILE* err) {
-  if (argc < 2) return std::nullopt;
+namespace {
+
+std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
+                              std::FILE* err) {
   CLI::App app("baromix", "baromix");
   app.set_help_flag();
   Settings settings;
@@ -192,6 +195,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     Message(err, std::string(e.what()) + " (try --help)");
+    return kUsage;
+  } catch (...) {
+    Message(err, "options: " + CurrentExceptionReason());
     return kUsage;
   }
   if (settings.help) {
@@ -220,4 +226,18 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   WriteState(text, state, FormatOf(settings.format), UnitsOf(settings.units));
   std::fwrite(text.data(), 1, text.size(), out);
   return Finish(out, err, 0);
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* in, std::FILE* out,
+                                  std::FILE* err) {
+  if (argc < 2) return std::nullopt;
+  // Whatever a library or the allocator raises ends the run with one line, not a core dump.
+  try {
+    return RunOptions(argc, argv, in, out, err);
+  } catch (...) {
+    Message(err, CurrentExceptionReason());
+    return Finish(out, err, kRefused);
+  }
 }

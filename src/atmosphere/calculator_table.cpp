@@ -1,13 +1,18 @@
 // Tables of flight conditions: the one block reader gives the input block by block, libcsv reads
 // its RFC 4180 records, each record is computed as it arrives and its output is gathered in a
-// buffer written in large pieces, so a table of any length runs in constant memory.
+// buffer written in large pieces, so a table of any length runs in constant memory. Host strings
+// (headers, cells) reach text output only through the safe rendering, and CSV output too when
+// it goes to a terminal; in a file or a pipe CSV keeps their bytes as data.
 #include "atmosphere/calculator_table.h"
 
 #include <csv.h>
+#include <unistd.h>
 
 #include <vector>
 
 #include "atmosphere/calculator_options.h"
+#include "text/message_text.h"
+#include "text/safe_text.h"
 
 namespace {
 
@@ -22,7 +27,7 @@ struct Column {
 class TableRun {
  public:
   TableRun(std::FILE* out, OutputFormat format, UnitSystem units)
-      : out_(out), format_(format), units_(units) {}
+      : out_(out), format_(format), units_(units), to_terminal_(isatty(fileno(out)) != 0) {}
 
   void Field(std::string_view text) {
     if (cells_ == row_.size()) row_.emplace_back();
@@ -67,8 +72,8 @@ class TableRun {
       std::string_view unit;
       if (const size_t open = cell.find('['); open != std::string_view::npos) {
         if (!cell.ends_with(']')) {
-          outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
-                             "\": a unit is written in brackets, as hc[ft]";
+          outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
+                             ": a unit is written in brackets, as hc[ft]";
           return;
         }
         name = cell.substr(0, open);
@@ -77,14 +82,14 @@ class TableRun {
       column.option = FindCalculatorOption(name);
       if (column.option == nullptr) {
         outcome_.problem =
-            "column " + std::to_string(i + 1) + " \"" + column.header + "\": no such option";
+            "column " + std::to_string(i + 1) + " " + Quoted(column.header) + ": no such option";
         return;
       }
       const Dimension dimension = column.option->dimension;
       if (!unit.empty() && (dimension == Dimension::kNone || column.option->key == 'Z' ||
                             FindUnit(dimension, unit) == nullptr)) {
-        outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
-                           "\": unknown unit (" + std::string(UnitList(dimension)) + ")";
+        outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
+                           ": unknown unit (" + std::string(UnitList(dimension)) + ")";
         return;
       }
       column.unit = std::string(unit.empty() ? column.option->default_unit : unit);
@@ -99,7 +104,7 @@ class TableRun {
       json_list_open_ = true;
     } else if (format_ == OutputFormat::kCsv) {
       for (const Column& column : columns_) {
-        AppendCsvField(buffer_, column.header);
+        AppendCsvField(buffer_, CsvText(column.header));
         buffer_ += ',';
       }
       AppendCsvHeader(buffer_, units_);
@@ -117,7 +122,10 @@ class TableRun {
       if (cell.empty()) continue;
       const Column& column = columns_[i];
       const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
-      if (!applied) return column.header + " \"" + cell + "\": " + ReasonText(applied.refusal());
+      // A message about the input: a short excerpt of the cell, however long it is.
+      if (!applied)
+        return ShortSafeText(column.header, 40) + " " + Quoted(cell) + ": " +
+               ShortSafeText(ReasonText(applied.refusal()));
     }
     return {};
   }
@@ -145,7 +153,7 @@ class TableRun {
 
   void WriteCsvRow(const AtmosphereState& state, const std::string& error) {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      AppendCsvField(buffer_, Cell(i));
+      AppendCsvField(buffer_, CsvText(Cell(i)));
       buffer_ += ',';
     }
     if (error.empty()) {
@@ -154,7 +162,7 @@ class TableRun {
       buffer_.append(ValueCount() - 1, ',');
     }
     buffer_ += ',';
-    AppendCsvField(buffer_, error);
+    AppendCsvField(buffer_, CsvText(error));
     buffer_ += '\n';
   }
 
@@ -183,17 +191,23 @@ class TableRun {
     for (size_t i = 0; i < columns_.size(); ++i) {
       if (Cell(i).empty()) continue;
       buffer_ += ' ';
-      buffer_ += columns_[i].header;
+      buffer_ += SafeText(columns_[i].header);
       buffer_ += '=';
-      buffer_ += Cell(i);
+      buffer_ += SafeText(Cell(i));
     }
     buffer_ += '\n';
     if (error.empty()) {
       AppendText(buffer_, state, units_);
     } else {
-      buffer_ += "refused: " + error + "\n";
+      buffer_ += "refused: " + SafeText(error) + "\n";
     }
     buffer_ += '\n';
+  }
+
+  // A host string (a header, a cell, an error naming a cell) as a CSV field: its bytes as data
+  // in a file or a pipe, safely rendered on a terminal, as ls shows names.
+  std::string CsvText(std::string_view text) const {
+    return to_terminal_ ? SafeText(text) : std::string(text);
   }
 
   size_t ValueCount() const {
@@ -213,6 +227,7 @@ class TableRun {
   std::FILE* out_;
   OutputFormat format_;
   UnitSystem units_;
+  bool to_terminal_;
   AtmosphereState start_ = StartState();
   std::vector<Column> columns_;
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell
@@ -239,10 +254,16 @@ TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, Unit
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   bool broken = false;
   bool unread = false;  // the file could not be read to its end
+  LineLimit limit(kMaxTableLineBytes);
   for (;;) {
     const Outcome<std::string_view> block = in.Next();
     unread = !block;
     if (unread || block->empty()) break;
+    if (const Outcome<> taken = limit.Take(*block); !taken) {
+      // An endless line (a device of zeros, a pipe without line ends) stops here, not in memory.
+      run.outcome().problem = taken.refusal().where + " " + taken.refusal().why;
+      break;
+    }
     if (csv_parse(&parser, block->data(), block->size(), OnField, OnRecord, &run) !=
         block->size()) {
       broken = true;

@@ -11,6 +11,10 @@
 #include "numbers/number_format.h"
 #include "runtime/block_reader.h"
 
+// No line of a table is longer than this many bytes: a row of a few quantities takes far fewer,
+// and a longer one stops the table as it is read.
+inline constexpr size_t kMaxTableLineBytes = 65536;
+
 struct TableOutcome {
   long rows = 0;        // data rows read
   long refused = 0;     // rows with an error

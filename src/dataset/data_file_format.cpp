@@ -102,6 +102,7 @@ class Reader {
       EndsEarly(out);
       return std::nullopt;
     }
+    if (value && *value == 0 && !NamesZero(scan_.LastToken())) ++out.values_read_as_zero;
     if (!value) {
       const std::string_view token = scan_.LastToken();
       Fail(out, AtLine(scan_.LineNumber(),

@@ -36,6 +36,9 @@ struct DataFileContents {
   // The text stopped at a size limit before the first data set was whole (`error` says so
   // too): nothing of it may be taken, as its last number may be cut short.
   bool too_large = false;
+  // Values of the lines read that were not zero but below the range's smallest magnitude, and
+  // so read as 0.
+  int values_read_as_zero = 0;
 };
 
 // Reads the text of a data file. Stops after the line numbered PointCount. `cut` says that

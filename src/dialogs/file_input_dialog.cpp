@@ -68,6 +68,15 @@ void CautionOnUnnamedPoints(Console& c, const DataFileContents& contents) {
   c.WriteLn("they are X = 0, F(X) = 0");
 }
 
+// Values too small for the build's range read as 0 and enter every fit so: the user must know.
+// curvada87 reads every double, so only a value below the double's own range is 0 there.
+void CautionOnValuesReadAsZero(Console& c, const DataFileContents& contents) {
+  const int zeros = contents.values_read_as_zero;
+  if (zeros == 0 || kFitterRange.min_magnitude == 0) return;
+  c.WriteLn("CAUTION: " + IntField(zeros) + (zeros == 1 ? " value" : " values") +
+            " below 2.9E-39 read as 0");
+}
+
 // A column file's first two numeric columns as X and F(X), at most MaxPoints of them; its header
 // line (or the file's name) becomes the title line. False, with nothing stored, when refused.
 bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing, bool quiet,
@@ -139,6 +148,7 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
       return;
     }
     StoreDataFile(contents, data);
+    CautionOnValuesReadAsZero(c, contents);
     CautionOnUnnamedPoints(c, contents);
     if (UnnamedPoints(contents) > 0) return;
   }

@@ -76,6 +76,58 @@ class MouseWhileOnPlot {
   Console& c_;
 };
 
+// What the codes waiting in the input did: whether they moved the cursor, and whether a key that
+// ends it came.
+struct Taken {
+  bool moved = false;
+  bool ended = false;
+};
+
+// Takes every code waiting (at least one), moves applied in order to `column` and `x`, so that a
+// fast wheel spin or a held arrow costs one drawing, not one per report; stops at Enter or Esc,
+// which end the cursor at once, leaving what follows them waiting.
+Taken TakeWaiting(Console& c, const PlotFrame& f, const PlotScales& s, int& column, Real& x) {
+  Taken taken;
+  do {
+    const int code = c.ReadKey();
+    if (code == key::kEnter || code == key::kEsc) {
+      taken.ended = true;
+      break;
+    }
+    const std::optional<int> target = TargetOf(code, column, f);
+    if (!target) continue;
+    // X follows the column before it is held to the frame, so the readout may show up to one
+    // step beyond the frame; the next step starts again from the edge.
+    column = *target;
+    x = (column - f.FrameLeft) * f.XPerPixel + s.ScaleMinX;
+    column = std::clamp(column, static_cast<int>(f.FrameLeft), static_cast<int>(f.FrameRight));
+    taken.moved = true;
+  } while (c.KeyWaiting());
+  return taken;
+}
+
+// Marks the cursor's cell at `column` on the curve and writes the readout for `x`; the curve's
+// pixel row there.
+int ShowCursor(Console& c, Framebuffer& screen, const PlotFrame& f, const PlotScales& s,
+               const DataSet& data, int column, Real x) {
+  const Real fx = EvaluateFit(data, x);
+  const int row = CurveRow(f, s, fx);
+  screen.MarkCursor(column, row, kCursorMarkColour);
+  c.MoveCursor(kReadoutColumn, 1);
+  c.Write(" X = " + Sci(x) + "  F(x) = " + Sci(fx));
+  return row;
+}
+
+// Flashes the cross at (`column`, `row`) until a key is waiting.
+void FlashUntilKey(Console& c, Framebuffer& screen, const GraphicsImage& cursor, int column,
+                   int row) {
+  do {
+    screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
+    c.Delay(kCursorFlashMs);
+    screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
+  } while (!c.KeyWaiting());
+}
+
 }  // namespace
 
 void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage& cursor,
@@ -85,31 +137,18 @@ void GraphicalInterpolation(Console& c, Framebuffer& screen, const GraphicsImage
   const int colour = screen.Colour();
   const MouseWhileOnPlot mouse(c);
   for (;;) {
-    const Real fx = EvaluateFit(data, x);
-    const int row = CurveRow(f, s, fx);
-    screen.MarkCursor(column, row, kCursorMarkColour);
-    c.MoveCursor(kReadoutColumn, 1);
-    c.Write(" X = " + Sci(x) + "  F(x) = " + Sci(fx));
-
-    int code;
-    std::optional<int> target;
+    const int row = ShowCursor(c, screen, f, s, data, column, x);
+    Taken taken;
     do {
-      do {
-        screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
-        c.Delay(kCursorFlashMs);
-        screen.PutImageXor(column - kCursorHalfWidth, row - kCursorHalfHeight, cursor);
-      } while (!c.KeyWaiting());
-      code = c.ReadKey();
-      target = TargetOf(code, column, f);
-    } while (!target && code != key::kEnter && code != key::kEsc);
-    if (!target) break;
-
-    // X follows the column before it is held to the frame, so the readout may show up to one
-    // step beyond the frame; the next step starts again from the edge.
-    column = *target;
-    x = (column - f.FrameLeft) * f.XPerPixel + s.ScaleMinX;
-    if (column < f.FrameLeft) column = f.FrameLeft;
-    if (column > f.FrameRight) column = f.FrameRight;
+      FlashUntilKey(c, screen, cursor, column, row);
+      taken = TakeWaiting(c, f, s, column, x);
+    } while (!taken.moved && !taken.ended);
+    if (!taken.moved) break;
+    if (taken.ended) {
+      // The moves before the ending key are shown, without waiting for another flash.
+      ShowCursor(c, screen, f, s, data, column, x);
+      break;
+    }
   }
   screen.ClearCursorMark();
   screen.SetColour(colour);

@@ -295,6 +295,11 @@ double StudentQuantile(double p, long dof) {
   return boost::math::quantile(t, p);
 }
 
+bool LevelHasQuantile(double level) {
+  const double p = 0.5 + level / 200.0;
+  return p > 0.5 && p < 1.0;
+}
+
 ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
     : x_(x), y_(y), max_order_(std::max(1, max_order)) {
   const int k = max_order_;
@@ -455,7 +460,12 @@ ValueAt EvaluateAt(const FittedModel& model, double x) {
   const double scale = model.t_quantile * model.f_scale;
   double conf = scale * std::sqrt(model.scaled_variance * q);
   double pred = scale * std::sqrt(model.scaled_variance * (1 + q));
-  if (Finite(out.y) && Finite(conf)) out.confidence = Interval{out.y - conf, out.y + conf};
-  if (Finite(out.y) && Finite(pred)) out.prediction = Interval{out.y - pred, out.y + pred};
+  // An interval is given only when both its ends are numbers: y + conf may overflow.
+  const auto interval = [&](double half) -> std::optional<Interval> {
+    if (!Finite(out.y) || !Finite(out.y - half) || !Finite(out.y + half)) return std::nullopt;
+    return Interval{out.y - half, out.y + half};
+  };
+  out.confidence = interval(conf);
+  out.prediction = interval(pred);
   return out;
 }

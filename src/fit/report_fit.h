@@ -137,3 +137,8 @@ double FittedValue(const FittedModel& model, double x);
 
 // Student t quantile for probability p and dof degrees of freedom (dof >= 1).
 double StudentQuantile(double p, long dof);
+
+// True when a confidence level in percent has a finite t quantile for every degrees of freedom:
+// 0.5 + level/200, the quantile's probability, lies above 0.5 and below 1 as a double (a level
+// such as 99.99999999999999 passes "below 100" but its probability rounds to 1).
+bool LevelHasQuantile(double level);

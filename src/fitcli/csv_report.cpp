@@ -2,6 +2,7 @@
 // curve fitter's normalised figures, each after an empty line with its own header. Numbers in the
 // shortest form that reads back.
 #include "fitcli/batch_report.h"
+#include "fitcli/point_figures.h"
 #include "numbers/number_format.h"
 
 namespace {
@@ -24,11 +25,9 @@ std::string CsvReport(const BatchReport& report) {
            "," + Pair(c.ci) + "\n";
   if (report.with_points) {
     out += "\nx,y,fitted,residual\n";
-    for (size_t i = 0; i < report.x.size(); ++i) {
-      double fitted = FittedValue(report.fit.model, report.x[i]);
-      out += ShortestText(report.x[i]) + "," + ShortestText(report.y[i]) + "," +
-             ShortestText(fitted) + "," + ShortestText(report.y[i] - fitted) + "\n";
-    }
+    for (const PointFigures& p : PointTable(report))
+      out += ShortestText(p.x) + "," + ShortestText(p.y) + "," + Cell(p.fitted) + "," +
+             Cell(p.residual) + "\n";
   }
   if (!report.at.empty()) {
     out += "\nx,y,confidence_low,confidence_high,prediction_low,prediction_high\n";

@@ -14,9 +14,13 @@
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
+#include "fitcli/point_figures.h"
+#include "runtime/exception_reason.h"
 #include "text/message_text.h"
 
 namespace {
+
+constexpr char kCannotWriteOutput[] = "curvada-fit: standard output cannot be written\n";
 
 // The line on standard error for a refusal: "curvada-fit: what, where: why".
 std::string ErrorLine(const Refusal& refusal) {
@@ -51,6 +55,8 @@ Outcome<> CheckOutputNames(const FitOptions& options) {
 // The points of the input. Refused (what the source) when it cannot be read or holds none.
 Outcome<FitInput> ReadPoints(const FitOptions& options, const std::string& source) {
   const Outcome<std::string> text = ReadInputFile(options.file);
+  if (!text && !text.refusal().where.empty())
+    return Refusal{source, "", text.refusal().where + " " + text.refusal().why};  // a long line
   if (!text) return Refusal{source, "", "cannot be read: " + text.refusal().why};
   Outcome<FitInput> read = PointsOfText(*text, options.columns);
   if (!read) return Refusal{source, "", read.refusal().Text()};
@@ -117,10 +123,12 @@ Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, 
   return ScreenFitOfPoints(input.x, input.y, order, header);
 }
 
-// The files --plot and --save ask for, each built whole, then written together. Refused when
-// one cannot be built or written.
-Outcome<> WriteOutputFiles(const FitOptions& options, const FitInput& input,
-                           const Outcome<DataSet>& screen_fit, const ReportFitResult& fit) {
+// The files --plot and --save ask for, each built whole, then staged together (put in place
+// only when the whole run succeeded). Refused when one cannot be built or written.
+Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& options,
+                                                         const FitInput& input,
+                                                         const Outcome<DataSet>& screen_fit,
+                                                         const ReportFitResult& fit) {
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
     Outcome<std::string> bytes =
@@ -135,7 +143,7 @@ Outcome<> WriteOutputFiles(const FitOptions& options, const FitInput& input,
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.save, std::move(*bytes)});
   }
-  return WriteOutputs(outputs);
+  return StageOutputs(std::move(outputs));
 }
 
 // The report in the format asked for.
@@ -151,8 +159,18 @@ std::string FormatReport(OutputFormat format, const BatchReport& report) {
   return TextReport(report);
 }
 
-// The run once the options are read: the report, or the refusal that ended it.
-Outcome<std::string> FitAndReport(const FitOptions& options) {
+// What a run made: the report and its output files, staged.
+struct FitRun {
+  std::string report;
+  std::vector<StagedReplacement> outputs;
+  // Notes on figures left out (not finite), for standard error where the report has no room
+  // for them (CSV, JSON); the text report carries its own.
+  std::vector<std::string> notes;
+};
+
+// The run once the options are read: the report and staged outputs, or the refusal that ended
+// it.
+Outcome<FitRun> FitAndReport(const FitOptions& options) {
   if (Outcome<> names = CheckOutputNames(options); !names) return names.refusal();
   const std::string source = SourceName(options);
   const Outcome<FitInput> input = ReadPoints(options, source);
@@ -170,8 +188,9 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
     return fitted.refusal();
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
-  if (Outcome<> written = WriteOutputFiles(options, *input, screen_fit, report.fit); !written)
-    return written.refusal();
+  Outcome<std::vector<StagedReplacement>> outputs =
+      StageOutputFiles(options, *input, screen_fit, report.fit);
+  if (!outputs) return outputs.refusal();
 
   if (screen_fit)
     report.normalised = &*screen_fit;
@@ -180,26 +199,67 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;
-  return FormatReport(options.format, report);
+  std::vector<std::string> notes;
+  if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report);
+  return FitRun{FormatReport(options.format, report), std::move(*outputs), std::move(notes)};
+}
+
+// The options read, or a usage refusal; an exception while reading them is one too.
+Outcome<FitCommand> GuardedOptions(const std::vector<std::string>& args) {
+  try {
+    return ParseFitOptions(args);
+  } catch (...) {
+    return Refusal{"options", "", CurrentExceptionReason()};
+  }
+}
+
+// The run's report; an exception raised by a library or the allocator is a refusal like any.
+Outcome<FitRun> GuardedReport(const FitOptions& options) {
+  try {
+    return FitAndReport(options);
+  } catch (...) {
+    return Refusal{SourceName(options), "", CurrentExceptionReason()};
+  }
 }
 
 }  // namespace
 
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  const Outcome<FitCommand> command = ParseFitOptions(args);
+  return RunCurvadaFit(args, err, [&out](const std::string& report) {
+    out += report;
+    return true;
+  });
+}
+
+int RunCurvadaFit(const std::vector<std::string>& args, std::string& err,
+                  const std::function<bool(const std::string&)>& write_out) {
+  const Outcome<FitCommand> command = GuardedOptions(args);
   if (!command) {
     err = ErrorLine(command.refusal());
     return 2;
   }
   if (!command->options) {
-    out = command->output;
+    if (!write_out(command->output)) {
+      err = kCannotWriteOutput;
+      return 1;
+    }
     return 0;
   }
-  Outcome<std::string> report = FitAndReport(*command->options);
-  if (!report) {
-    err = ErrorLine(report.refusal());
+  Outcome<FitRun> run = GuardedReport(*command->options);
+  if (!run) {
+    err = ErrorLine(run.refusal());
     return 1;
   }
-  out = std::move(*report);
+  // The output files go in place only after the report reached standard output: a run that
+  // fails there leaves none behind (their staged copies are removed).
+  if (!write_out(run->report)) {
+    err = kCannotWriteOutput;
+    return 1;
+  }
+  if (Outcome<> put = CommitOutputs(run->outputs); !put) {
+    err = ErrorLine(put.refusal());
+    return 1;
+  }
+  for (const std::string& note : run->notes) err += "curvada-fit: note: " + note + "\n";
   return 0;
 }

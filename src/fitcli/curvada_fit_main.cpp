@@ -5,6 +5,7 @@
 
 #include "fitcli/curvada_fit.h"
 #include "runtime/bounded_write.h"
+#include "runtime/exception_reason.h"
 
 namespace {
 
@@ -19,11 +20,14 @@ bool WriteText(int fd, const std::string& text) {
 int main(int argc, char** argv) {
   // A reader that goes away is a failed write, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string out, err;
-  int status = RunCurvadaFit(args, out, err);
-  if (!out.empty() && !WriteText(1, out)) {
-    WriteText(2, "curvada-fit: standard output cannot be written\n");
+  std::string err;
+  int status = 1;
+  try {
+    status = RunCurvadaFit(std::vector<std::string>(argv + 1, argv + argc), err,
+                           [](const std::string& report) { return WriteText(1, report); });
+  } catch (...) {
+    // The run's own steps turn exceptions into refusals; this is the last edge.
+    WriteText(2, "curvada-fit: " + CurrentExceptionReason() + "\n");
     return 1;
   }
   if (!err.empty()) WriteText(2, err);

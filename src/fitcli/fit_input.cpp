@@ -72,9 +72,11 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
 
 Outcome<std::string> ReadInputFile(const std::string& path) {
   const bool standard_input = path == "-";
-  Outcome<FileText> text = ReadWhole(
+  // The line limit holds while reading: an endless line is refused at its limit.
+  Outcome<FileText> text = ReadWholeLines(
       standard_input ? BlockReader::OfDescriptor(0, FileKinds::kAnyButAFolder, "standard input")
-                     : BlockReader::Open(path, FileKinds::kRegular));
+                     : BlockReader::Open(path, FileKinds::kRegular),
+      kMaxInputLineBytes);
   if (text) return std::move(text->bytes);
   Refusal refusal = text.refusal();
   // curvada-fit's own word for a folder.

@@ -27,5 +27,6 @@ inline constexpr size_t kMaxInputLineBytes = 65536;
 
 // The bytes of a file ("-": standard input, which may be a pipe). A named file must be a
 // regular file: a device or a pipe could be endless or never end. A refusal's `why` is the
-// reason ("is a folder", "it is not a regular file", the system's words).
+// reason ("is a folder", "it is not a regular file", the system's words); a line longer than
+// kMaxInputLineBytes is refused as it is read, with `where` "line N".
 Outcome<std::string> ReadInputFile(const std::string& path);

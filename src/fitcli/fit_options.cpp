@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fit/report_fit.h"
 #include "numbers/number_reading.h"
 #include "plot/plot_scales.h"
 #include "text/cp437.h"
@@ -55,6 +56,17 @@ std::string PlotTitle(const std::string& utf8) {
     i += n > 0 ? static_cast<size_t>(n) : 1;
   }
   return out;
+}
+
+// The characters of a title as the plot counts them: a UTF-8 sequence or a byte that is none.
+size_t TitleCharacters(const std::string& utf8) {
+  size_t count = 0;
+  for (size_t i = 0; i < utf8.size(); ++count) {
+    char32_t ch = 0;
+    const int n = Utf8SequenceAt(utf8, i, ch);
+    i += n > 0 ? static_cast<size_t>(n) : 1;
+  }
+  return count;
 }
 
 // The plot options (--plot, --title, --grid, --dense, --scales) into `options`.
@@ -173,6 +185,8 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
     std::optional<Real> v = ReadNumber(level);
     if (!v || !(*v > 0 && *v < 100))
       return UsageError("--level", Quoted(level) + " is not a percentage above 0 and below 100");
+    if (!LevelHasQuantile(*v))
+      return UsageError("--level", Quoted(level) + " is too close to 0 or 100 for a t quantile");
     options.level = *v;
   }
   for (const std::string& text : at) {
@@ -189,6 +203,13 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       ReadReportPlotOptions(plot_texts, {plot, title, grid, dense, !scales.empty()});
   if (!report_plot) return report_plot.refusal();
   options.report_plot = std::move(*report_plot);
+  // The classic plot's title line holds kPlotTitleLength characters: a longer title is refused
+  // there rather than cut without a word (the report plot fits its title to its width).
+  if (title && options.report_plot.style == PlotStyle::kClassic &&
+      TitleCharacters(*title) > kPlotTitleLength)
+    return UsageError("--title", Quoted(*title) + " is longer than " +
+                                     std::to_string(kPlotTitleLength) +
+                                     " characters (--style classic)");
   options.save = save;
   return FitCommand{std::move(options), ""};
 }

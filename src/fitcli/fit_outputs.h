@@ -1,5 +1,6 @@
 // curvada-fit's output files: the plot (PNG or SVG) and the curve fitter's data file, built
-// whole in memory before anything is written, then written by the replace rule.
+// whole in memory before anything is written, then staged by the replace rule and put in place
+// only when the whole run succeeded.
 #pragma once
 
 #include <span>
@@ -11,6 +12,7 @@
 #include "fitcli/fit_input.h"
 #include "fitcli/fit_options.h"
 #include "numbers/refusal.h"
+#include "runtime/replace_file.h"
 
 // The bytes of --plot with --style classic: the Graph command's plot of the points (at most 300)
 // with the curve of the screens' fit, or of the report fit where the screens' fit is refused (a
@@ -47,6 +49,11 @@ struct OutputFile {
   std::string bytes;  // the whole contents
 };
 
-// Writes each file by the replace rule. Refused (what the file's name) when one cannot be
-// written; the files this call created are removed then.
-Outcome<> WriteOutputs(const std::vector<OutputFile>& files);
+// Each file staged by the replace rule (written beside its target, not yet in place). Refused
+// (what the file's name) when one cannot be written; nothing is left behind then.
+Outcome<std::vector<StagedReplacement>> StageOutputs(std::vector<OutputFile> files);
+
+// The staged files put in place, once the rest of the run (standard output included)
+// succeeded. Refused (what the file's name) when one cannot be; the files this call created
+// are removed then.
+Outcome<> CommitOutputs(std::vector<StagedReplacement>& staged);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fitcli/batch_report.h"
+#include "fitcli/point_figures.h"
 
 namespace {
 
@@ -66,13 +67,9 @@ std::string JsonReport(const BatchReport& report) {
   out["at"] = at;
   if (report.with_points) {
     json table = json::array();
-    for (size_t i = 0; i < report.x.size(); ++i) {
-      double fitted = FittedValue(fit.model, report.x[i]);
-      table.push_back({{"x", report.x[i]},
-                       {"y", report.y[i]},
-                       {"fitted", fitted},
-                       {"residual", report.y[i] - fitted}});
-    }
+    for (const PointFigures& p : PointTable(report))
+      table.push_back(
+          {{"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}});
     out["fitted_points"] = table;
   }
   return out.dump(2) + "\n";

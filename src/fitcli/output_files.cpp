@@ -1,5 +1,6 @@
 // Output files: an output is never one of the inputs, and a run that fails leaves no file it
-// created behind; an old file is replaced only whole (ReplaceFile).
+// created behind; an old file is replaced only whole, and only once the run succeeded
+// (StagedReplacement).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,15 +20,27 @@ bool IsStandardInput(const std::string& name) {
          in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
-Outcome<> WriteOutputs(const std::vector<OutputFile>& files) {
+Outcome<std::vector<StagedReplacement>> StageOutputs(std::vector<OutputFile> files) {
+  std::vector<StagedReplacement> staged;
+  for (OutputFile& file : files) {
+    Outcome<StagedReplacement> one = StagedReplacement::Stage(file.name, std::move(file.bytes));
+    if (!one)
+      return Refusal{ShortSafeText(file.name), "", "cannot be written: " + one.refusal().why};
+    staged.push_back(std::move(*one));
+  }
+  return staged;
+}
+
+Outcome<> CommitOutputs(std::vector<StagedReplacement>& staged) {
   std::vector<std::string> created;
-  for (const OutputFile& file : files) {
-    const ReplaceResult result = ReplaceFile(file.name, file.bytes);
-    if (!result.ok) {
+  for (StagedReplacement& file : staged) {
+    const Outcome<> put = file.Commit();
+    if (!put) {
       for (const std::string& name : created) unlink(name.c_str());
-      return Refusal{ShortSafeText(file.name), "", "cannot be written: " + result.error};
+      return Refusal{ShortSafeText(put.refusal().what), "",
+                     "cannot be written: " + put.refusal().why};
     }
-    if (result.way == ReplaceWay::kNewFile) created.push_back(file.name);
+    if (file.Created()) created.push_back(file.Path());
   }
   return Accepted();
 }

@@ -6,6 +6,7 @@
 
 #include "dataset/fit_report_text.h"
 #include "fitcli/batch_report.h"
+#include "fitcli/point_figures.h"
 
 namespace {
 
@@ -107,11 +108,10 @@ std::string TextReport(const BatchReport& report) {
   if (report.with_points) {
     out += "\n" + Column("X", 23) + Column("F(X)", 23) + Column("fitted", 23) +
            Column("residual", 23) + "\n";
-    for (size_t i = 0; i < report.x.size(); ++i) {
-      double fitted = FittedValue(fit.model, report.x[i]);
-      out += Column(Sci(report.x[i]), 23) + Column(Sci(report.y[i]), 23) + Column(Sci(fitted), 23) +
-             Column(Sci(report.y[i] - fitted), 23) + "\n";
-    }
+    for (const PointFigures& p : PointTable(report))
+      out += Column(Sci(p.x), 23) + Column(Sci(p.y), 23) + Column(Sci(p.fitted), 23) +
+             Column(Sci(p.residual), 23) + "\n";
+    for (const std::string& note : NonFiniteNotes(report)) out += "Note: " + note + "\n";
   }
   if (report.selection) {
     out += "\norder" + Column("residual_sd", 15) + Column("adj_R-squared", 15) +

@@ -37,6 +37,11 @@ bool HasRealSyntax(std::string_view s) {
   return i == s.size();
 }
 
+bool NamesZero(std::string_view s) {
+  const std::string_view mantissa = s.substr(0, s.find_first_of("Ee"));
+  return mantissa.find_first_of("123456789") == std::string_view::npos;
+}
+
 std::optional<int16_t> ParseInteger(std::string_view s) {
   if (s.empty()) return std::nullopt;
   if (s[0] == '$') {

@@ -20,6 +20,9 @@ std::optional<int16_t> ParseInteger(std::string_view token);
 std::optional<Real> ParseReal(std::string_view token, const RealRange& range);
 // True when the token is written as a real, whatever its magnitude.
 bool HasRealSyntax(std::string_view token);
+// True when the digits of the token before any exponent are all 0: it names zero itself, so
+// reading it as 0 loses nothing (a token with another digit that reads as 0 was too small).
+bool NamesZero(std::string_view token);
 
 // True for the characters that separate numbers: blank, tab, CR, LF.
 inline bool IsNumberSeparator(char c) {

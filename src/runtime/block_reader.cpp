@@ -71,6 +71,37 @@ Outcome<FileText> ReadWhole(Outcome<BlockReader> opened, size_t max_bytes) {
   return text;
 }
 
+Outcome<> LineLimit::Take(std::string_view block) {
+  for (size_t start = 0; start < block.size();) {
+    const size_t end = block.find('\n', start);
+    const size_t piece = (end == std::string_view::npos ? block.size() : end) - start;
+    length_ += piece;
+    if (length_ > max_line_)
+      return Refusal{"", "line " + std::to_string(line_),
+                     "is longer than " + std::to_string(max_line_) + " characters"};
+    if (end == std::string_view::npos) break;
+    ++line_;
+    length_ = 0;
+    start = end + 1;
+  }
+  return Accepted();
+}
+
+Outcome<FileText> ReadWholeLines(Outcome<BlockReader> opened, size_t max_line) {
+  if (!opened) return opened.refusal();
+  BlockReader& reader = *opened;
+  FileText text;
+  text.bytes.reserve(reader.SizeHint());
+  LineLimit limit(max_line);
+  for (;;) {
+    Outcome<std::string_view> block = reader.Next();
+    if (!block) return block.refusal();
+    if (block->empty()) return text;
+    if (Outcome<> taken = limit.Take(*block); !taken) return taken.refusal();
+    text.bytes += *block;
+  }
+}
+
 Outcome<FileText> ReadTextFile(const std::string& path, size_t max_bytes) {
   return ReadWhole(BlockReader::Open(path, FileKinds::kRegular), max_bytes);
 }

@@ -73,5 +73,26 @@ struct FileText {
 Outcome<FileText> ReadWhole(Outcome<BlockReader> opened,
                             size_t max_bytes = static_cast<size_t>(-1));
 
+// The rest of what an opened reader gives, or its refusal, or, as soon as a line grows beyond
+// `max_line` bytes (its end not yet read), the refusal {name, "line N", "is longer than
+// <max_line> characters"}: an input without line ends (a device of zeros, a pipe that never
+// ends a line) costs a line's worth of memory, not the machine's.
+Outcome<FileText> ReadWholeLines(Outcome<BlockReader> opened, size_t max_line);
+
+// Counts lines through blocks as they come and refuses the first one longer than a limit, for
+// readers that hand blocks on (a table) rather than keep them.
+class LineLimit {
+ public:
+  explicit LineLimit(size_t max_line) : max_line_(max_line) {}
+  // Takes the next block; refused ("line N", "is longer than <max_line> characters") when the
+  // line under way grew beyond the limit.
+  Outcome<> Take(std::string_view block);
+
+ private:
+  size_t max_line_;
+  size_t line_ = 1;
+  size_t length_ = 0;  // of the line under way
+};
+
 // The regular file `path`, at most `max_bytes` of it.
 Outcome<FileText> ReadTextFile(const std::string& path, size_t max_bytes = kMaxTextFileBytes);

@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "runtime/block_reader.h"
 #include "runtime/file_descriptor.h"
+#include "runtime/planted_link.h"
 
 namespace {
 
@@ -71,24 +73,46 @@ bool KeepWhatItWas(int fd, const struct stat& old) {
          (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// A new file beside `target`, renamed over it once it is whole and synced.
-Beside WriteBeside(const std::string& target, const struct stat& old, std::string_view content,
-                   const FileCalls& calls, int& err) {
-  std::string temp = FolderOf(target) + "/.curvada-save-XXXXXX";
+// The mode a new file gets from open(..., 0666): the process's umask applied.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A new file beside `target` holding `content`, whole and synced, its name in `temp`: given the
+// old file's owner, group and mode (`old`), or for a name not yet taken (`old` null) the mode a
+// new file gets. kCannotKeep when it cannot be what the old file was.
+Beside WriteTemporary(const std::string& target, const struct stat* old, std::string_view content,
+                      const FileCalls& calls, std::string& temp, int& err) {
+  temp = FolderOf(target) + "/.curvada-save-XXXXXX";
   Fd fd(calls.make_temp(temp.data()));
   if (!fd.Open()) {
     err = errno;
+    temp.clear();
     return FolderRefuses(err) ? Beside::kCannotKeep : Beside::kFailed;
   }
-  if (!KeepWhatItWas(*fd, old)) {
+  const bool kept = old ? KeepWhatItWas(*fd, *old) : fchmod(*fd, NewFileMode()) == 0;
+  if (!kept) {
     unlink(temp.c_str());
+    temp.clear();
     return Beside::kCannotKeep;
   }
   if (!(calls.write(*fd, content, 0, err) && Noted(calls.fsync(*fd) == 0, err) &&
         Noted(fd.Close(), err))) {
     unlink(temp.c_str());
+    temp.clear();
     return Beside::kFailed;
   }
+  return Beside::kDone;
+}
+
+// A new file beside `target`, renamed over it once it is whole and synced.
+Beside WriteBeside(const std::string& target, const struct stat& old, std::string_view content,
+                   const FileCalls& calls, int& err) {
+  std::string temp;
+  const Beside written = WriteTemporary(target, &old, content, calls, temp, err);
+  if (written != Beside::kDone) return written;
   if (calls.rename(temp.c_str(), target.c_str()) != 0) {
     err = errno;
     unlink(temp.c_str());
@@ -140,6 +164,7 @@ FileCalls SystemFileCalls() {
 }
 
 Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool append) {
+  if (const Outcome<> link = RefusePlantedLink(path); !link) return link;
   Fd fd(OpenForWriting(path, O_WRONLY | (append ? O_APPEND : 0)));
   if (!fd.Open()) return Refusal{path, "", WriteErrorText(errno)};
   if (isatty(*fd)) return Refusal{path, "", "it is a terminal"};
@@ -150,6 +175,7 @@ Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool 
 
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
                           const FileCalls& calls) {
+  if (!RefusePlantedLink(path)) return {false, ReplaceWay::kNone, kPlantedLinkReason};
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return Failed(ReplaceWay::kNone, errno);
@@ -185,4 +211,69 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
       break;
   }
   return WriteInPlace(target, content, calls);
+}
+
+StagedReplacement::StagedReplacement(StagedReplacement&& other) noexcept
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temp_(std::exchange(other.temp_, std::string())),
+      content_(std::move(other.content_)),
+      new_name_(other.new_name_),
+      created_(other.created_) {}
+
+StagedReplacement::~StagedReplacement() {
+  if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+Outcome<StagedReplacement> StagedReplacement::Stage(const std::string& path, std::string content) {
+  if (const Outcome<> link = RefusePlantedLink(path); !link) return link.refusal();
+  StagedReplacement staged(path, std::move(content));
+  const FileCalls calls = SystemFileCalls();
+  int err = 0;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return Refusal{path, "", WriteErrorText(errno)};
+    staged.new_name_ = true;
+    staged.target_ = path;
+    if (WriteTemporary(path, nullptr, staged.content_, calls, staged.temp_, err) == Beside::kFailed)
+      return Refusal{path, "", WriteErrorText(err)};
+    return staged;  // a folder that takes no temporary: created at Commit, or refused there
+  }
+  if (S_ISDIR(st.st_mode)) return Refusal{path, "", WriteErrorText(EISDIR)};
+  if (!S_ISREG(st.st_mode)) return staged;  // a device or a pipe takes the bytes at Commit
+  staged.target_ = path;
+  struct stat link;
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return Refusal{path, "", WriteErrorText(errno)};
+    staged.target_ = resolved;
+  }
+  if (faccessat(AT_FDCWD, staged.target_.c_str(), W_OK, AT_EACCESS) != 0)
+    return Refusal{path, "", WriteErrorText(errno)};
+  if (st.st_nlink > 1) return staged;  // written in place at Commit
+  if (WriteTemporary(staged.target_, &st, staged.content_, calls, staged.temp_, err) ==
+      Beside::kFailed)
+    return Refusal{path, "", WriteErrorText(err)};
+  return staged;
+}
+
+Outcome<> StagedReplacement::Commit() {
+  if (temp_.empty()) {
+    const ReplaceResult result = ReplaceFile(path_, content_);
+    if (!result.ok) return Refusal{path_, "", result.error};
+    created_ = result.way == ReplaceWay::kNewFile;
+    return Accepted();
+  }
+  const std::string temp = std::exchange(temp_, std::string());
+  int err = 0;
+  // A name that was free when staged is taken only if it still is: link fails on a file that
+  // appeared meanwhile, where a rename would replace it.
+  const bool placed = new_name_ ? link(temp.c_str(), target_.c_str()) == 0
+                                : rename(temp.c_str(), target_.c_str()) == 0;
+  if (!placed) err = errno;
+  if (new_name_ || !placed) unlink(temp.c_str());
+  if (!placed) return Refusal{path_, "", WriteErrorText(err)};
+  SyncFolder(FolderOf(target_));
+  created_ = new_name_;
+  return Accepted();
 }

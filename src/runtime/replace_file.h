@@ -43,12 +43,48 @@ struct ReplaceResult {
   std::string error;                   // a short reason when !ok ("Permission denied", ...)
 };
 
-// Makes `path` hold exactly `content`. A symbolic link is followed: the file it points to is
-// replaced. A file the process may not write is refused, not replaced behind its protection.
-// On failure the old file keeps its bytes and no new file is left behind.
+// Makes `path` hold exactly `content`. A symbolic link is followed (the file it points to is
+// replaced) unless another user planted it in a shared folder (runtime/planted_link.h). A file the
+// process may not write is refused, not replaced behind its protection. On failure the old file
+// keeps its bytes and no new file is left behind.
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
                           const FileCalls& calls = SystemFileCalls());
 
 // The in-place part for anything that is not a regular file: opens without waiting for a
 // reader and writes with a bounded wait (`append` adds O_APPEND). A terminal is refused.
 Outcome<> WriteToDevice(const std::string& path, std::string_view content, bool append);
+
+// A replacement prepared now and put in place later, so that a run whose last step fails (its
+// standard output cannot be written) leaves no output behind. Staging writes and syncs the new
+// file beside its target as ReplaceFile would (a name not yet taken gets one too); where the
+// replace rule writes in place (a second hard link, an owner the process cannot give, a device
+// or a pipe) the bytes wait for Commit. A staged replacement never committed removes its
+// temporary.
+class StagedReplacement {
+ public:
+  // Prepares `path` to hold `content`; refused (the path and the reason) as ReplaceFile refuses.
+  static Outcome<StagedReplacement> Stage(const std::string& path, std::string content);
+  StagedReplacement(StagedReplacement&& other) noexcept;
+  StagedReplacement& operator=(StagedReplacement&&) = delete;
+  StagedReplacement(const StagedReplacement&) = delete;
+  ~StagedReplacement();
+
+  // Puts the new contents in place: the temporary renamed over the target (linked to a name
+  // not yet taken, which a file that appeared meanwhile keeps), or ReplaceFile for the rest.
+  Outcome<> Commit();
+  // The commit made a file of a name that was free.
+  bool Created() const { return created_; }
+  // The name as given.
+  const std::string& Path() const { return path_; }
+
+ private:
+  StagedReplacement(std::string path, std::string content)
+      : path_(std::move(path)), content_(std::move(content)) {}
+
+  std::string path_;
+  std::string target_;  // the file renamed over (a link resolved)
+  std::string temp_;    // the staged file beside it; empty where Commit writes
+  std::string content_;
+  bool new_name_ = false;
+  bool created_ = false;
+};

@@ -12,6 +12,7 @@
 #include "numbers/number_reading.h"
 #include "runtime/bounded_write.h"
 #include "runtime/file_descriptor.h"
+#include "runtime/planted_link.h"
 #include "runtime/replace_file.h"
 
 namespace {
@@ -68,6 +69,7 @@ Outcome<> AppendRegular(const std::string& path, std::string_view content) {
 }  // namespace
 
 Outcome<> SaveTextFile(const std::string& path, std::string_view content, SaveMode mode) {
+  if (const Outcome<> link = RefusePlantedLink(path); !link) return link;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     // Also when a file to be overwritten has gone meanwhile: the user wants the data kept.

@@ -2,7 +2,9 @@
 // place, the exit statuses and the one-line messages.
 #include "atmosphere/calculator_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +143,71 @@ TEST(CalculatorTable, ProblemsThatStopTheTable) {
   }
 }
 
+// A line is refused once it grows past 65536 bytes, as it is read, and a message quotes only
+// a short excerpt of a cell, however long the cell.
+TEST(CalculatorTable, LongLinesStopTheTableAndMessagesQuoteAnExcerpt) {
+  struct Case {
+    std::string input;
+    std::string problem;
+  };
+  for (const Case& c : {
+           Case{std::string(200000, '1'), "line 1 is longer than 65536 characters"},
+           Case{"hc\n1000\n" + std::string(65537, '1') + "\n2000\n",
+                "line 3 is longer than 65536 characters"},
+           Case{"hc," + std::string(60000, 'x') + "\n1\n",
+                "column 2 \"" + std::string(21, 'x') + "...\": no such option"},
+           Case{"hc[" + std::string(60000, 'f') + "]\n1\n",
+                "column 1 \"hc[" + std::string(18, 'f') + "...\": unknown unit (ft, m)"},
+       }) {
+    Table t(c.input);
+    EXPECT_EQ(t.outcome.problem, c.problem) << c.input.substr(0, 40);
+  }
+}
+
+// Cells that hold terminal commands (a title change, a screen clear) reach text output only
+// through the safe rendering; CSV keeps them as data in a file and renders them safely on a
+// terminal, as ls shows names.
+TEST(CalculatorTable, HostStringsNeverReachATerminalAsCommands) {
+  const std::string title = "\x1b]0;PWNED\x07";
+  const std::string clear = "\x1b[2J";
+  const std::string input = "hc\n1000" + title + "\n" + clear + "\n";
+  const auto holds_control = [](const std::string& text) {
+    return text.find_first_of("\x1b\x07") != std::string::npos;
+  };
+  const Table text(input, OutputFormat::kText);
+  EXPECT_FALSE(holds_control(text.text)) << text.text;
+  EXPECT_NE(text.text.find("Row 1: hc=1000" + SafeText(title) + "\nrefused: hc \""),
+            std::string::npos)
+      << text.text;
+  EXPECT_NE(text.text.find("Row 2: hc=" + SafeText(clear) + "\nrefused: "), std::string::npos)
+      << text.text;
+
+  const Table csv(input, OutputFormat::kCsv);
+  EXPECT_NE(csv.text.find("\n1000" + title + ","), std::string::npos) << "a file keeps the bytes";
+  // The error column is a message: it quotes the cell (and the unit read from it) safely.
+  EXPECT_EQ(csv.text.find(title), csv.text.rfind(title)) << csv.text;
+
+  // The same table with standard output on a terminal.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  MemoryFile in(input);
+  Outcome<BlockReader> reader = BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "t");
+  ASSERT_TRUE(reader);
+  (void)RunTable(*reader, terminal, OutputFormat::kCsv, UnitSystem::kImperial);
+  std::fclose(terminal);
+  std::string shown;
+  char buffer[4096];
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  close(master);
+  EXPECT_NE(shown.find("1000" + SafeText(title)), std::string::npos) << shown;
+  EXPECT_FALSE(holds_control(shown)) << shown;
+}
+
 TEST(CalculatorTable, ByteOrderMarkAndBlankLines) {
   Table t("\xEF\xBB\xBFhc\n\n1000\n\n");
   EXPECT_EQ(t.outcome.problem, "");
@@ -275,6 +342,20 @@ TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   EXPECT_EQ(text.status, 0);
   EXPECT_TRUE(text.output.starts_with("Row 1: hc=1000\nA: Pressure Altitude (Hc)   = 1000.000 ft"))
       << text.output;
+}
+
+// A named table is a regular file, as the other programs' named inputs are; a pipe comes
+// through "-", and an endless line there ends the table at its limit with status 1.
+TEST(BaromixCommandLine, ANamedTableIsARegularFileAndAnEndlessLineIsRefused) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    CommandLine run({"--table", device});
+    EXPECT_EQ(run.status, 1) << device;
+    EXPECT_EQ(run.message, "baromix: " + std::string(device) +
+                               ": cannot be opened (it is not a regular file)\n");
+  }
+  CommandLine endless({"--table", "-"}, std::string(1 << 20, '1'));
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.message, "baromix: standard input: line 1 is longer than 65536 characters\n");
 }
 
 TEST(BaromixCommandLine, FileNamesInMessagesArePrintable) {

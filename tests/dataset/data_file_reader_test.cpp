@@ -383,6 +383,32 @@ TEST_F(FileInputDialog, AFileWithUnnamedPointsIsReadWithACaution) {
   EXPECT_ROWS(h, 3, "Reading data from : FULL.dat");
 }
 
+// A value not zero but below the range's smallest magnitude (2.9E-39) reads as 0 in curvada,
+// and the result line says how many did; zeros written as zeros are no cause for it. curvada87
+// reads them as they are.
+TEST_F(FileInputDialog, ValuesBelowTheRangeAreCountedInACaution) {
+  WriteBytes("TINY.dat",
+             "4\r\ntiny\r\n  1 1E-40 2\r\n  2 -2.5e-39 0.0E+00\r\n  3 3 1e-400\r\n  4 0.000 "
+             "-0\r\n");
+  Input("TINY{Enter}N");
+  EXPECT_EQ(data.PointCount, 4);
+#ifdef CURVADA87
+  EXPECT_EQ(data.XValues[1], 1e-40);
+  // Below the double's own range: 0 in both builds, without a word in curvada87.
+  EXPECT_EQ(data.FValues[3], 0);
+  EXPECT_ROWS(h, 3, "Reading data from : TINY.dat");
+#else
+  EXPECT_EQ(data.XValues[1], 0);
+  EXPECT_EQ(data.XValues[2], 0);
+  EXPECT_EQ(data.FValues[3], 0);
+  EXPECT_ROWS(h, 3, "Reading data from : TINY.dat", "",
+              "CAUTION: 3 values below 2.9E-39 read as 0");
+#endif
+  EXPECT_EQ(ParseDataFile("1\r\nt\r\n1 0 0.0e-50\r\n").values_read_as_zero, 0);
+  EXPECT_EQ(ParseDataFile("1\r\nt\r\n1 1e-50 1\r\n").values_read_as_zero,
+            kFitterRange.min_magnitude > 0 ? 1 : 0);
+}
+
 // Files larger than the reading limit (16 MiB), the limit falling in the middle of a value, of
 // the title line, or of the fit block after the points. No value is read from a cut number:
 // the first two are refused; the third holds its points inside the limit and is read.

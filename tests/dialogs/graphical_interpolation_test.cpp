@@ -126,14 +126,50 @@ TEST_F(InterpolationTest, TheMouseMovesTheCursorAsTheArrowsWould) {
   EXPECT_EQ(arrows.GraphicsRow(1), Row1With(ReadoutAt(324)));
 }
 
+std::string Repeated(const std::string& keys, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += keys;
+  return all;
+}
+
+// Reports waiting in the input are taken together and drawn once: a long wheel spin, a held
+// arrow or a burst of clicks costs one flash of the cross, and a key that ends the cursor after
+// them acts at once, the readout showing where the moves led.
+TEST_F(InterpolationTest, QueuedMovesAreTakenTogetherAndAnEndingKeyActsAtOnce) {
+  struct Queued {
+    std::string keys;
+    int column;  // where X was computed
+  };
+  const Queued cases[] = {
+      // From the edge the last step computes X at 636.
+      {Repeated("{WheelDown 5 5}", 2000) + "{Esc}", 636},
+      {Repeated("{Right}", 2000) + "{Enter}", 636},
+      {Repeated("{Click 41 12}", 1999) + "{Click 1 12}{Esc}", 4},
+      {Repeated("{WheelUp 5 5}", 100) + "{Enter}", 219},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    PlotHarness fresh;
+    ShowLine(fresh);
+    EXPECT_FALSE(fresh.Plot("nn" + cases[i].keys)) << i;
+    EXPECT_EQ(fresh.GraphicsRow(1), Row1With(ReadoutAt(cases[i].column))) << i;
+    EXPECT_EQ(fresh.clock.ElapsedMs(), kCursorFlashMs) << i << ": one flash, then the keys";
+  }
+}
+
 TEST_F(InterpolationTest, TheMouseIsAskedForOnlyWhileTheCursorIsOnThePlot) {
   // Clicks during the scale questions never reach them as keys, and the mouse is given back
   // when Ctrl-Break ends the program from the plot.
-  h.console.SetCheckBreak(true);
-  const std::optional<ProgramEnd> end = h.Plot("{Click 41 12}n{Click 41 12}n{Click 41 12}{CtrlC}");
-  ASSERT_TRUE(end);
+  // when Ctrl-Break ends the program from the plot (at once: the click queued before it is not
+  // drawn first).
+  EXPECT_FALSE(h.Plot("{Click 41 12}n{Click 41 12}n{Click 41 12}{Esc}"));
   EXPECT_EQ(Row1(), Row1With(ReadoutAt(324)));
-  EXPECT_FALSE(h.keyboard.MouseReporting());
+  PlotHarness broken;
+  ShowLine(broken);
+  broken.console.SetCheckBreak(true);
+  const std::optional<ProgramEnd> end =
+      broken.Plot("{Click 41 12}n{Click 41 12}n{Click 41 12}{CtrlC}");
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(broken.keyboard.MouseReporting());
 }
 
 TEST_F(InterpolationTest, AValueBeyondTheRangeShowsAsStars) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,12 @@ class CurvadaFit : public ::testing::Test {
   std::string out, err;
 };
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // F = 1 + x^2 at X = -2..3 with small deviations: a quadratic with 3 degrees of freedom.
 const char kParabola[] = "x,y\n-2,5\n-1,2\n0,1\n1,2\n2,5.1\n3,10\n";
 
@@ -58,6 +65,19 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{"--order", "15", good}, 2, "--order"},
       {{"--level", "inf", good}, 2, "--level: \"inf\""},
       {{"--level", "100", good}, 2, "--level"},
+      // The classic plot's title line holds 60 characters: more is refused, not cut.
+      {{"--style", "classic", "--plot", (dir_ / "t.png").string(), "--title", std::string(61, 't'),
+        good},
+       2,
+       "--title: \"ttttttttttttttttttttt...\" is longer than 60 characters (--style classic)"},
+      {{"--style", "classic", "--plot", (dir_ / "t.png").string(), "--title",
+        Repeated("\xc3\xa9", 61), good},
+       2,
+       "is longer than 60 characters"},
+      // Below 100 as a double, but 0.5 + level/200 rounds to 1 (or to 0.5): no t quantile.
+      {{"--level", "99.99999999999999", good}, 2, "too close to 0 or 100 for a t quantile"},
+      {{"--level", "99.999999999999995", good}, 2, "--level"},
+      {{"--level", "1e-17", good}, 2, "too close to 0 or 100 for a t quantile"},
       {{"--at", "2x", good}, 2, "--at: \"2x\" is not a number"},
       {{"--format", "xml", good}, 2, "--format"},
       {{"--bogus", good}, 2, "--bogus"},
@@ -76,6 +96,20 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
+}
+
+// The classic plot takes a title of 60 characters, the report plot a longer one too (it fits
+// its title to its width).
+TEST_F(CurvadaFit, ATitleOfSixtyCharactersIsTaken) {
+  const std::string good = File("good.csv", kParabola);
+  for (const std::string& title : {std::string(60, 't'), Repeated("\xc3\xa9", 60)}) {
+    EXPECT_EQ(
+        Run({"--style", "classic", "--plot", (dir_ / "t.png").string(), "--title", title, good}), 0)
+        << err;
+    EXPECT_TRUE(fs::exists(dir_ / "t.png"));
+  }
+  EXPECT_EQ(Run({"--plot", (dir_ / "r.png").string(), "--title", std::string(61, 't'), good}), 0)
+      << err;
 }
 
 TEST_F(CurvadaFit, HelpAndVersionEndWithZero) {
@@ -220,6 +254,120 @@ TEST_F(CurvadaFit, TheProgramReadsStandardInputAndExitsWithItsStatus) {
   EXPECT_EQ(message.rfind("curvada-fit: standard input: order 9", 0), 0u) << message;
   status = std::system((program + " --level 0 - < " + input + " 2> " + stderr_file).c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// What a library or the allocator raises ends the run with the one-line refusal and status 1,
+// never with an uncaught exception (status 134 and a core dump): here 5 million rows under a
+// 100 MB address-space limit.
+TEST_F(CurvadaFit, RunningOutOfMemoryIsARefusal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own reservations do not fit an address-space limit";
+#endif
+  std::string rows;
+  for (int i = 0; i < 5000000; ++i) rows += "1 2\n";
+  const std::string input = File("big.txt", rows);
+  const std::string stderr_file = (dir_ / "err.txt").string();
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const int status = std::system(("ulimit -c 0; ulimit -v 100000; " + program + " --order 1 " +
+                                  input + " > /dev/null 2> " + stderr_file)
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(stderr_file);
+  const std::string message((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(message, "curvada-fit: " + input + ": not enough memory\n");
+}
+
+// An input without line ends is refused at the line limit while it is read, not after it was
+// held whole: standard input from /dev/zero answers at once, and so does a pipe of digits.
+TEST_F(CurvadaFit, AnEndlessLineIsRefusedAtItsLimit) {
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const std::string stderr_file = (dir_ / "err.txt").string();
+  for (const std::string feed : {"< /dev/zero", "< /dev/zero head -c 300000000 | tr '\\0' 1 |"}) {
+    const bool piped = feed.back() == '|';
+    const std::string command = (piped ? feed + " " : "") + "timeout 10 " + program + " -" +
+                                (piped ? "" : " " + feed) + " 2> " + stderr_file;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    std::ifstream in(stderr_file);
+    const std::string message((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(message, "curvada-fit: standard input: line 1 is longer than 65536 characters\n")
+        << command;
+  }
+}
+
+// The output files go in place only after the report reached standard output: a run whose
+// report cannot be written fails and leaves neither a new file nor a changed old one, nor a
+// temporary, beside them.
+TEST_F(CurvadaFit, NoOutputFileIsLeftWhenStandardOutputFails) {
+  const std::string good = File("good.csv", kParabola);
+  const std::string old_plot = File("old.svg", "<svg>the old picture</svg>");
+  const std::string dat = (dir_ / "new.dat").string();
+  const std::vector<std::string> args = {"--order", "2", "--save", dat, "--plot", old_plot, good};
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(RunCurvadaFit(args, err, [](const std::string&) { return false; }), 1);
+  EXPECT_EQ(err, "curvada-fit: standard output cannot be written\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "old.svg"}));
+  std::ifstream kept(old_plot);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "<svg>the old picture</svg>");
+
+  // The same run with an output that takes the report puts both files in place.
+  std::string report;
+  EXPECT_EQ(RunCurvadaFit(args, err,
+                          [&](const std::string& r) {
+                            report = r;
+                            return true;
+                          }),
+            0);
+  EXPECT_NE(report.find("Order 2"), std::string::npos);
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "new.dat", "old.svg"}));
+
+  // As a user meets it: standard output on a full device.
+  fs::remove(dat);
+  const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
+  const int status = std::system((program + " --order 2 --save " + dat + " --plot " + old_plot +
+                                  " " + good + " > /dev/full 2> /dev/null")
+                                     .c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"good.csv", "old.svg"}));
+}
+
+// A figure beyond the double's range is n/a in text and CSV and null in JSON, with a note that
+// says which and why (in the text report, on standard error for CSV and JSON); never INF, inf.
+TEST_F(CurvadaFit, FiguresBeyondTheDoublesRangeAreNaWithANote) {
+  // The line through the points fits 3.4e307 at X = 2 against -1.7e308: the residual
+  // -2.04e308 overflows; so does the one at X = 3.
+  const std::string big = File("big.csv", "x,y\n1,1.7e308\n2,-1.7e308\n3,1.7e308\n4,-1.7e308\n");
+  const std::string note = "the residual of 2 of 4 points is n/a: beyond the double's range";
+  ASSERT_EQ(Run({"--order", "1", "--points", big}), 0) << err;
+  EXPECT_EQ(out.find("INF"), std::string::npos) << out;
+  EXPECT_NE(out.find("Note: " + note + "\n"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "csv", big}), 0) << err;
+  EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a\n3,1.7e+308,-3.4e+307,n/a\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+  EXPECT_EQ(err, "curvada-fit: note: " + note + "\n");
+
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", big}), 0) << err;
+  const nlohmann::json json = nlohmann::json::parse(out);
+  EXPECT_TRUE(json["fitted_points"][1]["residual"].is_null());
+  EXPECT_TRUE(json["fitted_points"][2]["residual"].is_null());
+  // 1.7e308 - (a0 + a1) of the line: 6.8e307 to the fit's last digits.
+  EXPECT_NEAR(json["fitted_points"][0]["residual"].get<double>() / 6.8e307, 1, 1e-12);
+  EXPECT_EQ(err, "curvada-fit: note: " + note + "\n");
+
+  // Points whose figures are all numbers give no note.
+  ASSERT_EQ(Run({"--order", "2", "--points", "--format", "csv", File("p.csv", kParabola)}), 0);
+  EXPECT_EQ(err, "");
 }
 
 }  // namespace

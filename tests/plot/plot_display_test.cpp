@@ -1,4 +1,5 @@
 // A real plot and cursor steps on the terminal display: what each protocol sends.
+#include <string>
 #include <vector>
 
 #include "plot/plot_test_support.h"
@@ -7,15 +8,19 @@
 namespace {
 
 // A clock that shows the picture where the terminal does, before every wait, and lets 100 ms
-// pass each time (a person's pace: every step gets a frame of its own).
+// pass each time; after each wait on the plot the next key of `steps` is typed (a person's
+// pace: every step gets a frame of its own, where keys queued together would be drawn once).
 class PresentingClock : public Clock {
  public:
-  PresentingClock(GraphicsDisplay*& display, int64_t& now) : display_(display), now_(now) {}
+  PresentingClock(GraphicsDisplay*& display, int64_t& now, ScriptedKeyboard& keyboard,
+                  std::vector<std::string> steps)
+      : display_(display), now_(now), keyboard_(keyboard), steps_(std::move(steps)) {}
   void Sleep(int) override {
     now_ += 100;
     if (display_ && display_->Active()) {
       const std::string bytes = display_->Present(frames.empty());
       if (!bytes.empty()) frames.push_back(bytes.size());
+      if (next_ < steps_.size()) keyboard_.Type(steps_[next_++]);
     }
   }
   std::vector<size_t> frames;
@@ -23,6 +28,9 @@ class PresentingClock : public Clock {
  private:
   GraphicsDisplay*& display_;
   int64_t& now_;
+  ScriptedKeyboard& keyboard_;
+  std::vector<std::string> steps_;
+  size_t next_ = 0;
 };
 
 TEST(PlotOnTheTerminal, ACursorStepSendsAFewCellsNotThePicture) {
@@ -40,9 +48,11 @@ TEST(PlotOnTheTerminal, ACursorStepSendsAFewCellsNotThePicture) {
     facts.protocol = protocol;
     GraphicsDisplay display(h.graphics.Screen, facts, [&] { return now; });
     GraphicsDisplay* shown = &display;
-    PresentingClock clock(shown, now);
+    PresentingClock clock(shown, now, h.keyboard,
+                          {"{Right}", "{Right}", "{Right}", "{CtrlRight}", "{CtrlRight}", "{Left}",
+                           "{CtrlLeft}", "{Enter}"});
     Console console(h.screen, h.keyboard, clock);
-    h.Type("nn{Right}{Right}{Right}{CtrlRight}{CtrlRight}{Left}{CtrlLeft}{Enter}");
+    h.Type("nn");
     h.Play([&] { PlotCommand(console, h.graphics, h.data, h.shell.Plot, true); });
 
     // The first frame is the whole picture; each step after it one frame.

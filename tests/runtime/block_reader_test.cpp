@@ -103,4 +103,35 @@ TEST(BlockReader, APipeIsReadWhereItMayBe) {
   EXPECT_EQ(block.refusal(), (Refusal{"folder", "", "Is a directory"}));
 }
 
+// A line limit holds while reading: the line under way is refused once it grows past the
+// limit, whatever comes after it, so that an endless device or pipe costs one line of memory.
+TEST(ReadWholeLines, RefusesALineAsSoonAsItPassesTheLimit) {
+  ScratchFolder folder;
+  const struct {
+    std::string text;
+    const char* where;  // "" when read whole
+  } cases[] = {
+      {"1 2\n" + std::string(8, 'x') + "\n3 4", ""},  // exactly the limit
+      {"1 2\n" + std::string(9, 'x') + "\n", "line 2"},
+      {"1 2\r\n3 4\n" + std::string(100000, '0'), "line 3"},  // no end, across blocks
+      {std::string(70000, '\n') + std::string(9, 'x'), "line 70001"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes("in", c.text);
+    const Outcome<FileText> read = ReadWholeLines(BlockReader::Open("in", FileKinds::kRegular), 8);
+    if (*c.where == 0) {
+      ASSERT_TRUE(read) << read.refusal().Text();
+      EXPECT_EQ(read->bytes, c.text);
+    } else {
+      ASSERT_FALSE(read) << c.where;
+      EXPECT_EQ(read.refusal(), (Refusal{"", c.where, "is longer than 8 characters"}));
+    }
+  }
+  // A device of zeros never ends: the limit ends the reading.
+  const Outcome<FileText> zeros =
+      ReadWholeLines(BlockReader::Open("/dev/zero", FileKinds::kAnyButAFolder), 65536);
+  ASSERT_FALSE(zeros);
+  EXPECT_EQ(zeros.refusal().where, "line 1");
+}
+
 }  // namespace

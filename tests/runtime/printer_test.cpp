@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,29 @@ TEST(Printer, ATerminalIsRefused) {
   ASSERT_FALSE(printed);
   EXPECT_EQ(printed.refusal(), (Refusal{"LPT1.TXT", "", "it is a terminal"}));
   close(master);
+}
+
+// A file-size limit reached part way through a job: the job is refused and taken back whole,
+// whether the file was empty or held earlier jobs; a file the job made is removed.
+TEST(Printer, AJobCutOffByAFullDiskIsTakenBackWhole) {
+  const std::string earlier = "earlier report\r\n\f\r\n";
+  for (const std::string& before : {std::string(), earlier, std::string("new")}) {
+    ScratchFolder folder;
+    if (before != "new") WriteBytes("LPT1.TXT", before);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Outcome<> printed = Printer("LPT1.TXT").Print(std::string(10000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_FALSE(printed);
+    EXPECT_EQ(printed.refusal(), (Refusal{"LPT1.TXT", "", "File too large"}));
+    if (before == "new")
+      EXPECT_FALSE(std::filesystem::exists("LPT1.TXT"));
+    else
+      EXPECT_EQ(ReadBytes("LPT1.TXT"), before);
+  }
 }
 
 }  // namespace

@@ -214,4 +214,40 @@ TEST_F(ReplaceFileTest, AUserWhoMayWriteTheFileButNotChangeWhatItWasWritesInPlac
   }
 }
 
+// A staged replacement writes its file beside the target and puts it in place only at Commit;
+// one never committed leaves nothing, and a name taken meanwhile is not replaced.
+TEST_F(ReplaceFileTest, AStagedReplacementTakesEffectOnlyWhenCommitted) {
+  WriteBytes("old.png", kOld);
+  {
+    Outcome<StagedReplacement> staged = StagedReplacement::Stage("old.png", kNew);
+    ASSERT_TRUE(staged) << staged.refusal().Text();
+    Outcome<StagedReplacement> fresh = StagedReplacement::Stage("new.dat", kNew);
+    ASSERT_TRUE(fresh) << fresh.refusal().Text();
+    EXPECT_EQ(ReadBytes("old.png"), kOld);
+    EXPECT_FALSE(std::filesystem::exists("new.dat"));
+  }
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"old.png"});
+
+  Outcome<StagedReplacement> staged = StagedReplacement::Stage("old.png", kNew);
+  Outcome<StagedReplacement> fresh = StagedReplacement::Stage("new.dat", kNew);
+  ASSERT_TRUE(staged && fresh);
+  EXPECT_TRUE(staged->Commit());
+  EXPECT_TRUE(fresh->Commit());
+  EXPECT_FALSE(staged->Created());
+  EXPECT_TRUE(fresh->Created());
+  EXPECT_EQ(ReadBytes("old.png"), kNew);
+  EXPECT_EQ(ReadBytes("new.dat"), kNew);
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"new.dat", "old.png"}));
+
+  Outcome<StagedReplacement> late = StagedReplacement::Stage("late.dat", kNew);
+  ASSERT_TRUE(late);
+  WriteBytes("late.dat", kOld);  // another program took the name meanwhile
+  const Outcome<> put = late->Commit();
+  ASSERT_FALSE(put);
+  EXPECT_EQ(put.refusal(), (Refusal{"late.dat", "", "File exists"}));
+  EXPECT_EQ(ReadBytes("late.dat"), kOld);
+  EXPECT_EQ(FolderNames(folder.Path()),
+            (std::vector<std::string>{"late.dat", "new.dat", "old.png"}));
+}
+
 }  // namespace

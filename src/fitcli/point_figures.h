@@ -1,0 +1,23 @@
+// The --points table's figures, shared by the three reports: a fitted value or residual beyond
+// the double's range is no figure (n/a in text and CSV, null in JSON), never "INF" or "inf",
+// and a note says which figures were left out and why.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fitcli/batch_report.h"
+
+struct PointFigures {
+  double x;
+  double y;
+  Figure fitted;    // none when beyond the double's range
+  Figure residual;  // y - fitted; none when either is beyond it
+};
+
+// The fitted value and residual of every point of the report.
+std::vector<PointFigures> PointTable(const BatchReport& report);
+
+// One note for each kind of figure of the --points table that is not a number ("the residual
+// of 2 of 4 points is n/a: beyond the double's range"); empty when every figure is one.
+std::vector<std::string> NonFiniteNotes(const BatchReport& report);
