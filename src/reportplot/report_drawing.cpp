@@ -156,9 +156,9 @@ void DrawPanel(cairo_t* cr, const Panel& p, bool grid_h, bool grid_v, double sca
 
 void DrawText(cairo_t* cr, const PlacedText& t) {
   cairo_save(cr);
-  cairo_select_font_face(
-      cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-      t.role == PlacedText::kTitle ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  // One weight for every text, the one MeasuredTextWidth measures, so that what the layout
+  // fitted to the page is what is drawn.
+  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, t.size);
   cairo_text_extents_t te;
   cairo_text_extents(cr, t.text.c_str(), &te);

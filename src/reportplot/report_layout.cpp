@@ -303,6 +303,24 @@ DataRange RangeWithMargin(const std::vector<double>& values) {
   return {*lo - half, *lo + half};
 }
 
+// The title and its size such that it fits `available` points: smaller type first, down to
+// 60 % of the full size, then the text cut at a character and ended with an ellipsis, so a
+// long title is never clipped at the picture's edges.
+std::pair<std::string, double> FittedTitle(const std::string& title, double size, double available,
+                                           const TextWidth& width) {
+  const double full = width(title, size);
+  if (full <= available) return {title, size};
+  const double smaller = std::max(size * 0.6, size * available / full);
+  if (width(title, smaller) <= available) return {title, smaller};
+  std::string cut = title;
+  while (!cut.empty() && width(cut + "…", smaller) > available) {
+    cut.pop_back();
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0) cut.pop_back();
+  }
+  return {cut + "…", smaller};
+}
+
 std::string PowerOfTenText(int exponent) {
   static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
   std::string text = "× 10";
@@ -402,14 +420,17 @@ ReportLayout LayOut(const ReportPlotData& data, const ReportPlotStyle& style,
                             sizes.axis_title,
                             true,
                             PlacedText::kAxisTitle});
-  if (!data.title.empty())
-    layout.texts.push_back({data.title,
+  if (!data.title.empty()) {
+    const auto [title, size] =
+        FittedTitle(data.title, sizes.title, style.width - 2 * sizes.pad, width);
+    layout.texts.push_back({title,
                             {style.width / 2, sizes.pad},
                             Align::kCentre,
                             Align::kStart,
-                            sizes.title,
+                            size,
                             false,
                             PlacedText::kTitle});
+  }
   PlaceLegend(layout, data.legend, sizes, width);
   return layout;
 }

@@ -155,6 +155,30 @@ TEST_F(SixPointLayout, TicksLabelsAndTitlesAreWhereTheyBelong) {
   ASSERT_NE(TextOf(l, "y = x²"), nullptr);
 }
 
+TEST_F(SixPointLayout, ALongTitleIsFittedToTheWidthNotClipped) {
+  struct Case {
+    std::string title;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"Calibration of the pressure transducer PT-7 against the dead-weight tester", false},
+      {std::string(40, 'W') + " Température " + std::string(200, 'W'), true},
+  };
+  for (const Case& c : cases) {
+    data.title = c.title;
+    const ReportLayout l = Laid();
+    const PlacedText* title = nullptr;
+    for (const PlacedText& t : l.texts)
+      if (t.role == PlacedText::kTitle) title = &t;
+    ASSERT_NE(title, nullptr);
+    const double w = MeasuredTextWidth(title->text, title->size);
+    EXPECT_GE(title->at.x - w / 2, 0) << c.title;
+    EXPECT_LE(title->at.x + w / 2, style.width) << c.title;
+    EXPECT_EQ(title->text.ends_with("…"), c.cut) << title->text;
+    if (c.cut) EXPECT_TRUE(c.title.starts_with(title->text.substr(0, title->text.size() - 3)));
+  }
+}
+
 TEST_F(SixPointLayout, TheCurveIsSampledInsideTheAreaWithItsBandAroundIt) {
   const ReportLayout l = Laid();
   const Panel& p = l.main;
