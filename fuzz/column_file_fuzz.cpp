@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(text, {}, kDoubleRange, 0);
   Check(text, {}, kSixByteRange, 300);
   Check(text, {"2", "1"}, kDoubleRange, 0);
+  ColumnChoice european;
+  european.mark = DecimalMark::kComma;
+  european.skip_missing = true;
+  european.skip = 1;
+  Check(text, european, kDoubleRange, 0);
   // A name taken from the input's first line, as a user would type a header name.
   std::string_view first = text.substr(0, text.find_first_of(",;\t \n"));
   Check(text, {"", std::string(first.substr(0, 40))}, kDoubleRange, 0);

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "dataset/data_set.h"
-#include "fit/report_fit.h"
 #include "fit/order_selection.h"
+#include "fit/report_fit.h"
 #include "numbers/number_format.h"
 
 struct BatchReport {
-  std::string source;       // the file's name as rendered for messages, or "standard input"
-  std::string description;  // which columns were read
+  std::string source;          // the file's name as rendered for messages, or "standard input"
+  std::string description;     // which columns were read
+  std::string skipped;         // what the column file's reader skipped, empty for nothing
+  std::string x_name, y_name;  // the columns' header names, empty without a header
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
   std::vector<ValueAt> at;                  // --at

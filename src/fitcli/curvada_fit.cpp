@@ -161,6 +161,9 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   BatchReport report;
   report.source = source;
   report.description = input->description;
+  report.skipped = input->skipped;
+  report.x_name = input->x_name;
+  report.y_name = input->y_name;
   const Outcome<int> order = ChooseOrder(options, fit, source, report);
   if (!order) return order.refusal();
   if (Outcome<> fitted = FitForReport(options, fit, *order, source, report); !fitted)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fitcli/input_options.h"
 #include "numbers/number_reading.h"
 #include "plot/plot_scales.h"
 #include "text/cp437.h"
@@ -112,8 +113,10 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       ->required();
   app.add_option("--x", x,
                  "the X column: a header name or a number from 1 (default: the "
-                 "first numeric column)");
+                 "first numeric column, or the next when the first counts the points)");
   app.add_option("--y", y, "the F(X) column (default: the next numeric column)");
+  InputOptionText input_text;
+  AddInputOptions(app, input_text);
   app.add_option("--order", order,
                  "the polynomial's order, 1 to 14, or auto (default): "
                  "the lowest AICc of every order the points allow");
@@ -158,7 +161,10 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
 
   FitOptions options;
   options.file = file;
-  options.columns = {x, y};
+  options.columns.x = x;
+  options.columns.y = y;
+  if (Outcome<> input = ReadInputOptions(input_text, options.columns); !input)
+    return input.refusal();
   options.points = points;
   if (order != "auto") {
     std::optional<int16_t> n = ParseInteger(order);

@@ -23,6 +23,8 @@ std::string JsonReport(const BatchReport& report) {
   json out;
   out["points"] = fit.points;
   out["order"] = fit.order;
+  out["x_name"] = report.x_name.empty() ? json(nullptr) : json(report.x_name);
+  out["y_name"] = report.y_name.empty() ? json(nullptr) : json(report.y_name);
   json coefficients = json::array();
   for (const CoefficientEstimate& c : fit.coefficients)
     coefficients.push_back({{"power", c.power},
@@ -75,5 +77,6 @@ std::string JsonReport(const BatchReport& report) {
     }
     out["fitted_points"] = table;
   }
-  return out.dump(2) + "\n";
+  // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
+  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -60,6 +60,7 @@ std::string TextReport(const BatchReport& report) {
   std::string out;
   out += std::to_string(fit.points) + " points read from " + report.source + " (" +
          report.description + ")\n";
+  if (!report.skipped.empty()) out += "(" + report.skipped + ")\n";
   out += "Order " + std::to_string(fit.order);
   if (report.selection) {
     const OrderSelection& sel = *report.selection;

@@ -61,8 +61,7 @@ TEST_F(ColumnFileInput, RefusalsNameTheLineAndKeepNothing) {
       {"many.txt", "ERROR in line 302: more than 300 points; no points read"},
       {"empty.csv", "ERROR in line 3: the cell of column 2 (\"y\") is empty; no points read"},
       {"comma.txt",
-       "ERROR in line 3: \"3,5\" has a decimal comma; a point is needed; no points "
-       "read"},
+       "ERROR in line 3: \"3,5\" has a decimal comma (use --decimal-comma); no points read"},
       {"text.csv", "ERROR in line 3: \"abc\" in column 2 (\"y\") is not a number; no points read"},
   };
   for (const auto& c : cases) {

@@ -46,7 +46,7 @@ TEST_P(StartFile, ARefusedFileSaysWhyAndTheProgramGoesOnWithoutPoints) {
     std::string name;
     std::string says;
   } cases[] = {
-      {"comma.csv", "ERROR in line 3: \"3,5\" has a decimal comma; a point is needed"},
+      {"comma.csv", "ERROR in line 3: \"3,5\" has a decimal comma (use --decimal-comma)"},
       {"missing", "ERROR: missing.dat does not exist; no points read"},
   };
   for (const auto& c : cases) {

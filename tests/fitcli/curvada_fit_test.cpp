@@ -64,7 +64,7 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{}, 2, "FILE"},
       {{(dir_ / "missing.csv").string()}, 1, "missing.csv: cannot be read"},
       {{dir_.string()}, 1, "cannot be read"},
-      {{comma}, 1, "comma.txt: line 3: \"3,5\" has a decimal comma; a point is needed"},
+      {{comma}, 1, "comma.txt: line 3: \"3,5\" has a decimal comma (use --decimal-comma)"},
       {{few}, 1, "too few points to choose an order"},
       {{"--order", "3", few}, 1, "order 3 needs at least 4 points"},
       {{"--x", "t", good}, 1, "--x: no column named \"t\""},
