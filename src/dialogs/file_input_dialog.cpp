@@ -45,6 +45,10 @@ std::u32string ListedHeader(const std::string& header) {
   return text;
 }
 
+std::string SkippedLinesText(int skipped) {
+  return std::to_string(skipped) + (skipped == 1 ? " line skipped" : " lines skipped");
+}
+
 void Refuse(Console& c, std::u32string_view message) {
   c.Beep();
   c.WriteLn(U"ERROR" + std::u32string(message) + U"; no points read");
@@ -69,9 +73,10 @@ void CautionOnUnnamedPoints(Console& c, const DataFileContents& contents) {
 }
 
 // A column file's first two numeric columns as X and F(X), at most MaxPoints of them; its header
-// line (or the file's name) becomes the title line. False, with nothing stored, when refused.
+// line (or the file's name) becomes the title line; `skipped` counts the lines the reader
+// skipped. False, with nothing stored, when refused.
 bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing, bool quiet,
-                 const std::string& name) {
+                 const std::string& name, int& skipped) {
   const Outcome<ColumnData> read = ReadColumnFile(text, ColumnChoice{}, kFitterRange, MaxPoints);
   const std::string header = read && !read->header_line.empty() ? read->header_line : name;
   if (listing) c.Write(ListedHeader(header));
@@ -83,6 +88,7 @@ bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing,
     return false;
   }
   const ColumnData& columns = *read;
+  skipped = columns.SkippedLines();
   const int count = static_cast<int>(columns.x.size());
   if (listing) {
     for (int i = 0; i < count; ++i)
@@ -112,6 +118,7 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
   }
   const std::string& text = read->bytes;
   const bool cut = read->cut;
+  int skipped = 0;
   if (DetectFileKind(text) == FileKind::kColumns) {
     if (cut) {
       if (!quiet) c.WriteLn();
@@ -121,7 +128,9 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
       return;
     }
     if (!listing && !quiet) c.WriteLn(U"Reading data from : " + shown);
-    if (!ReadColumns(c, data, text, listing, quiet, host_name)) return;
+    if (!ReadColumns(c, data, text, listing, quiet, host_name, skipped)) return;
+    // F has no result line of its own: what was skipped gets one.
+    if (skipped > 0 && !quiet) c.WriteLn(Cp437Text(SkippedLinesText(skipped)));
   } else {
     DataFileContents contents = ParseDataFile(text, cut);
     if (listing) {
@@ -142,7 +151,9 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
     CautionOnUnnamedPoints(c, contents);
     if (UnnamedPoints(contents) > 0) return;
   }
-  if (quiet) c.WriteLn(Cp437Text(IntField(data.PointCount) + " points read from ") + shown);
+  if (quiet)
+    c.WriteLn(Cp437Text(IntField(data.PointCount) + " points read from ") + shown +
+              Cp437Text(skipped > 0 ? ", " + SkippedLinesText(skipped) : ""));
 }
 
 }  // namespace

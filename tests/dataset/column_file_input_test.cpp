@@ -110,6 +110,18 @@ TEST_F(ColumnFileInput, TheStartFileShowsOneLineOfResult) {
   Start("folder.csv");
   EXPECT_FALSE(data.HasData);
   EXPECT_ROWS(h, 1, "ERROR: folder.csv cannot be read (Is a directory); no points read");
+
+  // An export's title lines and empty rows are skipped, and the result line says so.
+  WriteBytes("lc7.csv",
+             "Load cell LC-7\n,,\nPoint,load (N),signal (mV)\n1,0,0.01\n2,10,2.02\n"
+             "3,20,4.05\n,,\n");
+  h.console.ClearWindow();
+  Start("lc7.csv");
+  ASSERT_TRUE(data.HasData);
+  EXPECT_EQ(data.PointCount, 3);
+  EXPECT_EQ(data.XValues[3], 20);  // the Point column is not X
+  EXPECT_EQ(data.FValues[3], 4.05);
+  EXPECT_ROWS(h, 1, "3 points read from lc7.csv, 3 lines skipped");
 }
 
 }  // namespace
