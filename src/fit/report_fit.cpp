@@ -455,6 +455,8 @@ ValueAt EvaluateAt(const FittedModel& model, double x) {
   const double scale = model.t_quantile * model.f_scale;
   double conf = scale * std::sqrt(model.scaled_variance * q);
   double pred = scale * std::sqrt(model.scaled_variance * (1 + q));
+  out.confidence_half = conf;
+  out.prediction_half = pred;
   if (Finite(out.y) && Finite(conf)) out.confidence = Interval{out.y - conf, out.y + conf};
   if (Finite(out.y) && Finite(pred)) out.prediction = Interval{out.y - pred, out.y + pred};
   return out;

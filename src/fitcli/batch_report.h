@@ -22,8 +22,11 @@ struct BatchReport {
   std::vector<ValueAt> at;                  // --at
   bool with_points = false;                 // --points
   std::span<const double> x, y;             // the points, for --points
+  std::optional<int> digits;                // --digits
+  bool normalised_asked = false;            // --normalised
   // The curve fitter's fit of the same points (Xavg, Favg, A1..A(k+1), E1..E(k+1)), or null
-  // with the reason in `normalised_why` (more than 300 points, a mean of 0).
+  // with the reason in `normalised_why` (more than 300 points, a mean of 0); made only where an
+  // output asks for it.
   const DataSet* normalised = nullptr;
   std::string normalised_why;
 };

@@ -108,9 +108,16 @@ Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int orde
   return Accepted();
 }
 
+// True when an output asks for the screens' fit: --normalised, --save and the plot of the
+// Graph command.
+bool ScreenFitAsked(const FitOptions& options) {
+  return options.report.normalised || !options.save.empty() || !options.plot.empty();
+}
+
 // The screens' fit of the points with the run's order, under the input's header line (or its
-// name), for the outputs it owns (fit_engines.h).
+// name), for the outputs it owns (fit_engines.h); refused ("not asked for") when none asks.
 Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, int order) {
+  if (!ScreenFitAsked(options)) return Refusal{"", "", "not asked for"};
   const std::string header = !input.header.empty() ? input.header
                              : options.file == "-" ? std::string("standard input")
                                                    : options.file;
@@ -177,6 +184,8 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
     report.normalised = &*screen_fit;
   else
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
+  report.normalised_asked = options.report.normalised;
+  report.digits = options.report.digits;
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "fitcli/input_options.h"
+#include "fitcli/report_options.h"
 #include "numbers/number_reading.h"
 #include "plot/plot_scales.h"
 #include "text/cp437.h"
@@ -128,6 +129,8 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
   app.add_option("--format", format, "text (default), csv or json");
+  ReportOptionText report_text;
+  AddReportOptions(app, report_text);
   std::string plot, grid, save;
   std::optional<std::string> title;
   std::vector<std::string> scales;
@@ -165,6 +168,8 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   options.columns.y = y;
   if (Outcome<> input = ReadInputOptions(input_text, options.columns); !input)
     return input.refusal();
+  if (Outcome<> report = ReadReportOptions(report_text, options.report); !report)
+    return report.refusal();
   options.points = points;
   if (order != "auto") {
     std::optional<int16_t> n = ParseInteger(order);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/column_file.h"
+#include "fitcli/report_options.h"
 #include "numbers/number_format.h"
 #include "numbers/real.h"
 #include "numbers/refusal.h"
@@ -20,6 +21,7 @@ struct FitOptions {
   std::vector<Real> at;      // --at X, in the order given
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
+  ReportChoice report;               // --digits, --normalised
   std::string plot;                  // --plot OUT.png or OUT.svg; empty for none
   bool plot_svg = false;             // the name ends in .svg
   PlotSettings plot_settings;        // --title (code page 437), --grid, --dense

@@ -1,8 +1,10 @@
 // The JSON report, for programs: nlohmann-json writes each number in the shortest form that
-// reads back to the same double; an undefined figure is null.
+// reads back to the same double (rounded first to --digits significant digits when given); an
+// undefined figure is null. The normalised coefficients are there with --normalised.
 #include <nlohmann/json.hpp>
 
 #include "fitcli/batch_report.h"
+#include "fitcli/report_numbers.h"
 
 namespace {
 
@@ -14,6 +16,13 @@ json Value(const Figure& f) {
 
 json Pair(const std::optional<Interval>& i) {
   return i ? json::array({i->low, i->high}) : json(nullptr);
+}
+
+// Every non-integer number in `value` rounded to `digits` significant digits.
+void RoundNumbers(json& value, int digits) {
+  if (value.is_number_float()) value = RoundedTo(value.get<double>(), digits);
+  if (value.is_structured())
+    for (json& element : value) RoundNumbers(element, digits);
 }
 
 }  // namespace
@@ -38,7 +47,7 @@ std::string JsonReport(const BatchReport& report) {
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;
   out["condition_number"] = fit.condition_number;
-  out["normalised"] = nullptr;
+  if (report.normalised_asked) out["normalised"] = nullptr;
   if (const DataSet* d = report.normalised) {
     json a = json::array(), errors = json::array();
     for (int k = 1; k <= d->CoefficientCount; ++k) {
@@ -77,6 +86,7 @@ std::string JsonReport(const BatchReport& report) {
     }
     out["fitted_points"] = table;
   }
+  if (report.digits) RoundNumbers(out, *report.digits);
   // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
   return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -60,6 +60,8 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{"--level", "100", good}, 2, "--level"},
       {{"--at", "2x", good}, 2, "--at: \"2x\" is not a number"},
       {{"--format", "xml", good}, 2, "--format"},
+      {{"--digits", "0", good}, 2, "--digits: \"0\" is not 1 to 17"},
+      {{"--digits", "18", good}, 2, "--digits: \"18\" is not 1 to 17"},
       {{"--bogus", good}, 2, "--bogus"},
       {{}, 2, "FILE"},
       {{(dir_ / "missing.csv").string()}, 1, "missing.csv: cannot be read"},
@@ -93,7 +95,8 @@ TEST_F(CurvadaFit, FileNamesInMessagesCarryNoEscapeSequences) {
 
 TEST_F(CurvadaFit, JsonHasEveryKeyAndTheFit) {
   const std::string good = File("good.csv", kParabola);
-  ASSERT_EQ(Run({"--order", "2", "--at", "0.5", "--format", "json", good}), 0) << err;
+  ASSERT_EQ(Run({"--order", "2", "--at", "0.5", "--normalised", "--format", "json", good}), 0)
+      << err;
   nlohmann::json j = nlohmann::json::parse(out);
   for (const char* key : {"points", "order", "coefficients", "r_squared", "adjusted_r_squared",
                           "residual_sd", "dof", "condition_number", "normalised", "at"})
@@ -146,7 +149,9 @@ TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
 
 TEST_F(CurvadaFit, CsvBlocksFollowTheCoefficientsEachWithItsHeader) {
   const std::string good = File("good.csv", kParabola);
-  ASSERT_EQ(Run({"--points", "--at", "1", "--at", "-1", "--format", "csv", good}), 0) << err;
+  ASSERT_EQ(Run({"--points", "--at", "1", "--at", "-1", "--normalised", "--format", "csv", good}),
+            0)
+      << err;
   std::vector<std::vector<std::string>> blocks(1);
   size_t pos = 0;
   while (pos < out.size()) {
@@ -179,6 +184,37 @@ TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
   const std::string clustered = File("clustered.txt", "0 1\n1e-5 2\n2e-5 3\n3e-5 5\n1 4\n1.5 4\n");
   ASSERT_EQ(Run({"--order", "4", clustered}), 0) << err;
   EXPECT_NE(out.find("Warning: the system solved is so ill-conditioned"), std::string::npos) << out;
+}
+
+TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
+  const std::string good = File("good.csv", kParabola);
+  // The fit is 178/175 + 29/2800 x + 559/560 x^2 (see above).
+  ASSERT_EQ(Run({"--order", "2", good}), 0) << err;
+  EXPECT_NE(out.find("    0    1.017142857  "), std::string::npos) << out;
+  EXPECT_NE(out.find("    2   0.9982142857  "), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "2", "--digits", "4", good}), 0) << err;
+  EXPECT_NE(out.find("\n    0     1.017  "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n    1   0.01036  "), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "2", "--digits", "3", "--format", "json", good}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["coefficients"][0]["estimate"], 1.02);
+  EXPECT_EQ(j["coefficients"][1]["estimate"], 0.0104);
+  EXPECT_EQ(j["coefficients"][2]["estimate"], 0.998);
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", good}), 0) << err;
+  EXPECT_NEAR(nlohmann::json::parse(out)["coefficients"][1]["estimate"].get<double>(),
+              29.0 / 2800.0, 1e-15);
+}
+
+TEST_F(CurvadaFit, TheReadmeExampleFitsIn100Columns) {
+  const std::string meas = File("meas.csv",
+                                "time_s,force_N\n0,1.02\n0.5,1.61\n1,2.38\n1.5,3.31\n2,4.42\n"
+                                "2.5,5.69\n3,7.48\n");
+  for (const char* more : {"--points", "--normalised"}) {
+    ASSERT_EQ(Run({"--at", "1.75", "--at", "-1e-7", "--at", "1e7", more, meas}), 0) << err;
+    size_t start = out.find('\n') + 1;  // after the read line, which holds the folder's name
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 100u) << out.substr(start, end - start);
+  }
 }
 
 TEST_F(CurvadaFit, ReadsTheProgramsOwnDataFile) {
