@@ -186,6 +186,8 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
   report.normalised_asked = options.report.normalised;
   report.digits = options.report.digits;
+  report.csv_table = options.report.csv_table;
+  report.largest = LargestResidualOf(input->x, input->y, report.fit.model);
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;

@@ -102,6 +102,19 @@ Outcome<> ReadPlotOptions(const std::string& plot, const std::optional<std::stri
   return Accepted();
 }
 
+// Refused when --csv-table goes without --format csv, or names a table this run has not.
+Outcome<> CheckCsvTable(const FitOptions& options) {
+  const ReportChoice& report = options.report;
+  if (!report.csv_table_given) return Accepted();
+  if (options.format != OutputFormat::kCsv)
+    return UsageError("--csv-table", "only with --format csv");
+  if (report.csv_table == CsvTable::kSelection && options.order)
+    return UsageError("--csv-table", "selection only with --order auto");
+  if (report.csv_table == CsvTable::kAt && options.at.empty())
+    return UsageError("--csv-table", "at only with --at");
+  return Accepted();
+}
+
 }  // namespace
 
 Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
@@ -191,6 +204,7 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
   if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");
   options.format = *output_format;
+  if (Outcome<> table = CheckCsvTable(options); !table) return table.refusal();
   const Outcome<> plot_read = ReadPlotOptions(plot, title, grid, dense, scales, options);
   if (!plot_read) return plot_read.refusal();
   options.save = save;

@@ -47,6 +47,9 @@ std::string JsonReport(const BatchReport& report) {
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;
   out["condition_number"] = fit.condition_number;
+  out["max_abs_residual"] = report.largest.value;
+  out["max_abs_residual_x"] = report.largest.x;
+  out["max_abs_residual_percent_of_full_scale"] = Value(report.largest.percent_of_full_scale);
   if (report.normalised_asked) out["normalised"] = nullptr;
   if (const DataSet* d = report.normalised) {
     json a = json::array(), errors = json::array();

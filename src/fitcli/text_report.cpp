@@ -2,6 +2,7 @@
 // their intervals, the figures of the fit, the condition of the system solved, then --at,
 // --points and the order selection table. Numbers by the %g rule at 10 significant digits (or
 // --digits), one form a column, so that the tables stay within 100 columns at that precision.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -84,6 +85,13 @@ std::string FigureLines(const BatchReport& report, int digits) {
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) + "\n";
   out += "degrees of freedom           " + std::to_string(fit.dof) + "\n";
+  const LargestResidual& largest = report.largest;
+  out += "largest residual             " + GeneralText(largest.value, digits) +
+         " at X = " + GeneralText(largest.x, digits);
+  if (largest.percent_of_full_scale)
+    out +=
+        ", " + GeneralText(largest.percent_of_full_scale, std::min(digits, 3)) + "% of full scale";
+  out += "\n";
   out += "condition number (1-norm)    " + GeneralText(fit.condition_number, digits) + ", " +
          FixedOne(fit.digits_at_risk) + " decimal digits at risk\n";
   if (kDoubleDigits - fit.digits_at_risk < kDigitsWorthWarning)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csv.h>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,32 +150,110 @@ TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
   EXPECT_EQ(out.find("NaN"), std::string::npos);
 }
 
-TEST_F(CurvadaFit, CsvBlocksFollowTheCoefficientsEachWithItsHeader) {
+// `text` parsed by libcsv (RFC 4180), row by row.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  struct Rows {
+    std::vector<std::vector<std::string>> rows{{}};
+  } rows;
+  csv_parser parser;
+  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
+  auto on_cell = [](void* cell, size_t size, void* data) {
+    static_cast<Rows*>(data)->rows.back().emplace_back(static_cast<char*>(cell), size);
+  };
+  auto on_row = [](int, void* data) { static_cast<Rows*>(data)->rows.emplace_back(); };
+  EXPECT_EQ(csv_parse(&parser, text.data(), text.size(), on_cell, on_row, &rows), text.size());
+  EXPECT_EQ(csv_fini(&parser, on_cell, on_row, &rows), 0);
+  csv_free(&parser);
+  rows.rows.pop_back();
+  return rows.rows;
+}
+
+TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
   const std::string good = File("good.csv", kParabola);
-  ASSERT_EQ(Run({"--points", "--at", "1", "--at", "-1", "--normalised", "--format", "csv", good}),
-            0)
-      << err;
-  std::vector<std::vector<std::string>> blocks(1);
-  size_t pos = 0;
-  while (pos < out.size()) {
-    size_t end = out.find('\n', pos);
-    std::string line = out.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.empty())
-      blocks.emplace_back();
-    else
-      blocks.back().push_back(line);
+  const struct {
+    std::vector<std::string> args;
+    std::string header;
+    size_t rows;
+  } cases[] = {
+      {{"--points", "--at", "1"}, "power,estimate,std_error,ci_low,ci_high", 4},
+      {{"--csv-table", "coefficients", "--order", "1"},
+       "power,estimate,std_error,ci_low,ci_high",
+       3},
+      {{"--csv-table", "summary"},
+       "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
+       2},
+      {{"--csv-table", "selection"}, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", 4},
+      {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
+      {{"--csv-table", "at", "--at", "1", "--at", "-1"},
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high",
+       3},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "csv", good});
+    ASSERT_EQ(Run(args), 0) << err;
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.header);
+    const std::vector<std::vector<std::string>> rows = CsvRows(out);
+    ASSERT_EQ(rows.size(), c.rows) << out;
+    for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size()) << out;
   }
-  ASSERT_EQ(blocks.size(), 5u) << out;
-  EXPECT_EQ(blocks[0][0], "power,estimate,std_error,ci_low,ci_high");
-  EXPECT_EQ(blocks[1][0], "x,y,fitted,residual");
-  EXPECT_EQ(blocks[1].size(), 7u);
-  EXPECT_EQ(blocks[2][0], "x,y,confidence_low,confidence_high,prediction_low,prediction_high");
-  EXPECT_EQ(blocks[2].size(), 3u);
-  EXPECT_EQ(blocks[3][0], "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms");
-  EXPECT_EQ(blocks[3].size(), 4u);
-  EXPECT_EQ(blocks[4][0], "normalised,value,error");
-  EXPECT_EQ(blocks[4].size(), 6u);  // xavg, favg, A1..A3
+}
+
+TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
+  const std::string good = File("good.csv", kParabola);
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--csv-table", "points"}, "--csv-table: only with --format csv"},
+      {{"--format", "csv", "--csv-table", "covariance"},
+       "--csv-table: \"covariance\" is not coefficients, summary, selection, points or at"},
+      {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
+       "--csv-table: selection only with --order auto"},
+      {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(good);
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_EQ(err, "curvada-fit: " + c.says + "\n");
+  }
+}
+
+TEST_F(CurvadaFit, TheSummaryStatesTheLargestResidualAsCalibrationsDo) {
+  const std::string good = File("good.csv", kParabola);
+  // The residuals of 178/175 + 29/2800 x + 559/560 x^2, worked out in the test.
+  const double x[] = {-2, -1, 0, 1, 2, 3}, y[] = {5, 2, 1, 2, 5.1, 10};
+  double largest = 0, at = 0;
+  for (int i = 0; i < 6; ++i) {
+    const double r =
+        std::fabs(y[i] - (178.0 / 175 + 29.0 / 2800 * x[i] + 559.0 / 560 * x[i] * x[i]));
+    if (r > largest) largest = r, at = x[i];
+  }
+  ASSERT_EQ(Run({"--order", "2", "--format", "csv", "--csv-table", "summary", good}), 0) << err;
+  const std::vector<std::vector<std::string>> rows = CsvRows(out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "6");
+  EXPECT_EQ(rows[1][1], "2");
+  EXPECT_EQ(rows[1][5], "3");
+  EXPECT_NEAR(std::stod(rows[1][7]), largest, 1e-13);
+  EXPECT_EQ(std::stod(rows[1][8]), at);
+  EXPECT_NEAR(std::stod(rows[1][9]), 100 * largest / 9, 1e-11);  // F(X) spans 1 to 10
+
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", good}), 0) << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_NEAR(j["max_abs_residual"].get<double>(), largest, 1e-13);
+  EXPECT_EQ(j["max_abs_residual_x"], at);
+  ASSERT_EQ(Run({"--order", "2", "--digits", "3", good}), 0) << err;
+  char line[100];
+  std::snprintf(line, sizeof line,
+                "largest residual             %.3g at X = %g, %.3g%% of full scale\n", largest, at,
+                100 * largest / 9);
+  EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  ASSERT_EQ(
+      Run({"--order", "2", "--digits", "3", "--format", "csv", "--csv-table", "points", good}), 0);
+  EXPECT_EQ(CsvRows(out)[1][2], "4.99");  // 178/175 - 29/1400 + 559/140 = 4.9893...
 }
 
 TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {

@@ -85,10 +85,6 @@ TEST_F(FitOutputs, TheNormalisedBlockIsTheOneTheLsqFitCommandShows) {
   for (int k = 0; k < 3; ++k)
     EXPECT_NEAR(n["favg"].get<double>() * n["A"][k].get<double>() / std::pow(3.5, k),
                 units[k]["estimate"].get<double>(), 1e-12);
-
-  const Ran csv = Fit({"--order", "2", "--normalised", "--format", "csv", "six.csv"});
-  EXPECT_NE(csv.out.find("\n\nnormalised,value,error\nxavg,3.5,\nfavg,"), std::string::npos)
-      << csv.out;
 }
 
 TEST_F(FitOutputs, NoNormalisedBlockWhereTheCurveFitterCannotFit) {
