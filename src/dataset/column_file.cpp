@@ -185,7 +185,7 @@ Outcome<FirstRow> FindFirstRow(std::span<const std::string_view> lines,
       const auto numbers = std::count_if(cells.begin(), cells.end(), [&](const std::string& c) {
         return IsNumberCell(c, choice.mark);
       });
-      if (numbers >= 2) return FirstRow{i, separator, cells.size()};
+      if (numbers >= (choice.x_only ? 1 : 2)) return FirstRow{i, separator, cells.size()};
       if (choice.mark == DecimalMark::kComma || separator == ',') continue;
       // Numbers with a decimal comma where the comma cannot separate: the file is European.
       const auto comma_numbers =
@@ -199,11 +199,12 @@ Outcome<FirstRow> FindFirstRow(std::span<const std::string_view> lines,
                            Quoted(Trimmed(c)) + " has a decimal comma (use --decimal-comma)"};
     }
   }
+  const std::string numbers = choice.x_only ? "a number" : "two numbers";
   if (choice.separator != 0)
-    return Refusal{
-        "", "",
-        "no data lines: no line holds two numbers separated by " + SeparatorName(choice.separator)};
-  return Refusal{"", "", "no data lines: no line holds two numbers"};
+    return Refusal{"", "",
+                   "no data lines: no line holds " + numbers + " separated by " +
+                       SeparatorName(choice.separator)};
+  return Refusal{"", "", "no data lines: no line holds " + numbers};
 }
 
 // The header: the last line above the first data row with as many cells, not all empty; -1
@@ -337,6 +338,12 @@ class RecordReader {
       if (IsNumberCell(cells[i], choice_.mark)) numeric.push_back(static_cast<int>(i) + 1);
     int x = 0, y = 0;
     if (!choice_.x.empty() && !Resolve(choice_.x, "x", x)) return false;
+    if (choice_.x_only) {
+      if (x == 0 && numeric.empty()) return Fail(line, "the first data line holds no number");
+      column_ = {x != 0 ? x : numeric[0], 0, 0};
+      columns_ = 1;
+      return true;
+    }
     if (!choice_.y.empty() && !Resolve(choice_.y, "y", y)) return false;
     const bool chosen = x != 0 || y != 0;
     for (int c : numeric) {
@@ -395,7 +402,7 @@ class RecordReader {
     if (x_slot == 1) data_.index_column = column_[0];
     data_.x_column = column_[x_slot];
     data_.y_column = column_[x_slot + 1];
-    const unsigned used = 3u << x_slot;
+    const unsigned used = (choice_.x_only ? 1u : 3u) << x_slot;
     for (size_t i = 0; i < rows_.size(); ++i) {
       const Row& row = rows_[i];
       if (row.bad & used) {
@@ -412,7 +419,7 @@ class RecordReader {
       if (max_points_ > 0 && data_.x.size() >= max_points_)
         return void(Fail(row.line, "more than " + std::to_string(max_points_) + " points"));
       data_.x.push_back(row.values[x_slot]);
-      data_.y.push_back(row.values[x_slot + 1]);
+      if (!choice_.x_only) data_.y.push_back(row.values[x_slot + 1]);
     }
   }
 

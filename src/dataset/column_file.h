@@ -43,6 +43,9 @@ struct ColumnChoice {
   char separator = 0;         // ',', ';', '\t' or ' '; 0 to guess it
   bool skip_missing = false;  // rows with text or an empty cell in a used column are left out
   DecimalMark mark = DecimalMark::kPoint;
+  // A column of X alone (values to evaluate a fit at): a data row needs one number, X is `x` or
+  // the first numeric column, and no F(X) is read (ColumnData::y stays empty).
+  bool x_only = false;
 };
 
 // How many line numbers of rows left out a result keeps.

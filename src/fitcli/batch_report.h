@@ -34,7 +34,8 @@ struct BatchReport {
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
   LargestResidual largest;
-  std::vector<ValueAt> at;        // --at
+  std::vector<ValueAt> at;        // --at, --at-file
+  double x_min = 0, x_max = 0;    // the range of the points' X
   bool with_points = false;       // --points
   std::span<const double> x, y;   // the points, for --points
   std::optional<int> digits;      // --digits
@@ -46,6 +47,11 @@ struct BatchReport {
   const DataSet* normalised = nullptr;
   std::string normalised_why;
 };
+
+// True when `x` lies outside the points' X range: its fitted value is extrapolated.
+inline bool Extrapolated(const BatchReport& report, double x) {
+  return x < report.x_min || x > report.x_max;
+}
 
 std::string TextReport(const BatchReport& report);
 std::string CsvReport(const BatchReport& report);

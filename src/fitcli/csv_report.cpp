@@ -15,6 +15,12 @@ class CsvText {
   CsvText& Pair(const std::optional<Interval>& i) {
     return Number(i ? Figure(i->low) : std::nullopt).Number(i ? Figure(i->high) : std::nullopt);
   }
+  CsvText& Cell(const std::string& cell) {
+    if (!first_) text_ += ",";
+    text_ += cell;
+    first_ = false;
+    return *this;
+  }
   // Ends the row.
   void End() {
     text_ += "\n";
@@ -23,12 +29,6 @@ class CsvText {
   std::string Take() { return std::move(text_); }
 
  private:
-  CsvText& Cell(const std::string& cell) {
-    if (!first_) text_ += ",";
-    text_ += cell;
-    first_ = false;
-    return *this;
-  }
   std::optional<int> digits_;
   std::string text_;
   bool first_ = true;
@@ -70,6 +70,7 @@ void Points(const BatchReport& report, CsvText& csv) {
 void At(const BatchReport& report, CsvText& csv) {
   for (const ValueAt& v : report.at) {
     csv.Number(v.x).Number(v.y).Pair(v.confidence).Pair(v.prediction);
+    csv.Cell(Extrapolated(report, v.x) ? "true" : "false");
     csv.End();
   }
 }
@@ -89,7 +90,8 @@ std::string CsvReport(const BatchReport& report) {
        Summary},
       {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", Selection},
       {CsvTable::kPoints, "x,y,fitted,residual", Points},
-      {CsvTable::kAt, "x,y,confidence_low,confidence_high,prediction_low,prediction_high", At},
+      {CsvTable::kAt,
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
   };
   CsvText csv(report.digits);
   std::string header;

@@ -4,11 +4,13 @@
 // left, unless the whole run succeeded.
 #include "fitcli/curvada_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
+#include "fitcli/at_options.h"
 #include "fitcli/batch_report.h"
 #include "fitcli/fit_engines.h"
 #include "fitcli/fit_input.h"
@@ -91,14 +93,29 @@ Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const 
   return report.selection->recommended;
 }
 
-// The report fit of `order` and the values --at asks for, into the report. Refused when the
+// The X values to evaluate at: those of --at, then those of --at-file. Refused (what the
+// file's name) when the file cannot be read or holds no X.
+Outcome<std::vector<Real>> AtValues(const FitOptions& options) {
+  std::vector<Real> at = options.at;
+  if (options.at_file.empty()) return at;
+  const std::string name = ShortSafeText(options.at_file);
+  const Outcome<std::string> text = ReadInputFile(options.at_file);
+  if (!text) return Refusal{"--at-file", "", name + " cannot be read: " + text.refusal().why};
+  const Outcome<std::vector<Real>> values = XValuesOfText(*text);
+  if (!values) return Refusal{"--at-file", "", name + ": " + values.refusal().Text()};
+  at.insert(at.end(), values->begin(), values->end());
+  return at;
+}
+
+// The report fit of `order` and the values `at` asks for, into the report. Refused when the
 // fit is, or when a value asked for is beyond the double's range.
 Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int order,
-                       const std::string& source, BatchReport& report) {
+                       const std::vector<Real>& at, const std::string& source,
+                       BatchReport& report) {
   Outcome<ReportFitResult> fitted = fit.Fit(order, options.level);
   if (!fitted) return Refusal{source, "", fitted.refusal().why};
   report.fit = std::move(*fitted);
-  for (double x : options.at) {
+  for (double x : at) {
     ValueAt v = EvaluateAt(report.fit.model, x);
     if (!std::isfinite(v.y))
       return Refusal{"--at", "",
@@ -163,6 +180,8 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   if (!input) return input.refusal();
   const Outcome<int> most = MostOrder(options, *input, source);
   if (!most) return most.refusal();
+  const Outcome<std::vector<Real>> at = AtValues(options);
+  if (!at) return at.refusal();
 
   const ReportFit fit(input->x, input->y, *most);
   BatchReport report;
@@ -173,7 +192,7 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   report.y_name = input->y_name;
   const Outcome<int> order = ChooseOrder(options, fit, source, report);
   if (!order) return order.refusal();
-  if (Outcome<> fitted = FitForReport(options, fit, *order, source, report); !fitted)
+  if (Outcome<> fitted = FitForReport(options, fit, *order, *at, source, report); !fitted)
     return fitted.refusal();
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
@@ -188,6 +207,9 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;
   report.largest = LargestResidualOf(input->x, input->y, report.fit.model);
+  const auto [x_min, x_max] = std::minmax_element(input->x.begin(), input->x.end());
+  report.x_min = *x_min;
+  report.x_max = *x_max;
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fitcli/at_options.h"
 #include "fitcli/input_options.h"
 #include "fitcli/report_options.h"
 #include "numbers/number_reading.h"
@@ -110,8 +111,8 @@ Outcome<> CheckCsvTable(const FitOptions& options) {
     return UsageError("--csv-table", "only with --format csv");
   if (report.csv_table == CsvTable::kSelection && options.order)
     return UsageError("--csv-table", "selection only with --order auto");
-  if (report.csv_table == CsvTable::kAt && options.at.empty())
-    return UsageError("--csv-table", "at only with --at");
+  if (report.csv_table == CsvTable::kAt && options.at.empty() && options.at_file.empty())
+    return UsageError("--csv-table", "at only with --at or --at-file");
   return Accepted();
 }
 
@@ -136,10 +137,13 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
                  "the lowest AICc of every order the points allow");
   app.add_option("--level", level, "the confidence level in percent (default 95)");
   app.add_option("--at", at,
-                 "the fitted value with its confidence and prediction "
-                 "intervals at X (may be repeated)")
+                 "the fitted value with its confidence and prediction intervals at X, or at "
+                 "COUNT values from START to STOP with START:STOP:COUNT (may be repeated)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::string at_file;
+  app.add_option("--at-file", at_file,
+                 "the same at every X of FILE's first numeric column (a column file)");
   app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
   app.add_option("--format", format, "text (default), csv or json");
   ReportOptionText report_text;
@@ -196,11 +200,9 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       return UsageError("--level", Quoted(level) + " is not a percentage above 0 and below 100");
     options.level = *v;
   }
-  for (const std::string& text : at) {
-    std::optional<Real> v = ReadNumber(text);
-    if (!v) return UsageError("--at", Quoted(text) + " is not a number");
-    options.at.push_back(*v);
-  }
+  for (const std::string& text : at)
+    if (Outcome<> read = ReadAtText(text, options.at); !read) return read.refusal();
+  options.at_file = at_file;
   const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
   if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");
   options.format = *output_format;

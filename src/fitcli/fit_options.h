@@ -18,7 +18,8 @@ struct FitOptions {
   ColumnChoice columns;      // --x, --y
   std::optional<int> order;  // --order N; empty for --order auto
   double level = 95;         // --level, percent
-  std::vector<Real> at;      // --at X, in the order given
+  std::vector<Real> at;      // --at X and --at START:STOP:COUNT, in the order given
+  std::string at_file;       // --at-file FILE; its values follow those of --at
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
   ReportChoice report;               // --digits, --normalised

@@ -76,7 +76,8 @@ std::string JsonReport(const BatchReport& report) {
     at.push_back({{"x", v.x},
                   {"y", v.y},
                   {"confidence", Pair(v.confidence)},
-                  {"prediction", Pair(v.prediction)}});
+                  {"prediction", Pair(v.prediction)},
+                  {"extrapolated", Extrapolated(report, v.x)}});
   out["at"] = at;
   if (report.with_points) {
     json table = json::array();

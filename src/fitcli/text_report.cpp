@@ -112,19 +112,27 @@ std::string NormalisedBlock(const BatchReport& report) {
 }
 
 // The fitted values --at asks for, with the half widths of their intervals: the intervals are
-// symmetric, and fitted +- half width is how a calibration states them.
+// symmetric, and fitted +- half width is how a calibration states them. A value beyond the
+// points' X range is marked, and a note under the table says what the mark means.
 std::string AtTable(const BatchReport& report, int digits) {
   const std::string level = Percent(report.fit.level);
   std::vector<Figure> x, y, conf, pred;
+  std::vector<std::string> marks;
   for (const ValueAt& v : report.at) {
     x.push_back(v.x);
     y.push_back(v.y);
     conf.push_back(v.confidence ? Figure(v.confidence_half) : std::nullopt);
     pred.push_back(v.prediction ? Figure(v.prediction_half) : std::nullopt);
+    marks.push_back(Extrapolated(report, v.x) ? "  *" : "");
   }
-  return TableText({Numbers("x", x, digits), Numbers("fitted", y, digits),
-                    Numbers("+- " + level + " confidence", conf, digits),
-                    Numbers("+- " + level + " prediction", pred, digits)});
+  std::string out = TableText({Numbers("x", x, digits), Numbers("fitted", y, digits),
+                               Numbers("+- " + level + " confidence", conf, digits),
+                               Numbers("+- " + level + " prediction", pred, digits)},
+                              marks);
+  if (std::find(marks.begin(), marks.end(), "  *") != marks.end())
+    out += "* extrapolated: beyond the points' X range, " + GeneralText(report.x_min, digits) +
+           " to " + GeneralText(report.x_max, digits) + "\n";
+  return out;
 }
 
 // The points with their fitted values and residuals.

@@ -299,6 +299,28 @@ TEST(ReadColumnFile, NumbersAsCsvWritersWriteThem) {
   EXPECT_EQ(ReadColumnNumber(".1E-40", DecimalMark::kPoint, kSixByteRange), 0.0);
 }
 
+TEST(ReadColumnFile, AColumnOfXAloneReadsWithXOnly) {
+  ColumnChoice choice;
+  choice.x_only = true;
+  Outcome<ColumnData> r = Read("Values\n\nx\n1.5\n.25\n\n3e2\n", choice);
+  ASSERT_TRUE(r) << r.refusal().Text();
+  EXPECT_EQ(r->x, (std::vector<Real>{1.5, 0.25, 300}));
+  EXPECT_TRUE(r->y.empty());
+  EXPECT_EQ(r->lines_before_header, 1);
+  // Several columns: the first numeric, or the one chosen.
+  r = Read("id,t,u\na,1,2\nb,3,4\n", choice);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->x, (std::vector<Real>{1, 3}));
+  choice.x = "u";
+  r = Read("id,t,u\na,1,2\nb,3,4\n", choice);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->x, (std::vector<Real>{2, 4}));
+  choice.x.clear();
+  r = Read("x\n1\nz\n", choice);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.refusal().Text(), "line 3: \"z\" in column 1 (\"x\") is not a number");
+}
+
 TEST(ReadColumnFile, APointNumberColumnIsNotX) {
   struct Case {
     const char* text;

@@ -62,6 +62,14 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{"--level", "inf", good}, 2, "--level: \"inf\""},
       {{"--level", "100", good}, 2, "--level"},
       {{"--at", "2x", good}, 2, "--at: \"2x\" is not a number"},
+      {{"--at", "1:2", good}, 2, "--at: \"1:2\" is not START:STOP:COUNT"},
+      {{"--at", "1:2:1", good}, 2, "--at: \"1:2:1\" is not START:STOP:COUNT"},
+      {{"--at", "1:2:2.5", good}, 2, "--at: \"1:2:2.5\" is not START:STOP:COUNT"},
+      {{"--at", "a:2:3", good}, 2, "--at: \"a:2:3\" is not START:STOP:COUNT"},
+      {{"--at-file", (dir_ / "none.csv").string(), good}, 1, "--at-file: "},
+      {{"--at-file", File("words.txt", "one\ntwo\n"), good},
+       1,
+       "--at-file: " + (dir_ / "words.txt").string() + ": no data lines: no line holds a number"},
       {{"--format", "xml", good}, 2, "--format"},
       {{"--digits", "0", good}, 2, "--digits: \"0\" is not 1 to 17"},
       {{"--digits", "18", good}, 2, "--digits: \"18\" is not 1 to 17"},
@@ -186,8 +194,11 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
       {{"--csv-table", "selection"}, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", 4},
       {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
       {{"--csv-table", "at", "--at", "1", "--at", "-1"},
-       "x,y,confidence_low,confidence_high,prediction_low,prediction_high",
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
        3},
+      {{"--csv-table", "at", "--at", "-3:4:8"},
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
+       9},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -211,7 +222,7 @@ TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
        "--csv-table: \"covariance\" is not coefficients, summary, selection, points or at"},
       {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
        "--csv-table: selection only with --order auto"},
-      {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at"},
+      {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at or --at-file"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -296,6 +307,47 @@ TEST_F(CurvadaFit, TheReadmeExampleFitsIn100Columns) {
     for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
       EXPECT_LE(end - start, 100u) << out.substr(start, end - start);
   }
+}
+
+TEST_F(CurvadaFit, ValuesBeyondTheDataAreMarkedExtrapolated) {
+  const std::string good = File("good.csv", kParabola);  // X from -2 to 3
+  // A title, a header, three X values and an empty row, as a spreadsheet writes a column.
+  const std::string at_file = File("at.csv", "X values to read\nx\n3\n3.5\n-2.25\n\n");
+  // 0:3:4 is 0, 1, 2, 3; then 3, 3.5 and -2.25 from the file.
+  const std::vector<double> want_x = {0, 1, 2, 3, 3, 3.5, -2.25};
+  const std::vector<bool> beyond = {false, false, false, false, false, true, true};
+  ASSERT_EQ(Run({"--order", "2", "--at", "0:3:4", "--at-file", at_file, "--format", "json", good}),
+            0)
+      << err;
+  const nlohmann::json at = nlohmann::json::parse(out)["at"];
+  ASSERT_EQ(at.size(), want_x.size());
+  for (size_t i = 0; i < want_x.size(); ++i) {
+    EXPECT_EQ(at[i]["x"], want_x[i]);
+    EXPECT_EQ(at[i]["extrapolated"], beyond[i]) << i;
+    const double x = want_x[i];
+    EXPECT_NEAR(at[i]["y"].get<double>(), 178.0 / 175 + 29.0 / 2800 * x + 559.0 / 560 * x * x,
+                1e-13);
+  }
+
+  ASSERT_EQ(Run({"--order", "2", "--at", "0:3:4", "--at-file", at_file, "--format", "csv",
+                 "--csv-table", "at", good}),
+            0)
+      << err;
+  const std::vector<std::vector<std::string>> rows = CsvRows(out);
+  ASSERT_EQ(rows.size(), want_x.size() + 1);
+  for (size_t i = 0; i < want_x.size(); ++i)
+    EXPECT_EQ(rows[i + 1][6], beyond[i] ? "true" : "false") << i;
+
+  ASSERT_EQ(Run({"--order", "2", "--at", "2.5", "--at", "3.5", good}), 0) << err;
+  EXPECT_NE(out.find("\n2.5  "), std::string::npos) << out;
+  const size_t marked = out.find("\n3.5  ");
+  ASSERT_NE(marked, std::string::npos) << out;
+  const std::string row = out.substr(marked + 1, out.find('\n', marked + 1) - marked - 1);
+  EXPECT_EQ(row.substr(row.size() - 3), "  *") << row;
+  EXPECT_NE(out.find("\n* extrapolated: beyond the points' X range, -2 to 3\n"), std::string::npos)
+      << out;
+  ASSERT_EQ(Run({"--order", "2", "--at", "2.5", good}), 0) << err;
+  EXPECT_EQ(out.find('*'), std::string::npos) << out;
 }
 
 TEST_F(CurvadaFit, ReadsTheProgramsOwnDataFile) {
