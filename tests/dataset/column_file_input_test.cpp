@@ -16,9 +16,9 @@ namespace {
 
 class ColumnFileInput : public FileInputFixture {
  protected:
-  void Start(const std::string& name) {
+  void Start(const std::string& name, const ColumnChoice& columns = {}) {
     data = DataSet{};
-    EXPECT_FALSE(h.Play([&] { ReadStartFile(h.console, data, name); }));
+    EXPECT_FALSE(h.Play([&] { ReadStartFile(h.console, data, name, columns); }));
   }
 };
 
@@ -122,6 +122,22 @@ TEST_F(ColumnFileInput, TheStartFileShowsOneLineOfResult) {
   EXPECT_EQ(data.XValues[3], 20);  // the Point column is not X
   EXPECT_EQ(data.FValues[3], 4.05);
   EXPECT_ROWS(h, 1, "3 points read from lc7.csv, 3 lines skipped");
+
+  // --x and --y choose the columns as curvada-fit's do: by name or by number.
+  h.console.ClearWindow();
+  Start("lc7.csv", {"signal (mV)", "1"});
+  ASSERT_TRUE(data.HasData);
+  EXPECT_EQ(data.XValues[3], 4.05);
+  EXPECT_EQ(data.FValues[3], 3);
+  h.console.ClearWindow();
+  Start("lc7.csv", {"force", ""});
+  EXPECT_FALSE(data.HasData);
+  EXPECT_ROWS(h, 1, "ERROR: --x: no column named \"force\"; no points read");
+  h.console.ClearWindow();
+  WriteBytes("saved.dat", "  2 = Total number of data points\n  I  X  F(X)\n  1 1 3\n  2 2 5\n");
+  Start("saved", {"1", "2"});
+  EXPECT_FALSE(data.HasData);
+  EXPECT_ROWS(h, 1, "ERROR: saved.dat is a data file: no columns to choose; no points read");
 }
 
 }  // namespace

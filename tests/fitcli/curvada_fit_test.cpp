@@ -298,9 +298,10 @@ TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
 }
 
 TEST_F(CurvadaFit, TheReadmeExampleFitsIn100Columns) {
+  // README's meas.csv.
   const std::string meas = File("meas.csv",
-                                "time_s,force_N\n0,1.02\n0.5,1.61\n1,2.38\n1.5,3.31\n2,4.42\n"
-                                "2.5,5.69\n3,7.48\n");
+                                "# pull test, 2026-12-01\ntime_s,force_N\n0.0,1.02\n0.5,1.49\n"
+                                "1.0,2.11\n1.5,2.98\n2.0,4.05\n2.5,5.31\n3.0,6.93\n");
   for (const char* more : {"--points", "--normalised"}) {
     ASSERT_EQ(Run({"--at", "1.75", "--at", "-1e-7", "--at", "1e7", more, meas}), 0) << err;
     size_t start = out.find('\n') + 1;  // after the read line, which holds the folder's name
