@@ -1,35 +1,14 @@
 // The reports' number forms: %g for people, one form a column; the shortest round trip (or
-// --digits) for programs.
+// --digits) for programs. The digits themselves are number_format.h's.
 #include "fitcli/report_numbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "numbers/number_format.h"
 
 namespace {
-
-// printf of one double with a precision.
-std::string Printed(const char* format, int precision, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, precision, value);
-  return buffer;
-}
-
-// Scientific notation at `digits` significant digits without the mantissa's trailing zeros,
-// as %g writes it when it chooses that form.
-std::string ScientificText(double value, int digits) {
-  std::string text = Printed("%.*e", digits - 1, value);
-  const size_t e = text.find('e');
-  std::string mantissa = text.substr(0, e);
-  if (mantissa.find('.') != std::string::npos) {
-    mantissa.erase(mantissa.find_last_not_of('0') + 1);
-    if (mantissa.back() == '.') mantissa.pop_back();
-  }
-  return mantissa + text.substr(e);
-}
 
 bool Defined(const Figure& f) {
   return f && std::isfinite(*f);
@@ -38,7 +17,7 @@ bool Defined(const Figure& f) {
 }  // namespace
 
 std::string GeneralText(const Figure& value, int digits) {
-  return Defined(value) ? Printed("%.*g", digits, *value) : "n/a";
+  return Defined(value) ? SignificantText(*value, digits) : "n/a";
 }
 
 std::vector<std::string> NumberColumn(std::span<const Figure> values, int digits) {
@@ -50,18 +29,18 @@ std::vector<std::string> NumberColumn(std::span<const Figure> values, int digits
   }
   if (scientific)
     for (size_t i = 0; i < values.size(); ++i)
-      if (Defined(values[i])) cells[i] = ScientificText(*values[i], digits);
+      if (Defined(values[i])) cells[i] = SignificantText(*values[i], digits, true);
   return cells;
 }
 
 std::string ProgramText(const Figure& value, std::optional<int> digits) {
   if (!Defined(value)) return "n/a";
-  return digits ? Printed("%.*g", *digits, *value) : ShortestText(*value);
+  return digits ? SignificantText(*value, *digits) : ShortestText(*value);
 }
 
 double RoundedTo(double value, std::optional<int> digits) {
   if (!digits || !std::isfinite(value)) return value;
-  return std::strtod(Printed("%.*g", *digits, value).c_str(), nullptr);
+  return std::strtod(SignificantText(value, *digits).c_str(), nullptr);
 }
 
 std::string TableText(const std::vector<TextColumn>& columns,
