@@ -29,6 +29,7 @@ LargestResidual LargestResidualOf(std::span<const double> x, std::span<const dou
 struct BatchReport {
   std::string source;          // the file's name as rendered for messages, or "standard input"
   std::string description;     // which columns were read
+  std::string index_note;      // the point-number column passed over for X, empty for none
   std::string skipped;         // what the column file's reader skipped, empty for nothing
   std::string x_name, y_name;  // the columns' header names, empty without a header
   ReportFitResult fit;

@@ -187,6 +187,7 @@ Outcome<std::string> FitAndReport(const FitOptions& options) {
   BatchReport report;
   report.source = source;
   report.description = input->description;
+  report.index_note = input->index_note;
   report.skipped = input->skipped;
   report.x_name = input->x_name;
   report.y_name = input->y_name;

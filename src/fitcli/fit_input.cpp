@@ -68,8 +68,8 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
   input.description =
       "X: " + ColumnName(data, data.x_column) + ", F(X): " + ColumnName(data, data.y_column);
   if (data.index_column > 0)
-    input.description += "; " + ColumnName(data, data.index_column) + " counts the points (--x " +
-                         std::to_string(data.index_column) + " takes it for X)";
+    input.index_note = ColumnName(data, data.index_column) + " counts the points: --x " +
+                       std::to_string(data.index_column) + " takes it for X";
   input.skipped = SkippedText(data);
   if (data.x_column <= static_cast<int>(data.names.size()))
     input.x_name = data.names[data.x_column - 1];

@@ -49,6 +49,7 @@ std::string ReadLines(const BatchReport& report) {
   const ReportFitResult& fit = report.fit;
   std::string out = std::to_string(fit.points) + " points read from " + report.source + " (" +
                     report.description + ")\n";
+  if (!report.index_note.empty()) out += "(" + report.index_note + ")\n";
   if (!report.skipped.empty()) out += "(" + report.skipped + ")\n";
   out += "Order " + std::to_string(fit.order);
   if (report.selection) {

@@ -351,6 +351,18 @@ TEST_F(CurvadaFit, ValuesBeyondTheDataAreMarkedExtrapolated) {
   EXPECT_EQ(out.find('*'), std::string::npos) << out;
 }
 
+TEST_F(CurvadaFit, TheThermocoupleExportFitsWithNoOptionIn100Columns) {
+  const std::string file = std::string(SOURCE_DIR) + "/tests/fitcli/files/thermocouple.csv";
+  ASSERT_EQ(Run({"--at", "0:22:12", "--points", file}), 0) << err;
+  // After the read line, which holds the folder's name: what was passed over and skipped.
+  size_t start = out.find('\n') + 1;
+  EXPECT_EQ(out.substr(start, out.find("\n(3") - start),
+            "(column 1 \"Point\" counts the points: --x 1 takes it for X)")
+      << out;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 100u) << out.substr(start, end - start);
+}
+
 TEST_F(CurvadaFit, ReadsTheProgramsOwnDataFile) {
   // Points go to the slots their numbers name, as F puts them.
   const std::string saved = File("saved.dat",
