@@ -1,5 +1,5 @@
 // Any bytes as a column file, with the default columns and with columns chosen by name and by
-// number, in both number ranges and with the interactive point limit.
+// number, in both number ranges and with the interactive point limit, and as a column of X.
 //
 // The reader either gives points or one error: points come in X and F(X) pairs inside the
 // range, no more than the limit, from columns that exist; an error is one line that names a
@@ -22,11 +22,11 @@ void Check(std::string_view text, const ColumnChoice& choice, const RealRange& r
   const Outcome<ColumnData> r = ReadColumnFile(text, choice, range, limit);
   if (r) {
     const ColumnData& d = *r;
-    FUZZ_CHECK(!d.x.empty() && d.x.size() == d.y.size());
+    FUZZ_CHECK(!d.x.empty() && (choice.x_only ? d.y.empty() : d.x.size() == d.y.size()));
     FUZZ_CHECK(limit == 0 || d.x.size() <= limit);
-    FUZZ_CHECK(d.x_column >= 1 && d.y_column >= 1);
+    FUZZ_CHECK(d.x_column >= 1 && (choice.x_only || d.y_column >= 1));
     for (size_t i = 0; i < d.x.size(); ++i)
-      FUZZ_CHECK(InRange(d.x[i], range) && InRange(d.y[i], range));
+      FUZZ_CHECK(InRange(d.x[i], range) && (choice.x_only || InRange(d.y[i], range)));
     return;
   }
   const Refusal& refusal = r.refusal();
@@ -71,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(text, {}, kDoubleRange, 0);
   Check(text, {}, kSixByteRange, 300);
   Check(text, {"2", "1"}, kDoubleRange, 0);
+  ColumnChoice european;
+  european.mark = DecimalMark::kComma;
+  european.skip_missing = true;
+  european.skip = 1;
+  Check(text, european, kDoubleRange, 0);
+  ColumnChoice x_only;  // an --at-file
+  x_only.x_only = true;
+  Check(text, x_only, kDoubleRange, 0);
   // A name taken from the input's first line, as a user would type a header name.
   std::string_view first = text.substr(0, text.find_first_of(",;\t \n"));
   Check(text, {"", std::string(first.substr(0, 40))}, kDoubleRange, 0);

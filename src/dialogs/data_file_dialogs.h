@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "dataset/column_file.h"
 #include "dataset/data_file_format.h"
 #include "dataset/data_set.h"
 
@@ -18,5 +19,8 @@ void WriteDataFile(Console& console, const DataSet& data);
 void ReadDataFile(Console& console, DataSet& data);
 // FileInput of the file named on the command line (`name` as the host gives it, ".dat" rule
 // applied): no question and no listing, and one line of result ("N points read from NAME", a
-// refusal or a caution). A refused file leaves `data` alone.
-void ReadStartFile(Console& console, DataSet& data, const std::string& name);
+// refusal or a caution). A column file's X and F(X) are the columns `columns` names (--x,
+// --y), by default as F chooses them; a data file with columns named is refused, as it has none
+// to choose. A refused file leaves `data` alone.
+void ReadStartFile(Console& console, DataSet& data, const std::string& name,
+                   const ColumnChoice& columns = {});

@@ -45,6 +45,10 @@ std::u32string ListedHeader(const std::string& header) {
   return text;
 }
 
+std::string SkippedLinesText(int skipped) {
+  return std::to_string(skipped) + (skipped == 1 ? " line skipped" : " lines skipped");
+}
+
 void Refuse(Console& c, std::u32string_view message) {
   c.Beep();
   c.WriteLn(U"ERROR" + std::u32string(message) + U"; no points read");
@@ -78,20 +82,23 @@ void CautionOnValuesReadAsZero(Console& c, const DataFileContents& contents) {
 }
 
 // A column file's first two numeric columns as X and F(X), at most MaxPoints of them; its header
-// line (or the file's name) becomes the title line. False, with nothing stored, when refused.
+// line (or the file's name) becomes the title line; `skipped` counts the lines the reader
+// skipped. False, with nothing stored, when refused.
 bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing, bool quiet,
-                 const std::string& name) {
-  const Outcome<ColumnData> read = ReadColumnFile(text, ColumnChoice{}, kFitterRange, MaxPoints);
+                 const std::string& name, const ColumnChoice& choice, int& skipped) {
+  const Outcome<ColumnData> read = ReadColumnFile(text, choice, kFitterRange, MaxPoints);
   const std::string header = read && !read->header_line.empty() ? read->header_line : name;
   if (listing) c.Write(ListedHeader(header));
   if (!quiet) c.WriteLn();
   if (!read) {
     const Refusal& refusal = read.refusal();
     const std::string where = refusal.where.empty() ? "" : " in " + refusal.where;
-    Refuse(c, SafeScreenText(where + ": " + refusal.why));
+    const std::string option = refusal.what.empty() ? "" : " --" + refusal.what + ":";
+    Refuse(c, SafeScreenText(where + ":" + option + " " + refusal.why));
     return false;
   }
   const ColumnData& columns = *read;
+  skipped = columns.SkippedLines();
   const int count = static_cast<int>(columns.x.size());
   if (listing) {
     for (int i = 0; i < count; ++i)
@@ -109,10 +116,12 @@ bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing,
   return true;
 }
 
-// Reads the file `host_name` (shown as `shown`): its kind decides the reader. A quiet read (the
-// file named on the command line) writes no "Reading data from" line but its result.
+// Reads the file `host_name` (shown as `shown`): its kind decides the reader, a column file's
+// columns being those `choice` names. A quiet read (the file named on the command line) writes
+// no "Reading data from" line but its result.
 void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
-                   const std::u32string& shown, bool listing, bool quiet) {
+                   const std::u32string& shown, bool listing, bool quiet,
+                   const ColumnChoice& choice = {}) {
   const Outcome<FileText> read = ReadTextFile(host_name);
   if (!read) {
     if (!quiet) c.WriteLn();
@@ -121,6 +130,7 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
   }
   const std::string& text = read->bytes;
   const bool cut = read->cut;
+  int skipped = 0;
   if (DetectFileKind(text) == FileKind::kColumns) {
     if (cut) {
       if (!quiet) c.WriteLn();
@@ -130,7 +140,12 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
       return;
     }
     if (!listing && !quiet) c.WriteLn(U"Reading data from : " + shown);
-    if (!ReadColumns(c, data, text, listing, quiet, host_name)) return;
+    if (!ReadColumns(c, data, text, listing, quiet, host_name, choice, skipped)) return;
+    // F has no result line of its own: what was skipped gets one.
+    if (skipped > 0 && !quiet) c.WriteLn(Cp437Text(SkippedLinesText(skipped)));
+  } else if (!choice.x.empty() || !choice.y.empty()) {
+    Refuse(c, U": " + shown + U" is a data file: no columns to choose");
+    return;
   } else {
     DataFileContents contents = ParseDataFile(text, cut);
     if (listing) {
@@ -152,7 +167,9 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
     CautionOnUnnamedPoints(c, contents);
     if (UnnamedPoints(contents) > 0) return;
   }
-  if (quiet) c.WriteLn(Cp437Text(IntField(data.PointCount) + " points read from ") + shown);
+  if (quiet)
+    c.WriteLn(Cp437Text(IntField(data.PointCount) + " points read from ") + shown +
+              Cp437Text(skipped > 0 ? ", " + SkippedLinesText(skipped) : ""));
 }
 
 }  // namespace
@@ -164,7 +181,8 @@ void ReadDataFile(Console& c, DataSet& data) {
   ReadNamedFile(c, data, HostFileName(DataFileName), Cp437Text(DataFileName), listing, false);
 }
 
-void ReadStartFile(Console& c, DataSet& data, const std::string& name) {
+void ReadStartFile(Console& c, DataSet& data, const std::string& name,
+                   const ColumnChoice& columns) {
   const std::string host_name = WithDataExtension(name);
   const std::u32string shown = SafeScreenText(host_name);
   // A name that is there but cannot be read (a folder, a pipe) is told why by the reading.
@@ -173,5 +191,5 @@ void ReadStartFile(Console& c, DataSet& data, const std::string& name) {
     Refuse(c, U": " + shown + U" does not exist");
     return;
   }
-  ReadNamedFile(c, data, host_name, shown, false, true);
+  ReadNamedFile(c, data, host_name, shown, false, true, columns);
 }

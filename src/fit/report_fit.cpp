@@ -460,6 +460,8 @@ ValueAt EvaluateAt(const FittedModel& model, double x) {
   const double scale = model.t_quantile * model.f_scale;
   double conf = scale * std::sqrt(model.scaled_variance * q);
   double pred = scale * std::sqrt(model.scaled_variance * (1 + q));
+  out.confidence_half = conf;
+  out.prediction_half = pred;
   // An interval is given only when both its ends are numbers: y + conf may overflow.
   const auto interval = [&](double half) -> std::optional<Interval> {
     if (!Finite(out.y) || !Finite(out.y - half) || !Finite(out.y + half)) return std::nullopt;

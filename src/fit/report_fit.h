@@ -77,6 +77,7 @@ struct ValueAt {
   double x = 0;
   double y = 0;
   std::optional<Interval> confidence, prediction;
+  double confidence_half = 0, prediction_half = 0;  // the intervals' half widths
 };
 
 // The sums of one pass over the points, for every order up to `max_order`.

@@ -8,23 +8,51 @@
 #include <vector>
 
 #include "dataset/data_set.h"
-#include "fit/report_fit.h"
 #include "fit/order_selection.h"
+#include "fit/report_fit.h"
+#include "fitcli/report_options.h"
 #include "numbers/number_format.h"
 
+// The largest absolute residual of the fit, as calibration sheets state the largest error.
+struct LargestResidual {
+  double value = 0;  // |F(X) - fitted|
+  double x = 0;      // where it is (the first such X)
+  // 100 value / (the largest F(X) - the smallest): the percentage of full scale; undefined
+  // when every F(X) is the same.
+  Figure percent_of_full_scale;
+};
+
+// The largest residual of `model` at the points (x, y), at least one.
+LargestResidual LargestResidualOf(std::span<const double> x, std::span<const double> y,
+                                  const FittedModel& model);
+
 struct BatchReport {
-  std::string source;       // the file's name as rendered for messages, or "standard input"
-  std::string description;  // which columns were read
+  std::string source;          // the file's name as rendered for messages, or "standard input"
+  std::string description;     // which columns were read
+  std::string index_note;      // the point-number column passed over for X, empty for none
+  std::string skipped;         // what the column file's reader skipped, empty for nothing
+  std::string x_name, y_name;  // the columns' header names, empty without a header
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
-  std::vector<ValueAt> at;                  // --at
-  bool with_points = false;                 // --points
-  std::span<const double> x, y;             // the points, for --points
+  LargestResidual largest;
+  std::vector<ValueAt> at;        // --at, --at-file
+  double x_min = 0, x_max = 0;    // the range of the points' X
+  bool with_points = false;       // --points
+  std::span<const double> x, y;   // the points, for --points
+  std::optional<int> digits;      // --digits
+  bool normalised_asked = false;  // --normalised
+  CsvTable csv_table = CsvTable::kCoefficients;
   // The curve fitter's fit of the same points (Xavg, Favg, A1..A(k+1), E1..E(k+1)), or null
-  // with the reason in `normalised_why` (more than 300 points, a mean of 0).
+  // with the reason in `normalised_why` (more than 300 points, a mean of 0); made only where an
+  // output asks for it.
   const DataSet* normalised = nullptr;
   std::string normalised_why;
 };
+
+// True when `x` lies outside the points' X range: its fitted value is extrapolated.
+inline bool Extrapolated(const BatchReport& report, double x) {
+  return x < report.x_min || x > report.x_max;
+}
 
 std::string TextReport(const BatchReport& report);
 std::string CsvReport(const BatchReport& report);

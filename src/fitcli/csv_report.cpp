@@ -1,54 +1,105 @@
-// The CSV report: the coefficient table, then --points, --at, the selection table and the
-// curve fitter's normalised figures, each after an empty line with its own header. Numbers in the
-// shortest form that reads back.
+// The CSV report: one rectangular table with one header line, the one --csv-table names
+// (coefficients by default), so that pandas, R or a spreadsheet load it as it is. Numbers in the
+// shortest form that reads back, or at --digits significant digits; an undefined one is "n/a".
 #include "fitcli/batch_report.h"
 #include "fitcli/point_figures.h"
+#include "fitcli/report_numbers.h"
 #include "numbers/number_format.h"
 
 namespace {
 
-std::string Cell(const Figure& f) {
-  return f ? ShortestText(*f) : "n/a";
+// A table's rows as they are built: cells joined by commas, one line a row.
+class CsvText {
+ public:
+  explicit CsvText(std::optional<int> digits) : digits_(digits) {}
+  CsvText& Number(const Figure& f) { return Cell(ProgramText(f, digits_)); }
+  CsvText& Count(long n) { return Cell(std::to_string(n)); }
+  CsvText& Pair(const std::optional<Interval>& i) {
+    return Number(i ? Figure(i->low) : std::nullopt).Number(i ? Figure(i->high) : std::nullopt);
+  }
+  CsvText& Cell(const std::string& cell) {
+    if (!first_) text_ += ",";
+    text_ += cell;
+    first_ = false;
+    return *this;
+  }
+  // Ends the row.
+  void End() {
+    text_ += "\n";
+    first_ = true;
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::optional<int> digits_;
+  std::string text_;
+  bool first_ = true;
+};
+
+void Coefficients(const BatchReport& report, CsvText& csv) {
+  for (const CoefficientEstimate& c : report.fit.coefficients) {
+    csv.Count(c.power).Number(c.estimate).Number(c.std_error).Pair(c.ci);
+    csv.End();
+  }
 }
 
-std::string Pair(const std::optional<Interval>& i) {
-  if (!i) return "n/a,n/a";
-  return ShortestText(i->low) + "," + ShortestText(i->high);
+void Summary(const BatchReport& report, CsvText& csv) {
+  const ReportFitResult& fit = report.fit;
+  csv.Count(fit.points).Count(fit.order).Number(fit.r_squared).Number(fit.adjusted_r_squared);
+  csv.Number(fit.residual_sd).Count(fit.dof).Number(fit.condition_number);
+  csv.Number(report.largest.value).Number(report.largest.x);
+  csv.Number(report.largest.percent_of_full_scale);
+  csv.End();
+}
+
+void Selection(const BatchReport& report, CsvText& csv) {
+  if (!report.selection) return;
+  for (const SelectionRow& r : report.selection->rows) {
+    csv.Count(r.order).Number(r.residual_sd).Number(r.adjusted_r_squared).Number(r.aicc);
+    csv.Number(r.bic).Number(r.press_rms);
+    csv.End();
+  }
+}
+
+void Points(const BatchReport& report, CsvText& csv) {
+  for (const PointFigures& p : PointTable(report)) {
+    csv.Number(p.x).Number(p.y).Number(p.fitted).Number(p.residual);
+    csv.End();
+  }
+}
+
+void At(const BatchReport& report, CsvText& csv) {
+  for (const ValueAt& v : report.at) {
+    csv.Number(v.x).Number(v.y).Pair(v.confidence).Pair(v.prediction);
+    csv.Cell(Extrapolated(report, v.x) ? "true" : "false");
+    csv.End();
+  }
 }
 
 }  // namespace
 
 std::string CsvReport(const BatchReport& report) {
-  std::string out = "power,estimate,std_error,ci_low,ci_high\n";
-  for (const CoefficientEstimate& c : report.fit.coefficients)
-    out += std::to_string(c.power) + "," + ShortestText(c.estimate) + "," + Cell(c.std_error) +
-           "," + Pair(c.ci) + "\n";
-  if (report.with_points) {
-    out += "\nx,y,fitted,residual\n";
-    for (const PointFigures& p : PointTable(report))
-      out += ShortestText(p.x) + "," + ShortestText(p.y) + "," + Cell(p.fitted) + "," +
-             Cell(p.residual) + "\n";
-  }
-  if (!report.at.empty()) {
-    out += "\nx,y,confidence_low,confidence_high,prediction_low,prediction_high\n";
-    for (const ValueAt& v : report.at)
-      out += ShortestText(v.x) + "," + ShortestText(v.y) + "," + Pair(v.confidence) + "," +
-             Pair(v.prediction) + "\n";
-  }
-  if (report.selection) {
-    out += "\norder,residual_sd,adjusted_r_squared,aicc,bic,press_rms\n";
-    for (const SelectionRow& r : report.selection->rows)
-      out += std::to_string(r.order) + "," + Cell(r.residual_sd) + "," +
-             Cell(r.adjusted_r_squared) + "," + Cell(r.aicc) + "," + Cell(r.bic) + "," +
-             Cell(r.press_rms) + "\n";
-  }
-  if (const DataSet* d = report.normalised) {
-    out += "\nnormalised,value,error\n";
-    out += "xavg," + ShortestText(d->Xavg) + ",\n";
-    out += "favg," + ShortestText(d->Favg) + ",\n";
-    for (int k = 1; k <= d->CoefficientCount; ++k)
-      out += "A" + std::to_string(k) + "," + ShortestText(d->Coefficients[k]) + "," +
-             ShortestText(d->CoefficientErrors[k]) + "\n";
-  }
-  return out;
+  const struct {
+    CsvTable table;
+    const char* header;
+    void (*rows)(const BatchReport&, CsvText&);
+  } tables[] = {
+      {CsvTable::kCoefficients, "power,estimate,std_error,ci_low,ci_high", Coefficients},
+      {CsvTable::kSummary,
+       "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
+       Summary},
+      {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", Selection},
+      {CsvTable::kPoints, "x,y,fitted,residual", Points},
+      {CsvTable::kAt,
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
+  };
+  CsvText csv(report.digits);
+  std::string header;
+  for (const auto& t : tables)
+    if (t.table == report.csv_table) {
+      header = t.header;
+      t.rows(report, csv);
+    }
+  return header + "\n" + csv.Take();
 }

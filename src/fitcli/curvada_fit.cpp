@@ -4,11 +4,13 @@
 // left, unless the whole run succeeded.
 #include "fitcli/curvada_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
+#include "fitcli/at_options.h"
 #include "fitcli/batch_report.h"
 #include "fitcli/fit_engines.h"
 #include "fitcli/fit_input.h"
@@ -97,14 +99,29 @@ Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const 
   return report.selection->recommended;
 }
 
-// The report fit of `order` and the values --at asks for, into the report. Refused when the
+// The X values to evaluate at: those of --at, then those of --at-file. Refused (what the
+// file's name) when the file cannot be read or holds no X.
+Outcome<std::vector<Real>> AtValues(const FitOptions& options) {
+  std::vector<Real> at = options.at;
+  if (options.at_file.empty()) return at;
+  const std::string name = ShortSafeText(options.at_file);
+  const Outcome<std::string> text = ReadInputFile(options.at_file);
+  if (!text) return Refusal{"--at-file", "", name + " cannot be read: " + text.refusal().why};
+  const Outcome<std::vector<Real>> values = XValuesOfText(*text);
+  if (!values) return Refusal{"--at-file", "", name + ": " + values.refusal().Text()};
+  at.insert(at.end(), values->begin(), values->end());
+  return at;
+}
+
+// The report fit of `order` and the values `at` asks for, into the report. Refused when the
 // fit is, or when a value asked for is beyond the double's range.
 Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int order,
-                       const std::string& source, BatchReport& report) {
+                       const std::vector<Real>& at, const std::string& source,
+                       BatchReport& report) {
   Outcome<ReportFitResult> fitted = fit.Fit(order, options.level);
   if (!fitted) return Refusal{source, "", fitted.refusal().why};
   report.fit = std::move(*fitted);
-  for (double x : options.at) {
+  for (double x : at) {
     ValueAt v = EvaluateAt(report.fit.model, x);
     if (!std::isfinite(v.y))
       return Refusal{"--at", "",
@@ -114,9 +131,18 @@ Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int orde
   return Accepted();
 }
 
+// True when an output asks for the screens' fit: --normalised, --save and the plot of the
+// Graph command.
+bool ScreenFitAsked(const FitOptions& options) {
+  const bool classic_plot =
+      !options.plot.empty() && options.report_plot.style == PlotStyle::kClassic;
+  return options.report.normalised || !options.save.empty() || classic_plot;
+}
+
 // The screens' fit of the points with the run's order, under the input's header line (or its
-// name), for the outputs it owns (fit_engines.h).
+// name), for the outputs it owns (fit_engines.h); refused ("not asked for") when none asks.
 Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, int order) {
+  if (!ScreenFitAsked(options)) return Refusal{"", "", "not asked for"};
   const std::string header = !input.header.empty() ? input.header
                              : options.file == "-" ? std::string("standard input")
                                                    : options.file;
@@ -177,14 +203,20 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   if (!input) return input.refusal();
   const Outcome<int> most = MostOrder(options, *input, source);
   if (!most) return most.refusal();
+  const Outcome<std::vector<Real>> at = AtValues(options);
+  if (!at) return at.refusal();
 
   const ReportFit fit(input->x, input->y, *most);
   BatchReport report;
   report.source = source;
   report.description = input->description;
+  report.index_note = input->index_note;
+  report.skipped = input->skipped;
+  report.x_name = input->x_name;
+  report.y_name = input->y_name;
   const Outcome<int> order = ChooseOrder(options, fit, source, report);
   if (!order) return order.refusal();
-  if (Outcome<> fitted = FitForReport(options, fit, *order, source, report); !fitted)
+  if (Outcome<> fitted = FitForReport(options, fit, *order, *at, source, report); !fitted)
     return fitted.refusal();
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
@@ -196,11 +228,18 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
     report.normalised = &*screen_fit;
   else
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
+  report.normalised_asked = options.report.normalised;
+  report.digits = options.report.digits;
+  report.csv_table = options.report.csv_table;
+  report.largest = LargestResidualOf(input->x, input->y, report.fit.model);
+  const auto [x_min, x_max] = std::minmax_element(input->x.begin(), input->x.end());
+  report.x_min = *x_min;
+  report.x_max = *x_max;
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;
   std::vector<std::string> notes;
-  if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report);
+  if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report, options.format);
   return FitRun{FormatReport(options.format, report), std::move(*outputs), std::move(notes)};
 }
 

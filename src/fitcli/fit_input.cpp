@@ -49,9 +49,12 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
   }
   if (DetectFileKind(text) == FileKind::kDataFile) {
     // Its X and F(X) are fixed by the format: a column asked for would be silently ignored.
-    if (!choice.x.empty() || !choice.y.empty())
-      return Refusal{choice.x.empty() ? "--y" : "--x", "",
-                     "a curvada data file has no columns to choose"};
+    if (!choice.x.empty() || !choice.y.empty() || choice.skip > 0 || choice.separator != 0 ||
+        choice.skip_missing || choice.mark == DecimalMark::kComma)
+      return Refusal{!choice.x.empty()   ? "--x"
+                     : !choice.y.empty() ? "--y"
+                                         : "--skip, --separator, --missing, --decimal-comma",
+                     "", "a curvada data file has no columns to choose and its own layout"};
     return DataFilePoints(text);
   }
   Outcome<ColumnData> columns = ReadColumnFile(text, choice, kDoubleRange);
@@ -64,6 +67,14 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
   FitInput input;
   input.description =
       "X: " + ColumnName(data, data.x_column) + ", F(X): " + ColumnName(data, data.y_column);
+  if (data.index_column > 0)
+    input.index_note = ColumnName(data, data.index_column) + " counts the points: --x " +
+                       std::to_string(data.index_column) + " takes it for X";
+  input.skipped = SkippedText(data);
+  if (data.x_column <= static_cast<int>(data.names.size()))
+    input.x_name = data.names[data.x_column - 1];
+  if (data.y_column <= static_cast<int>(data.names.size()))
+    input.y_name = data.names[data.y_column - 1];
   input.header = data.header_line;
   input.x = std::move(data.x);
   input.y = std::move(data.y);

@@ -6,6 +6,9 @@
 #include <cctype>
 
 #include "fit/report_fit.h"
+#include "fitcli/at_options.h"
+#include "fitcli/input_options.h"
+#include "fitcli/report_options.h"
 #include "numbers/number_reading.h"
 #include "plot/plot_scales.h"
 #include "text/cp437.h"
@@ -111,6 +114,19 @@ Outcome<> ReadPlotOptions(const std::string& plot, const std::optional<std::stri
   return Accepted();
 }
 
+// Refused when --csv-table goes without --format csv, or names a table this run has not.
+Outcome<> CheckCsvTable(const FitOptions& options) {
+  const ReportChoice& report = options.report;
+  if (!report.csv_table_given) return Accepted();
+  if (options.format != OutputFormat::kCsv)
+    return UsageError("--csv-table", "only with --format csv");
+  if (report.csv_table == CsvTable::kSelection && options.order)
+    return UsageError("--csv-table", "selection only with --order auto");
+  if (report.csv_table == CsvTable::kAt && options.at.empty() && options.at_file.empty())
+    return UsageError("--csv-table", "at only with --at or --at-file");
+  return Accepted();
+}
+
 }  // namespace
 
 Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
@@ -123,19 +139,26 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       ->required();
   app.add_option("--x", x,
                  "the X column: a header name or a number from 1 (default: the "
-                 "first numeric column)");
+                 "first numeric column, or the next when the first counts the points)");
   app.add_option("--y", y, "the F(X) column (default: the next numeric column)");
+  InputOptionText input_text;
+  AddInputOptions(app, input_text);
   app.add_option("--order", order,
                  "the polynomial's order, 1 to 14, or auto (default): "
                  "the lowest AICc of every order the points allow");
   app.add_option("--level", level, "the confidence level in percent (default 95)");
   app.add_option("--at", at,
-                 "the fitted value with its confidence and prediction "
-                 "intervals at X (may be repeated)")
+                 "the fitted value with its confidence and prediction intervals at X, or at "
+                 "COUNT values from START to STOP with START:STOP:COUNT (may be repeated)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::string at_file;
+  app.add_option("--at-file", at_file,
+                 "the same at every X of FILE's first numeric column (a column file)");
   app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
   app.add_option("--format", format, "text (default), csv or json");
+  ReportOptionText report_text;
+  AddReportOptions(app, report_text);
   std::string plot, grid, save;
   std::optional<std::string> title;
   std::vector<std::string> scales;
@@ -173,7 +196,12 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
 
   FitOptions options;
   options.file = file;
-  options.columns = {x, y};
+  options.columns.x = x;
+  options.columns.y = y;
+  if (Outcome<> input = ReadInputOptions(input_text, options.columns); !input)
+    return input.refusal();
+  if (Outcome<> report = ReadReportOptions(report_text, options.report); !report)
+    return report.refusal();
   options.points = points;
   if (order != "auto") {
     std::optional<int16_t> n = ParseInteger(order);
@@ -189,14 +217,13 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       return UsageError("--level", Quoted(level) + " is too close to 0 or 100 for a t quantile");
     options.level = *v;
   }
-  for (const std::string& text : at) {
-    std::optional<Real> v = ReadNumber(text);
-    if (!v) return UsageError("--at", Quoted(text) + " is not a number");
-    options.at.push_back(*v);
-  }
+  for (const std::string& text : at)
+    if (Outcome<> read = ReadAtText(text, options.at); !read) return read.refusal();
+  options.at_file = at_file;
   const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
   if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");
   options.format = *output_format;
+  if (Outcome<> table = CheckCsvTable(options); !table) return table.refusal();
   const Outcome<> plot_read = ReadPlotOptions(plot, title, grid, dense, scales, options);
   if (!plot_read) return plot_read.refusal();
   Outcome<ReportPlotOptions> report_plot =

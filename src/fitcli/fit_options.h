@@ -8,6 +8,7 @@
 
 #include "dataset/column_file.h"
 #include "fitcli/plot_options.h"
+#include "fitcli/report_options.h"
 #include "numbers/number_format.h"
 #include "numbers/real.h"
 #include "numbers/refusal.h"
@@ -18,9 +19,11 @@ struct FitOptions {
   ColumnChoice columns;      // --x, --y
   std::optional<int> order;  // --order N; empty for --order auto
   double level = 95;         // --level, percent
-  std::vector<Real> at;      // --at X, in the order given
+  std::vector<Real> at;      // --at X and --at START:STOP:COUNT, in the order given
+  std::string at_file;       // --at-file FILE; its values follow those of --at
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
+  ReportChoice report;               // --digits, --normalised
   std::string plot;                  // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
   bool plot_svg = false;             // the name ends in .svg
   PlotSettings plot_settings;        // --title (code page 437), --grid, --dense

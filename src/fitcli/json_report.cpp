@@ -1,9 +1,11 @@
 // The JSON report, for programs: nlohmann-json writes each number in the shortest form that
-// reads back to the same double; an undefined figure is null.
+// reads back to the same double (rounded first to --digits significant digits when given); an
+// undefined figure is null. The normalised coefficients are there with --normalised.
 #include <nlohmann/json.hpp>
 
 #include "fitcli/batch_report.h"
 #include "fitcli/point_figures.h"
+#include "fitcli/report_numbers.h"
 
 namespace {
 
@@ -17,6 +19,13 @@ json Pair(const std::optional<Interval>& i) {
   return i ? json::array({i->low, i->high}) : json(nullptr);
 }
 
+// Every non-integer number in `value` rounded to `digits` significant digits.
+void RoundNumbers(json& value, int digits) {
+  if (value.is_number_float()) value = RoundedTo(value.get<double>(), digits);
+  if (value.is_structured())
+    for (json& element : value) RoundNumbers(element, digits);
+}
+
 }  // namespace
 
 std::string JsonReport(const BatchReport& report) {
@@ -24,6 +33,8 @@ std::string JsonReport(const BatchReport& report) {
   json out;
   out["points"] = fit.points;
   out["order"] = fit.order;
+  out["x_name"] = report.x_name.empty() ? json(nullptr) : json(report.x_name);
+  out["y_name"] = report.y_name.empty() ? json(nullptr) : json(report.y_name);
   json coefficients = json::array();
   for (const CoefficientEstimate& c : fit.coefficients)
     coefficients.push_back({{"power", c.power},
@@ -37,7 +48,10 @@ std::string JsonReport(const BatchReport& report) {
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;
   out["condition_number"] = fit.condition_number;
-  out["normalised"] = nullptr;
+  out["max_abs_residual"] = report.largest.value;
+  out["max_abs_residual_x"] = report.largest.x;
+  out["max_abs_residual_percent_of_full_scale"] = Value(report.largest.percent_of_full_scale);
+  if (report.normalised_asked) out["normalised"] = nullptr;
   if (const DataSet* d = report.normalised) {
     json a = json::array(), errors = json::array();
     for (int k = 1; k <= d->CoefficientCount; ++k) {
@@ -63,7 +77,8 @@ std::string JsonReport(const BatchReport& report) {
     at.push_back({{"x", v.x},
                   {"y", v.y},
                   {"confidence", Pair(v.confidence)},
-                  {"prediction", Pair(v.prediction)}});
+                  {"prediction", Pair(v.prediction)},
+                  {"extrapolated", Extrapolated(report, v.x)}});
   out["at"] = at;
   if (report.with_points) {
     json table = json::array();
@@ -72,5 +87,7 @@ std::string JsonReport(const BatchReport& report) {
           {{"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}});
     out["fitted_points"] = table;
   }
-  return out.dump(2) + "\n";
+  if (report.digits) RoundNumbers(out, *report.digits);
+  // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
+  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -3,7 +3,6 @@
 
 std::vector<PointFigures> PointTable(const BatchReport& report) {
   std::vector<PointFigures> table;
-  if (!report.with_points) return table;
   table.reserve(report.x.size());
   for (size_t i = 0; i < report.x.size(); ++i) {
     const double x = report.x[i];
@@ -15,7 +14,10 @@ std::vector<PointFigures> PointTable(const BatchReport& report) {
   return table;
 }
 
-std::vector<std::string> NonFiniteNotes(const BatchReport& report) {
+std::vector<std::string> NonFiniteNotes(const BatchReport& report, OutputFormat format) {
+  const bool shown =
+      format == OutputFormat::kCsv ? report.csv_table == CsvTable::kPoints : report.with_points;
+  if (!shown) return {};
   const std::vector<PointFigures> table = PointTable(report);
   size_t fitted = 0, residual = 0;
   for (const PointFigures& p : table) {

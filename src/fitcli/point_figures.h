@@ -15,9 +15,11 @@ struct PointFigures {
   Figure residual;  // y - fitted; none when either is beyond it
 };
 
-// The fitted value and residual of every point of the report.
+// The fitted value and residual of every point of the report (what --points and the CSV
+// points table show).
 std::vector<PointFigures> PointTable(const BatchReport& report);
 
 // One note for each kind of figure of the --points table that is not a number ("the residual
-// of 2 of 4 points is n/a: beyond the double's range"); empty when every figure is one.
-std::vector<std::string> NonFiniteNotes(const BatchReport& report);
+// of 2 of 4 points is n/a: beyond the double's range"); empty when every figure is one, or
+// when the report in `format` shows no point table.
+std::vector<std::string> NonFiniteNotes(const BatchReport& report, OutputFormat format);

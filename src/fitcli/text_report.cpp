@@ -1,37 +1,17 @@
 // The text report, for people: what was read, the coefficients in the data's own units with
 // their intervals, the figures of the fit, the condition of the system solved, then --at,
-// --points and the order selection table.
+// --points and the order selection table. Numbers by the %g rule at 10 significant digits (or
+// --digits), one form a column, so that the tables stay within 100 columns at that precision.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "dataset/fit_report_text.h"
 #include "fitcli/batch_report.h"
 #include "fitcli/point_figures.h"
+#include "fitcli/report_numbers.h"
 
 namespace {
-
-// Full precision in scientific notation: 15 significant digits.
-std::string Sci(double v) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14E", v);
-  return buffer;
-}
-
-std::string Sci(const Figure& f) {
-  return f ? Sci(*f) : "n/a";
-}
-
-// A table figure: 7 significant digits.
-std::string Short(const Figure& f) {
-  if (!f) return "n/a";
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.6E", *f);
-  return buffer;
-}
-
-std::string Column(const std::string& s, int width) {
-  return s.size() >= static_cast<size_t>(width) ? " " + s : std::string(width - s.size(), ' ') + s;
-}
 
 std::string Percent(double level) {
   char buffer[40];
@@ -53,14 +33,25 @@ std::string Polynomial(int order) {
   return "a0 + a1 x + ... + a" + k + " x^" + k;
 }
 
-}  // namespace
+// A column of numbers under `header`.
+TextColumn Numbers(std::string header, const std::vector<Figure>& values, int digits) {
+  return {std::move(header), NumberColumn(values, digits)};
+}
 
-std::string TextReport(const BatchReport& report) {
+// A column of whole numbers under `header`.
+TextColumn Counts(std::string header, const std::vector<long>& values) {
+  TextColumn column{std::move(header), {}};
+  for (long v : values) column.cells.push_back(std::to_string(v));
+  return column;
+}
+
+// The first lines: what was read, what was skipped, the order and the model.
+std::string ReadLines(const BatchReport& report) {
   const ReportFitResult& fit = report.fit;
-  const std::string level = Percent(fit.level);
-  std::string out;
-  out += std::to_string(fit.points) + " points read from " + report.source + " (" +
-         report.description + ")\n";
+  std::string out = std::to_string(fit.points) + " points read from " + report.source + " (" +
+                    report.description + ")\n";
+  if (!report.index_note.empty()) out += "(" + report.index_note + ")\n";
+  if (!report.skipped.empty()) out += "(" + report.skipped + ")\n";
   out += "Order " + std::to_string(fit.order);
   if (report.selection) {
     const OrderSelection& sel = *report.selection;
@@ -68,62 +59,134 @@ std::string TextReport(const BatchReport& report) {
     out += exact ? " (the lowest exact fit of orders 1 to " : " (the lowest AICc of orders 1 to ";
     out += std::to_string(sel.rows.back().order) + ")";
   }
-  out += ": F(X) = " + Polynomial(fit.order) + "\n\n";
-  out += "power" + Column("estimate", 23) + Column("std_error", 23) +
-         Column(level + " ci_low", 23) + Column(level + " ci_high", 23) + "\n";
-  for (const CoefficientEstimate& c : fit.coefficients) {
-    out += Column(std::to_string(c.power), 5) + Column(Sci(c.estimate), 23) +
-           Column(Sci(c.std_error), 23) + Column(c.ci ? Sci(c.ci->low) : "n/a", 23) +
-           Column(c.ci ? Sci(c.ci->high) : "n/a", 23) + "\n";
+  return out + ": F(X) = " + Polynomial(fit.order) + "\n";
+}
+
+// The coefficients with their standard errors and confidence intervals.
+std::string CoefficientTable(const BatchReport& report, int digits) {
+  const std::string level = Percent(report.fit.level);
+  std::vector<long> powers;
+  std::vector<Figure> estimate, error, low, high;
+  for (const CoefficientEstimate& c : report.fit.coefficients) {
+    powers.push_back(c.power);
+    estimate.push_back(c.estimate);
+    error.push_back(c.std_error);
+    low.push_back(c.ci ? Figure(c.ci->low) : std::nullopt);
+    high.push_back(c.ci ? Figure(c.ci->high) : std::nullopt);
   }
-  out += "\nR-squared                    " + Sci(fit.r_squared) + "\n";
-  out += "adjusted R-squared           " + Sci(fit.adjusted_r_squared) + "\n";
-  out += "residual standard deviation  " + Sci(fit.residual_sd) + "\n";
+  return TableText({Counts("power", powers), Numbers("estimate", estimate, digits),
+                    Numbers("std_error", error, digits), Numbers(level + " ci_low", low, digits),
+                    Numbers(level + " ci_high", high, digits)});
+}
+
+// The figures of the fit, one a line, and the warning of an ill-conditioned system.
+std::string FigureLines(const BatchReport& report, int digits) {
+  const ReportFitResult& fit = report.fit;
+  std::string out;
+  out += "R-squared                    " + GeneralText(fit.r_squared, digits) + "\n";
+  out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
+  out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) + "\n";
   out += "degrees of freedom           " + std::to_string(fit.dof) + "\n";
-  out += "condition number (1-norm)    " + Short(fit.condition_number) + ", " +
+  const LargestResidual& largest = report.largest;
+  out += "largest residual             " + GeneralText(largest.value, digits) +
+         " at X = " + GeneralText(largest.x, digits);
+  if (largest.percent_of_full_scale)
+    out +=
+        ", " + GeneralText(largest.percent_of_full_scale, std::min(digits, 3)) + "% of full scale";
+  out += "\n";
+  out += "condition number (1-norm)    " + GeneralText(fit.condition_number, digits) + ", " +
          FixedOne(fit.digits_at_risk) + " decimal digits at risk\n";
   if (kDoubleDigits - fit.digits_at_risk < kDigitsWorthWarning)
     out += "Warning: the system solved is so ill-conditioned that fewer than " +
            std::to_string(static_cast<int>(kDigitsWorthWarning)) +
            " of a double's 16 digits are safe; try a lower order.\n";
-  if (report.normalised) {
-    out += "\nNormalised, as curvada87's LsqFit reports it:\n";
-    for (const std::string& line : CoefficientBlock(*report.normalised)) out += line + "\n";
-  } else {
-    out += "\nNormalised coefficients: n/a (" + report.normalised_why + ")\n";
-  }
+  return out;
+}
 
-  if (!report.at.empty()) {
-    out += "\n" + Column("x", 23) + Column("fitted", 23) + Column(level + " conf_low", 23) +
-           Column(level + " conf_high", 23) + Column(level + " pred_low", 23) +
-           Column(level + " pred_high", 23) + "\n";
-    for (const ValueAt& v : report.at) {
-      auto low = [](const std::optional<Interval>& i) { return i ? Sci(i->low) : "n/a"; };
-      auto high = [](const std::optional<Interval>& i) { return i ? Sci(i->high) : "n/a"; };
-      out += Column(Sci(v.x), 23) + Column(Sci(v.y), 23) + Column(low(v.confidence), 23) +
-             Column(high(v.confidence), 23) + Column(low(v.prediction), 23) +
-             Column(high(v.prediction), 23) + "\n";
-    }
+// The curve fitter's normalised coefficients, or why there are none.
+std::string NormalisedBlock(const BatchReport& report) {
+  if (!report.normalised) return "Normalised coefficients: n/a (" + report.normalised_why + ")\n";
+  std::string out =
+      "Normalised coefficients, as curvada's fit report shows them (Xn = X/Xavg, "
+      "F(X) = Fn(Xn)*Favg):\n";
+  for (const std::string& line : CoefficientBlock(*report.normalised)) out += line + "\n";
+  return out;
+}
+
+// The fitted values --at asks for, with the half widths of their intervals: the intervals are
+// symmetric, and fitted +- half width is how a calibration states them. A value beyond the
+// points' X range is marked, and a note under the table says what the mark means.
+std::string AtTable(const BatchReport& report, int digits) {
+  const std::string level = Percent(report.fit.level);
+  std::vector<Figure> x, y, conf, pred;
+  std::vector<std::string> marks;
+  for (const ValueAt& v : report.at) {
+    x.push_back(v.x);
+    y.push_back(v.y);
+    conf.push_back(v.confidence ? Figure(v.confidence_half) : std::nullopt);
+    pred.push_back(v.prediction ? Figure(v.prediction_half) : std::nullopt);
+    marks.push_back(Extrapolated(report, v.x) ? "  *" : "");
   }
-  if (report.with_points) {
-    out += "\n" + Column("X", 23) + Column("F(X)", 23) + Column("fitted", 23) +
-           Column("residual", 23) + "\n";
-    for (const PointFigures& p : PointTable(report))
-      out += Column(Sci(p.x), 23) + Column(Sci(p.y), 23) + Column(Sci(p.fitted), 23) +
-             Column(Sci(p.residual), 23) + "\n";
-    for (const std::string& note : NonFiniteNotes(report)) out += "Note: " + note + "\n";
+  std::string out = TableText({Numbers("x", x, digits), Numbers("fitted", y, digits),
+                               Numbers("+- " + level + " confidence", conf, digits),
+                               Numbers("+- " + level + " prediction", pred, digits)},
+                              marks);
+  if (std::find(marks.begin(), marks.end(), "  *") != marks.end())
+    out += "* extrapolated: beyond the points' X range, " + GeneralText(report.x_min, digits) +
+           " to " + GeneralText(report.x_max, digits) + "\n";
+  return out;
+}
+
+// The points with their fitted values and residuals.
+std::string PointsText(const BatchReport& report, int digits) {
+  std::vector<Figure> x, y, fitted, residual;
+  for (const PointFigures& p : PointTable(report)) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+    fitted.push_back(p.fitted);
+    residual.push_back(p.residual);
   }
-  if (report.selection) {
-    out += "\norder" + Column("residual_sd", 15) + Column("adj_R-squared", 15) +
-           Column("AICc", 15) + Column("BIC", 15) + Column("PRESS_RMS", 15) + "\n";
-    for (const SelectionRow& r : report.selection->rows) {
-      out += Column(std::to_string(r.order), 5) + Column(Short(r.residual_sd), 15) +
-             Column(Short(r.adjusted_r_squared), 15) + Column(Short(r.aicc), 15) +
-             Column(Short(r.bic), 15) + Column(Short(r.press_rms), 15);
-      if (r.order == report.selection->recommended) out += "  <- recommended";
-      if (r.exact) out += r.order == report.selection->recommended ? ", exact" : "  exact";
-      out += "\n";
-    }
+  std::string out =
+      TableText({Numbers("X", x, digits), Numbers("F(X)", y, digits),
+                 Numbers("fitted", fitted, digits), Numbers("residual", residual, digits)});
+  for (const std::string& note : NonFiniteNotes(report, OutputFormat::kText))
+    out += "Note: " + note + "\n";
+  return out;
+}
+
+// The figures of every order the selection tried, the recommended one marked.
+std::string SelectionTable(const OrderSelection& selection, int digits) {
+  std::vector<long> orders;
+  std::vector<Figure> sd, adjusted, aicc, bic, press;
+  std::vector<std::string> notes;
+  for (const SelectionRow& r : selection.rows) {
+    orders.push_back(r.order);
+    sd.push_back(r.residual_sd);
+    adjusted.push_back(r.adjusted_r_squared);
+    aicc.push_back(r.aicc);
+    bic.push_back(r.bic);
+    press.push_back(r.press_rms);
+    std::string note;
+    if (r.order == selection.recommended) note = "  <- recommended";
+    if (r.exact) note += r.order == selection.recommended ? ", exact" : "  exact";
+    notes.push_back(note);
   }
+  return TableText({Counts("order", orders), Numbers("residual_sd", sd, digits),
+                    Numbers("adj_R-squared", adjusted, digits), Numbers("AICc", aicc, digits),
+                    Numbers("BIC", bic, digits), Numbers("PRESS_RMS", press, digits)},
+                   notes);
+}
+
+}  // namespace
+
+std::string TextReport(const BatchReport& report) {
+  const int digits = report.digits.value_or(kTextDigits);
+  std::string out = ReadLines(report);
+  out += "\n" + CoefficientTable(report, digits);
+  out += "\n" + FigureLines(report, digits);
+  if (report.normalised_asked) out += "\n" + NormalisedBlock(report);
+  if (!report.at.empty()) out += "\n" + AtTable(report, digits);
+  if (report.with_points) out += "\n" + PointsText(report, digits);
+  if (report.selection) out += "\n" + SelectionTable(*report.selection, digits);
   return out;
 }

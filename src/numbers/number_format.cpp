@@ -179,6 +179,23 @@ std::string ShortestText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : "n/a";
 }
 
+std::string SignificantText(double value, int digits, bool scientific) {
+  char buffer[64];
+  if (!scientific) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    return buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+  std::string text = buffer;
+  const size_t e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  if (mantissa.find('.') != std::string::npos) {
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  return mantissa + text.substr(e);
+}
+
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
   if (name == "text") return OutputFormat::kText;
   if (name == "csv") return OutputFormat::kCsv;

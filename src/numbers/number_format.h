@@ -39,6 +39,11 @@ std::string HexWord(unsigned value);
 // programs write numbers for other programs to read.
 std::string ShortestText(double value);
 
+// A finite double by printf's %g rule at `digits` significant digits (1 to 17); with
+// `scientific`, always in the scientific form %g takes for very large and small numbers (no
+// trailing zeros after the point), so that a column of numbers can share one form.
+std::string SignificantText(double value, int digits, bool scientific = false);
+
 // The form of a batch program's results (--format).
 enum class OutputFormat { kText, kCsv, kJson };
 

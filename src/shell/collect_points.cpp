@@ -39,5 +39,6 @@ void FileInputCommand(CurveFitter& fitter) {
 
 void StartFileCommand(CurveFitter& fitter) {
   const std::string name = fitter.shell.StartFile;
-  CollectPoints(fitter, [&name](Console& c, DataSet& data) { ReadStartFile(c, data, name); });
+  const ColumnChoice columns = fitter.shell.StartColumns;
+  CollectPoints(fitter, [&](Console& c, DataSet& data) { ReadStartFile(c, data, name, columns); });
 }

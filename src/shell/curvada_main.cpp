@@ -24,7 +24,7 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: %s [--no-mouse] [--mosaic KIND] [--help | --version | FILE]\n"
+    "Usage: %s [--no-mouse] [--mosaic KIND] [--help | --version | [--x COL] [--y COL] FILE]\n"
     "\n"
     "An interactive least-squares polynomial curve fitter for an 80 x 25 terminal.\n"
     "Type or read up to 300 points (X, F(X)), fit a polynomial of order 1 to 14,\n"
@@ -36,6 +36,8 @@ const char kHelp[] =
     "data file, or a column file (comma, semicolon, tab or blank separated) whose\n"
     "first two numeric columns are X and F(X); a name without \".\" gets \".dat\".\n"
     "\n"
+    "  --x COL, --y COL  the column file's X and F(X) columns: a header name or a\n"
+    "                 number from 1, as curvada-fit takes them\n"
     "  --no-mouse  leave the mouse to the terminal: no clicks or wheel on the plot\n"
     "  --mosaic KIND  how a terminal without pixel graphics draws plots: braille,\n"
     "                 sextant, quadrant, block (half blocks) or ascii; the same as\n"
@@ -64,6 +66,7 @@ struct CommandLine {
   bool mouse = true;
   std::optional<MosaicSymbols> mosaic;
   std::string start_file;
+  ColumnChoice columns;  // --x, --y
   std::optional<int> end_status;
 };
 
@@ -114,15 +117,24 @@ CommandLine ReadCommandLine(int argc, char** argv, const char* help) {
   app.allow_extras();
   CLI::Option* no_mouse = app.add_flag("--no-mouse")->disable_flag_override();
   CLI::Option* mosaic = app.add_option("--mosaic")->expected(1)->take_all();
+  CLI::Option* x = app.add_option("--x")->expected(1)->take_last();
+  CLI::Option* y = app.add_option("--y")->expected(1)->take_last();
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError&) {
-    // A --mosaic at the end, or with "=" and nothing after it, is the one option CLI11 refuses.
-    std::fprintf(stderr, "%s: --mosaic needs a kind (try --help)\n", kProgramName);
+  } catch (const CLI::ParseError& e) {
+    // A value-taking option at the end, or with "=" and nothing after it, is what CLI11 refuses;
+    // its message names the option.
+    const std::string what = e.what();
+    const char* why = what.find("--x") != std::string::npos   ? "--x needs a column"
+                      : what.find("--y") != std::string::npos ? "--y needs a column"
+                                                              : "--mosaic needs a kind";
+    std::fprintf(stderr, "%s: %s (try --help)\n", kProgramName, why);
     return Ended(2);
   }
   CommandLine line;
   line.mouse = no_mouse->count() == 0;
+  if (x->count() > 0) line.columns.x = x->results().back();
+  if (y->count() > 0) line.columns.y = y->results().back();
   for (const std::string& kind : mosaic->results()) {
     line.mosaic = MosaicSymbolsNamed(kind);
     if (!line.mosaic) {
@@ -131,7 +143,13 @@ CommandLine ReadCommandLine(int argc, char** argv, const char* help) {
       return Ended(2);
     }
   }
-  return ReadTheRest(app.remaining(), help, line);
+  line = ReadTheRest(app.remaining(), help, line);
+  if (!line.end_status && line.start_file.empty() &&
+      (!line.columns.x.empty() || !line.columns.y.empty())) {
+    std::fprintf(stderr, "%s: --x and --y choose the columns of a FILE: name one\n", kProgramName);
+    return Ended(2);
+  }
+  return line;
 }
 
 std::string StartDirectory() {
@@ -176,6 +194,7 @@ int main(int argc, char** argv) {
   CurveFitter fitter{console, g_data, g_shell, printer, graphics};
   g_shell.StartDirectory = StartDirectory();
   g_shell.StartFile = command_line.start_file;
+  g_shell.StartColumns = command_line.columns;
   PrepareFaultRescue(g_shell.StartDirectory);
   console.SetWaitHook([] { KeepFaultRescueCopy(g_data, IncomingPoints(g_shell)); });
   SetFaultRescueHook(RescueFromFault);

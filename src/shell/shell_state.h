@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "dataset/column_file.h"
 #include "dataset/data_set.h"
 #include "dialogs/graphics.h"
 #include "plot/plot_settings.h"
@@ -28,6 +29,8 @@ struct ShellState {
   // The file named on the command line, read as F reads it after the notice screen; empty
   // when none was named.
   std::string StartFile;
+  // The columns --x and --y name in it, empty for F's choice.
+  ColumnChoice StartColumns;
 };
 
 // The points K or F has collected so far, or nullptr when neither runs.

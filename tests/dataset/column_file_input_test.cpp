@@ -16,9 +16,9 @@ namespace {
 
 class ColumnFileInput : public FileInputFixture {
  protected:
-  void Start(const std::string& name) {
+  void Start(const std::string& name, const ColumnChoice& columns = {}) {
     data = DataSet{};
-    EXPECT_FALSE(h.Play([&] { ReadStartFile(h.console, data, name); }));
+    EXPECT_FALSE(h.Play([&] { ReadStartFile(h.console, data, name, columns); }));
   }
 };
 
@@ -61,8 +61,7 @@ TEST_F(ColumnFileInput, RefusalsNameTheLineAndKeepNothing) {
       {"many.txt", "ERROR in line 302: more than 300 points; no points read"},
       {"empty.csv", "ERROR in line 3: the cell of column 2 (\"y\") is empty; no points read"},
       {"comma.txt",
-       "ERROR in line 3: \"3,5\" has a decimal comma; a point is needed; no points "
-       "read"},
+       "ERROR in line 3: \"3,5\" has a decimal comma (use --decimal-comma); no points read"},
       {"text.csv", "ERROR in line 3: \"abc\" in column 2 (\"y\") is not a number; no points read"},
   };
   for (const auto& c : cases) {
@@ -111,6 +110,34 @@ TEST_F(ColumnFileInput, TheStartFileShowsOneLineOfResult) {
   Start("folder.csv");
   EXPECT_FALSE(data.HasData);
   EXPECT_ROWS(h, 1, "ERROR: folder.csv cannot be read (Is a directory); no points read");
+
+  // An export's title lines and empty rows are skipped, and the result line says so.
+  WriteBytes("lc7.csv",
+             "Load cell LC-7\n,,\nPoint,load (N),signal (mV)\n1,0,0.01\n2,10,2.02\n"
+             "3,20,4.05\n,,\n");
+  h.console.ClearWindow();
+  Start("lc7.csv");
+  ASSERT_TRUE(data.HasData);
+  EXPECT_EQ(data.PointCount, 3);
+  EXPECT_EQ(data.XValues[3], 20);  // the Point column is not X
+  EXPECT_EQ(data.FValues[3], 4.05);
+  EXPECT_ROWS(h, 1, "3 points read from lc7.csv, 3 lines skipped");
+
+  // --x and --y choose the columns as curvada-fit's do: by name or by number.
+  h.console.ClearWindow();
+  Start("lc7.csv", {"signal (mV)", "1"});
+  ASSERT_TRUE(data.HasData);
+  EXPECT_EQ(data.XValues[3], 4.05);
+  EXPECT_EQ(data.FValues[3], 3);
+  h.console.ClearWindow();
+  Start("lc7.csv", {"force", ""});
+  EXPECT_FALSE(data.HasData);
+  EXPECT_ROWS(h, 1, "ERROR: --x: no column named \"force\"; no points read");
+  h.console.ClearWindow();
+  WriteBytes("saved.dat", "  2 = Total number of data points\n  I  X  F(X)\n  1 1 3\n  2 2 5\n");
+  Start("saved", {"1", "2"});
+  EXPECT_FALSE(data.HasData);
+  EXPECT_ROWS(h, 1, "ERROR: saved.dat is a data file: no columns to choose; no points read");
 }
 
 }  // namespace

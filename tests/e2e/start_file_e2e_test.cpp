@@ -1,6 +1,7 @@
-// A file named on the command line, as a user starts the fitter with it: the notice screen,
-// then the file's one line of result above "HIT RETURN FOR COMMAND MENU", then the menu with
-// the points held; "-" and a second name are refused before the screen is taken.
+// A file named on the command line, as a user starts the fitter with it (its columns chosen
+// with --x and --y or not): the notice screen, then the file's one line of result above "HIT
+// RETURN FOR COMMAND MENU", then the menu with the points held; "-", a second name, --x without
+// a file and --y without a column are refused before the screen is taken.
 #include <gtest/gtest.h>
 
 #include "dataset/scratch_folder.h"
@@ -38,6 +39,18 @@ TEST_P(StartFile, AColumnFileIsReadAfterTheNoticeAndItsPointsAreHeld) {
   EXPECT_EQ(session->WaitExit(), 0);
 }
 
+TEST_P(StartFile, XAndYChooseTheColumnsAsCurvadaFitDoes) {
+  WriteBytes(folder.Path() / "pull.csv", "t,u,force_N\n0,9,1.02\n0.5,8,1.49\n1,7,2.11\n");
+  auto session = Start({"--y", "force_N", "pull.csv", "--x", "2"});
+  ASSERT_TRUE(session->WaitForText("HIT RETURN FOR COMMAND MENU")) << session->ScreenText();
+  session->Type("{Enter}");
+  ASSERT_TRUE(session->WaitForText("3 points read from pull.csv")) << session->ScreenText();
+  session->Type("{Enter}");
+  ASSERT_TRUE(session->WaitForText("KbdInput FileInput Edit")) << session->ScreenText();
+  session->Type("Q");
+  EXPECT_EQ(session->WaitExit(), 0);
+}
+
 TEST_P(StartFile, ARefusedFileSaysWhyAndTheProgramGoesOnWithoutPoints) {
   const std::string evil = "bad\x1b]0;PWNED\x07.csv";
   WriteBytes(folder.Path() / evil, "x,y\n1,2\n2,3.5\n");
@@ -46,7 +59,7 @@ TEST_P(StartFile, ARefusedFileSaysWhyAndTheProgramGoesOnWithoutPoints) {
     std::string name;
     std::string says;
   } cases[] = {
-      {"comma.csv", "ERROR in line 3: \"3,5\" has a decimal comma; a point is needed"},
+      {"comma.csv", "ERROR in line 3: \"3,5\" has a decimal comma (use --decimal-comma)"},
       {"missing", "ERROR: missing.dat does not exist; no points read"},
   };
   for (const auto& c : cases) {
@@ -72,7 +85,8 @@ TEST_P(StartFile, ARefusedFileSaysWhyAndTheProgramGoesOnWithoutPoints) {
 
 TEST_P(StartFile, StandardInputAndASecondNameAreRefused) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-"}, std::vector<std::string>{"a.csv", "b.csv"}}) {
+       {std::vector<std::string>{"-"}, std::vector<std::string>{"a.csv", "b.csv"},
+        std::vector<std::string>{"--x", "1"}, std::vector<std::string>{"a.csv", "--y"}}) {
     auto session = Start(args);
     EXPECT_EQ(session->WaitExit(), 2);
     session->Pump();

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csv.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,12 +82,22 @@ TEST_F(CurvadaFit, FailuresGiveOneLineAndTheirStatus) {
       {{"--level", "99.999999999999995", good}, 2, "--level"},
       {{"--level", "1e-17", good}, 2, "too close to 0 or 100 for a t quantile"},
       {{"--at", "2x", good}, 2, "--at: \"2x\" is not a number"},
+      {{"--at", "1:2", good}, 2, "--at: \"1:2\" is not START:STOP:COUNT"},
+      {{"--at", "1:2:1", good}, 2, "--at: \"1:2:1\" is not START:STOP:COUNT"},
+      {{"--at", "1:2:2.5", good}, 2, "--at: \"1:2:2.5\" is not START:STOP:COUNT"},
+      {{"--at", "a:2:3", good}, 2, "--at: \"a:2:3\" is not START:STOP:COUNT"},
+      {{"--at-file", (dir_ / "none.csv").string(), good}, 1, "--at-file: "},
+      {{"--at-file", File("words.txt", "one\ntwo\n"), good},
+       1,
+       "--at-file: " + (dir_ / "words.txt").string() + ": no data lines: no line holds a number"},
       {{"--format", "xml", good}, 2, "--format"},
+      {{"--digits", "0", good}, 2, "--digits: \"0\" is not 1 to 17"},
+      {{"--digits", "18", good}, 2, "--digits: \"18\" is not 1 to 17"},
       {{"--bogus", good}, 2, "--bogus"},
       {{}, 2, "FILE"},
       {{(dir_ / "missing.csv").string()}, 1, "missing.csv: cannot be read"},
       {{dir_.string()}, 1, "cannot be read"},
-      {{comma}, 1, "comma.txt: line 3: \"3,5\" has a decimal comma; a point is needed"},
+      {{comma}, 1, "comma.txt: line 3: \"3,5\" has a decimal comma (use --decimal-comma)"},
       {{few}, 1, "too few points to choose an order"},
       {{"--order", "3", few}, 1, "order 3 needs at least 4 points"},
       {{"--x", "t", good}, 1, "--x: no column named \"t\""},
@@ -127,7 +140,8 @@ TEST_F(CurvadaFit, FileNamesInMessagesCarryNoEscapeSequences) {
 
 TEST_F(CurvadaFit, JsonHasEveryKeyAndTheFit) {
   const std::string good = File("good.csv", kParabola);
-  ASSERT_EQ(Run({"--order", "2", "--at", "0.5", "--format", "json", good}), 0) << err;
+  ASSERT_EQ(Run({"--order", "2", "--at", "0.5", "--normalised", "--format", "json", good}), 0)
+      << err;
   nlohmann::json j = nlohmann::json::parse(out);
   for (const char* key : {"points", "order", "coefficients", "r_squared", "adjusted_r_squared",
                           "residual_sd", "dof", "condition_number", "normalised", "at"})
@@ -178,30 +192,113 @@ TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
   EXPECT_EQ(out.find("NaN"), std::string::npos);
 }
 
-TEST_F(CurvadaFit, CsvBlocksFollowTheCoefficientsEachWithItsHeader) {
+// `text` parsed by libcsv (RFC 4180), row by row.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  struct Rows {
+    std::vector<std::vector<std::string>> rows{{}};
+  } rows;
+  csv_parser parser;
+  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
+  auto on_cell = [](void* cell, size_t size, void* data) {
+    static_cast<Rows*>(data)->rows.back().emplace_back(static_cast<char*>(cell), size);
+  };
+  auto on_row = [](int, void* data) { static_cast<Rows*>(data)->rows.emplace_back(); };
+  EXPECT_EQ(csv_parse(&parser, text.data(), text.size(), on_cell, on_row, &rows), text.size());
+  EXPECT_EQ(csv_fini(&parser, on_cell, on_row, &rows), 0);
+  csv_free(&parser);
+  rows.rows.pop_back();
+  return rows.rows;
+}
+
+TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
   const std::string good = File("good.csv", kParabola);
-  ASSERT_EQ(Run({"--points", "--at", "1", "--at", "-1", "--format", "csv", good}), 0) << err;
-  std::vector<std::vector<std::string>> blocks(1);
-  size_t pos = 0;
-  while (pos < out.size()) {
-    size_t end = out.find('\n', pos);
-    std::string line = out.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.empty())
-      blocks.emplace_back();
-    else
-      blocks.back().push_back(line);
+  const struct {
+    std::vector<std::string> args;
+    std::string header;
+    size_t rows;
+  } cases[] = {
+      {{"--points", "--at", "1"}, "power,estimate,std_error,ci_low,ci_high", 4},
+      {{"--csv-table", "coefficients", "--order", "1"},
+       "power,estimate,std_error,ci_low,ci_high",
+       3},
+      {{"--csv-table", "summary"},
+       "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
+       2},
+      {{"--csv-table", "selection"}, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", 4},
+      {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
+      {{"--csv-table", "at", "--at", "1", "--at", "-1"},
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
+       3},
+      {{"--csv-table", "at", "--at", "-3:4:8"},
+       "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
+       9},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "csv", good});
+    ASSERT_EQ(Run(args), 0) << err;
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.header);
+    const std::vector<std::vector<std::string>> rows = CsvRows(out);
+    ASSERT_EQ(rows.size(), c.rows) << out;
+    for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size()) << out;
   }
-  ASSERT_EQ(blocks.size(), 5u) << out;
-  EXPECT_EQ(blocks[0][0], "power,estimate,std_error,ci_low,ci_high");
-  EXPECT_EQ(blocks[1][0], "x,y,fitted,residual");
-  EXPECT_EQ(blocks[1].size(), 7u);
-  EXPECT_EQ(blocks[2][0], "x,y,confidence_low,confidence_high,prediction_low,prediction_high");
-  EXPECT_EQ(blocks[2].size(), 3u);
-  EXPECT_EQ(blocks[3][0], "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms");
-  EXPECT_EQ(blocks[3].size(), 4u);
-  EXPECT_EQ(blocks[4][0], "normalised,value,error");
-  EXPECT_EQ(blocks[4].size(), 6u);  // xavg, favg, A1..A3
+}
+
+TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
+  const std::string good = File("good.csv", kParabola);
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--csv-table", "points"}, "--csv-table: only with --format csv"},
+      {{"--format", "csv", "--csv-table", "covariance"},
+       "--csv-table: \"covariance\" is not coefficients, summary, selection, points or at"},
+      {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
+       "--csv-table: selection only with --order auto"},
+      {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at or --at-file"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(good);
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_EQ(err, "curvada-fit: " + c.says + "\n");
+  }
+}
+
+TEST_F(CurvadaFit, TheSummaryStatesTheLargestResidualAsCalibrationsDo) {
+  const std::string good = File("good.csv", kParabola);
+  // The residuals of 178/175 + 29/2800 x + 559/560 x^2, worked out in the test.
+  const double x[] = {-2, -1, 0, 1, 2, 3}, y[] = {5, 2, 1, 2, 5.1, 10};
+  double largest = 0, at = 0;
+  for (int i = 0; i < 6; ++i) {
+    const double r =
+        std::fabs(y[i] - (178.0 / 175 + 29.0 / 2800 * x[i] + 559.0 / 560 * x[i] * x[i]));
+    if (r > largest) largest = r, at = x[i];
+  }
+  ASSERT_EQ(Run({"--order", "2", "--format", "csv", "--csv-table", "summary", good}), 0) << err;
+  const std::vector<std::vector<std::string>> rows = CsvRows(out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "6");
+  EXPECT_EQ(rows[1][1], "2");
+  EXPECT_EQ(rows[1][5], "3");
+  EXPECT_NEAR(std::stod(rows[1][7]), largest, 1e-13);
+  EXPECT_EQ(std::stod(rows[1][8]), at);
+  EXPECT_NEAR(std::stod(rows[1][9]), 100 * largest / 9, 1e-11);  // F(X) spans 1 to 10
+
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", good}), 0) << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_NEAR(j["max_abs_residual"].get<double>(), largest, 1e-13);
+  EXPECT_EQ(j["max_abs_residual_x"], at);
+  ASSERT_EQ(Run({"--order", "2", "--digits", "3", good}), 0) << err;
+  char line[100];
+  std::snprintf(line, sizeof line,
+                "largest residual             %.3g at X = %g, %.3g%% of full scale\n", largest, at,
+                100 * largest / 9);
+  EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  ASSERT_EQ(
+      Run({"--order", "2", "--digits", "3", "--format", "csv", "--csv-table", "points", good}), 0);
+  EXPECT_EQ(CsvRows(out)[1][2], "4.99");  // 178/175 - 29/1400 + 559/140 = 4.9893...
 }
 
 TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
@@ -213,6 +310,91 @@ TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
   const std::string clustered = File("clustered.txt", "0 1\n1e-5 2\n2e-5 3\n3e-5 5\n1 4\n1.5 4\n");
   ASSERT_EQ(Run({"--order", "4", clustered}), 0) << err;
   EXPECT_NE(out.find("Warning: the system solved is so ill-conditioned"), std::string::npos) << out;
+}
+
+TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
+  const std::string good = File("good.csv", kParabola);
+  // The fit is 178/175 + 29/2800 x + 559/560 x^2 (see above).
+  ASSERT_EQ(Run({"--order", "2", good}), 0) << err;
+  EXPECT_NE(out.find("    0    1.017142857  "), std::string::npos) << out;
+  EXPECT_NE(out.find("    2   0.9982142857  "), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "2", "--digits", "4", good}), 0) << err;
+  EXPECT_NE(out.find("\n    0     1.017  "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n    1   0.01036  "), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "2", "--digits", "3", "--format", "json", good}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["coefficients"][0]["estimate"], 1.02);
+  EXPECT_EQ(j["coefficients"][1]["estimate"], 0.0104);
+  EXPECT_EQ(j["coefficients"][2]["estimate"], 0.998);
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", good}), 0) << err;
+  EXPECT_NEAR(nlohmann::json::parse(out)["coefficients"][1]["estimate"].get<double>(),
+              29.0 / 2800.0, 1e-15);
+}
+
+TEST_F(CurvadaFit, TheReadmeExampleFitsIn100Columns) {
+  // README's meas.csv.
+  const std::string meas = File("meas.csv",
+                                "# pull test, 2026-12-01\ntime_s,force_N\n0.0,1.02\n0.5,1.49\n"
+                                "1.0,2.11\n1.5,2.98\n2.0,4.05\n2.5,5.31\n3.0,6.93\n");
+  for (const char* more : {"--points", "--normalised"}) {
+    ASSERT_EQ(Run({"--at", "1.75", "--at", "-1e-7", "--at", "1e7", more, meas}), 0) << err;
+    size_t start = out.find('\n') + 1;  // after the read line, which holds the folder's name
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 100u) << out.substr(start, end - start);
+  }
+}
+
+TEST_F(CurvadaFit, ValuesBeyondTheDataAreMarkedExtrapolated) {
+  const std::string good = File("good.csv", kParabola);  // X from -2 to 3
+  // A title, a header, three X values and an empty row, as a spreadsheet writes a column.
+  const std::string at_file = File("at.csv", "X values to read\nx\n3\n3.5\n-2.25\n\n");
+  // 0:3:4 is 0, 1, 2, 3; then 3, 3.5 and -2.25 from the file.
+  const std::vector<double> want_x = {0, 1, 2, 3, 3, 3.5, -2.25};
+  const std::vector<bool> beyond = {false, false, false, false, false, true, true};
+  ASSERT_EQ(Run({"--order", "2", "--at", "0:3:4", "--at-file", at_file, "--format", "json", good}),
+            0)
+      << err;
+  const nlohmann::json at = nlohmann::json::parse(out)["at"];
+  ASSERT_EQ(at.size(), want_x.size());
+  for (size_t i = 0; i < want_x.size(); ++i) {
+    EXPECT_EQ(at[i]["x"], want_x[i]);
+    EXPECT_EQ(at[i]["extrapolated"], beyond[i]) << i;
+    const double x = want_x[i];
+    EXPECT_NEAR(at[i]["y"].get<double>(), 178.0 / 175 + 29.0 / 2800 * x + 559.0 / 560 * x * x,
+                1e-13);
+  }
+
+  ASSERT_EQ(Run({"--order", "2", "--at", "0:3:4", "--at-file", at_file, "--format", "csv",
+                 "--csv-table", "at", good}),
+            0)
+      << err;
+  const std::vector<std::vector<std::string>> rows = CsvRows(out);
+  ASSERT_EQ(rows.size(), want_x.size() + 1);
+  for (size_t i = 0; i < want_x.size(); ++i)
+    EXPECT_EQ(rows[i + 1][6], beyond[i] ? "true" : "false") << i;
+
+  ASSERT_EQ(Run({"--order", "2", "--at", "2.5", "--at", "3.5", good}), 0) << err;
+  EXPECT_NE(out.find("\n2.5  "), std::string::npos) << out;
+  const size_t marked = out.find("\n3.5  ");
+  ASSERT_NE(marked, std::string::npos) << out;
+  const std::string row = out.substr(marked + 1, out.find('\n', marked + 1) - marked - 1);
+  EXPECT_EQ(row.substr(row.size() - 3), "  *") << row;
+  EXPECT_NE(out.find("\n* extrapolated: beyond the points' X range, -2 to 3\n"), std::string::npos)
+      << out;
+  ASSERT_EQ(Run({"--order", "2", "--at", "2.5", good}), 0) << err;
+  EXPECT_EQ(out.find('*'), std::string::npos) << out;
+}
+
+TEST_F(CurvadaFit, TheThermocoupleExportFitsWithNoOptionIn100Columns) {
+  const std::string file = std::string(SOURCE_DIR) + "/tests/fitcli/files/thermocouple.csv";
+  ASSERT_EQ(Run({"--at", "0:22:12", "--points", file}), 0) << err;
+  // After the read line, which holds the folder's name: what was passed over and skipped.
+  size_t start = out.find('\n') + 1;
+  EXPECT_EQ(out.substr(start, out.find("\n(3") - start),
+            "(column 1 \"Point\" counts the points: --x 1 takes it for X)")
+      << out;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 100u) << out.substr(start, end - start);
 }
 
 TEST_F(CurvadaFit, ReadsTheProgramsOwnDataFile) {
@@ -351,7 +533,7 @@ TEST_F(CurvadaFit, FiguresBeyondTheDoublesRangeAreNaWithANote) {
   EXPECT_NE(out.find("Note: " + note + "\n"), std::string::npos) << out;
   EXPECT_EQ(err, "");
 
-  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "csv", big}), 0) << err;
+  ASSERT_EQ(Run({"--order", "1", "--format", "csv", "--csv-table", "points", big}), 0) << err;
   EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a\n3,1.7e+308,-3.4e+307,n/a\n"), std::string::npos)
       << out;
   EXPECT_EQ(out.find("inf"), std::string::npos) << out;

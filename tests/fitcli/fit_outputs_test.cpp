@@ -64,14 +64,17 @@ class FitOutputs : public ::testing::Test {
 
 TEST_F(FitOutputs, TheNormalisedBlockIsTheOneTheLsqFitCommandShows) {
   WriteBytes("six.csv", kPoints);
-  const Ran text = Fit({"--order", "2", "six.csv"});
+  EXPECT_EQ(Fit({"--order", "2", "six.csv"}).out.find("Xavg"), std::string::npos);
+  const Ran text = Fit({"--order", "2", "--normalised", "six.csv"});
   ASSERT_EQ(text.status, 0) << text.err;
   const std::vector<std::string> block = LsqFitBlock(2);
   ASSERT_GE(block.size(), 8u);
   for (const std::string& row : block)
     EXPECT_NE(text.out.find(row + "\n"), std::string::npos) << row << "\n" << text.out;
 
-  const Ran json = Fit({"--order", "2", "--format", "json", "six.csv"});
+  EXPECT_FALSE(nlohmann::json::parse(Fit({"--order", "2", "--format", "json", "six.csv"}).out)
+                   .contains("normalised"));
+  const Ran json = Fit({"--order", "2", "--normalised", "--format", "json", "six.csv"});
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json n = nlohmann::json::parse(json.out)["normalised"];
   EXPECT_EQ(n["xavg"], 3.5);
@@ -82,18 +85,14 @@ TEST_F(FitOutputs, TheNormalisedBlockIsTheOneTheLsqFitCommandShows) {
   for (int k = 0; k < 3; ++k)
     EXPECT_NEAR(n["favg"].get<double>() * n["A"][k].get<double>() / std::pow(3.5, k),
                 units[k]["estimate"].get<double>(), 1e-12);
-
-  const Ran csv = Fit({"--order", "2", "--format", "csv", "six.csv"});
-  EXPECT_NE(csv.out.find("\n\nnormalised,value,error\nxavg,3.5,\nfavg,"), std::string::npos)
-      << csv.out;
 }
 
 TEST_F(FitOutputs, NoNormalisedBlockWhereTheCurveFitterCannotFit) {
   WriteBytes("zero.csv", "x,y\n-2,1\n-1,0\n0,1\n1,4\n2,9\n");  // mean X is 0
-  const Ran json = Fit({"--order", "2", "--format", "json", "zero.csv"});
+  const Ran json = Fit({"--order", "2", "--normalised", "--format", "json", "zero.csv"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_TRUE(nlohmann::json::parse(json.out)["normalised"].is_null());
-  const Ran text = Fit({"--order", "2", "zero.csv"});
+  const Ran text = Fit({"--order", "2", "--normalised", "zero.csv"});
   EXPECT_NE(text.out.find("Normalised coefficients: n/a (the mean of X is 0, X cannot be "
                           "normalized)"),
             std::string::npos)
