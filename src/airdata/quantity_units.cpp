@@ -37,6 +37,12 @@ Real FeetFromMetres(Real m) {
 Real MetresFromFeet(Real ft) {
   return ft * kMetresPerFoot;
 }
+Real FeetFromKilometres(Real km) {
+  return km * 1000 / kMetresPerFoot;
+}
+Real KilometresFromFeet(Real ft) {
+  return ft * kMetresPerFoot / 1000;
+}
 Real KnotsFromFps(Real fps) {
   return fps / kFpsPerKnot;
 }
@@ -95,6 +101,7 @@ constexpr std::array kUnits = {
     Unit{D::kNone, "", Same, Same},
     Unit{D::kLength, "ft", Same, Same},
     Unit{D::kLength, "m", FeetFromMetres, MetresFromFeet},
+    Unit{D::kLength, "km", FeetFromKilometres, KilometresFromFeet},
     Unit{D::kSpeed, "fps", Same, Same},
     Unit{D::kSpeed, "kt", KnotsToFps, KnotsFromFps},
     Unit{D::kSpeed, "m/s", FeetFromMetres, MetresFromFeet},
@@ -134,7 +141,7 @@ std::string_view UnitList(Dimension dimension) {
     case D::kNone:
       return "none";
     case D::kLength:
-      return "ft, m";
+      return "ft, m, km";
     case D::kSpeed:
       return "kt, fps, m/s, km/h, mph";
     case D::kPressure:

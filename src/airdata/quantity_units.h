@@ -51,7 +51,7 @@ Real FahrenheitDifferenceToCelsius(Real fahrenheit);
 std::span<const Unit> Units();
 // The unit of `dimension` with this symbol (case matters: "Pa" is not "pa"), or nullptr.
 const Unit* FindUnit(Dimension dimension, std::string_view symbol);
-// The symbols of a dimension's units for messages: "ft, m".
+// The symbols of a dimension's units for messages: "ft, m, km".
 std::string_view UnitList(Dimension dimension);
 
 // The SI unit of a dimension and a model value in it: m, m/s, Pa, K, K, kg/m3, per metre.

@@ -10,6 +10,8 @@
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
+#include "atmosphere/isa_condition.h"
+#include "atmosphere/isa_report.h"
 #include "runtime/block_reader.h"
 #include "text/safe_text.h"
 
@@ -22,6 +24,8 @@ struct Settings {
   std::string units = "imperial";
   std::string format = "text";
   std::string table;
+  std::string model = "classic";
+  bool geometric = false;
   bool help = false;
   bool version = false;
 };
@@ -99,6 +103,59 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
 
 using QuantityOptions = std::map<const CLI::Option*, const CalculatorOption*>;
 
+// The quantity options as facts, in the order given.
+std::vector<OptionFact> FactsOf(const std::vector<CLI::Option*>& order,
+                                const QuantityOptions& quantities) {
+  std::vector<OptionFact> facts;
+  std::map<const CLI::Option*, size_t> used;
+  for (const CLI::Option* cli : order) {
+    const auto found = quantities.find(cli);
+    if (found == quantities.end()) continue;
+    const CalculatorOption& option = *found->second;
+    facts.push_back({&option, option.value_name.empty() ? "" : cli->results().at(used[cli]++)});
+  }
+  return facts;
+}
+
+void WriteIsaCondition(std::string& out, const IsaCondition& c, OutputFormat format,
+                       UnitSystem units) {
+  switch (format) {
+    case OutputFormat::kText:
+      AppendText(out, c.state, units);
+      AppendIsaText(out, c.point);
+      break;
+    case OutputFormat::kCsv:
+      AppendCsvHeader(out, units);
+      AppendIsaCsvHeader(out, units);
+      out += '\n';
+      AppendCsvValues(out, c.state, units);
+      AppendIsaCsvValues(out, c.point, units);
+      out += '\n';
+      break;
+    case OutputFormat::kJson:
+      out += "{";
+      AppendJsonMembers(out, c.state, units, 2);
+      AppendIsaJsonMembers(out, c.point, units, 2);
+      out += "\n}\n";
+      break;
+  }
+}
+
+// --model isa: the options as facts about one condition on the 1976 atmosphere.
+int RunIsa(const Settings& settings, const std::vector<CLI::Option*>& order,
+           const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
+  const std::vector<OptionFact> facts = FactsOf(order, quantities);
+  const Outcome<IsaCondition> condition = SolveIsaCondition(facts, settings.geometric);
+  if (!condition) {
+    Message(err, condition.refusal().Text());
+    return kRefused;
+  }
+  std::string text;
+  WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units));
+  std::fwrite(text.data(), 1, text.size(), out);
+  return Finish(out, err, 0);
+}
+
 // Applies the quantity options in the order given; false (and the message written) at the
 // first one refused.
 bool ApplyInOrder(AtmosphereState& state, const std::vector<CLI::Option*>& order,
@@ -148,13 +205,23 @@ std::string BaromixHelp() {
   help +=
       "\n"
       "Units follow the number, with or without a blank (10000ft, 250kt, -5C):\n"
-      "  length ft, m; speed kt, fps, m/s, km/h, mph; pressure psf, psi, inHg, hPa,\n"
-      "  Pa; temperature C, F, K (for --dtemp a difference); density slug/ft3, kg/m3.\n"
+      "  length ft, m, km; speed kt, fps, m/s, km/h, mph; pressure psf, psi, inHg,\n"
+      "  hPa, Pa; temperature C, F, K (for --dtemp a difference); density slug/ft3,\n"
+      "  kg/m3.\n"
       "  The unit of --ve-mach applies to VE; Mach is a pure number.\n"
       "\n"
       "Output:\n"
       "  --units imperial|si|both   units of the results [imperial]\n"
       "  --format text|csv|json     form of the results [text; csv with --table]\n"
+      "  --model classic|isa        the atmosphere [classic]: the screen's two-layer\n"
+      "                             model, or the 1976 standard atmosphere from -5 km\n"
+      "                             to 86 km (geopotential pressure altitudes), with\n"
+      "                             its transport and kinetic properties. With isa\n"
+      "                             the options are facts about one condition, in any\n"
+      "                             order: one of --hc, --pa, --delta; one of --oat,\n"
+      "                             --dtemp; one of --vc, --vt, --ve, --mach, --q,\n"
+      "                             --qc; --trf.\n"
+      "  --geometric                with isa, --hc is a geometric altitude\n"
       "  --table FILE               compute every row of a CSV table (- reads standard\n"
       "                             input); its header names options without dashes,\n"
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
@@ -179,6 +246,10 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   CLI::Option* format =
       app.add_option("--format", settings.format)->check(CLI::IsMember({"text", "csv", "json"}));
   CLI::Option* table = app.add_option("--table", settings.table);
+  app.add_option("--model", settings.model)
+      ->check(CLI::IsMember({"classic", "isa"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("--geometric", settings.geometric);
   QuantityOptions quantities;
   for (const CalculatorOption& option : CalculatorOptions()) {
     const std::string name = "--" + std::string(option.name);
@@ -205,7 +276,16 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   const std::vector<CLI::Option*>& order = app.parse_order();
   bool any_quantity = false;
   for (const CLI::Option* option : order) any_quantity |= quantities.contains(option);
+  const bool isa = settings.model == "isa";
+  if (settings.geometric && !isa) {
+    Message(err, "--geometric: the altitudes of --model isa only (try --help)");
+    return kUsage;
+  }
   if (table->count() > 0) {
+    if (isa) {
+      Message(err, "--table: tables are computed with --model classic only (try --help)");
+      return kUsage;
+    }
     if (any_quantity) {
       Message(err, "--table: a table's rows name their quantities; give no quantity option");
       return kUsage;
@@ -214,6 +294,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
     if (format->count() == 0) settings.format = "csv";
     return RunTableFile(settings, in, out, err);
   }
+  if (isa) return RunIsa(settings, order, quantities, out, err);
   AtmosphereState state = StartState();
   if (!ApplyInOrder(state, order, quantities, err)) return kRefused;
   std::string text;

@@ -166,6 +166,14 @@ Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
   return Accepted();
 }
 
+Outcome<Real> ReadOptionValue(const CalculatorOption& option, std::string_view value) {
+  const CalculatorCommand& command = *FindCalculatorCommand(option.key);
+  const Outcome<Reading> r =
+      ReadEntryValue(command.entries.front(), option.dimension, value, option.default_unit);
+  if (!r) return r.refusal();
+  return r->internal;
+}
+
 std::string ReasonText(const Refusal& refusal) {
   return refusal.where.empty() ? refusal.why : refusal.where + " " + refusal.why;
 }

@@ -41,6 +41,11 @@ ValueText SplitValue(std::string_view value);
 Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
                       std::string_view value, std::string_view default_unit);
 
+// The value of `option` (its first number) in the model's unit, read with the entry's number
+// rules and units but not checked against the screen's state: the flight-condition facts of
+// --model isa. A refusal gives why.
+Outcome<Real> ReadOptionValue(const CalculatorOption& option, std::string_view value);
+
 // A refusal of ApplyOption as the batch messages give it: "VE must be more than 0".
 std::string ReasonText(const Refusal& refusal);
 

@@ -162,10 +162,10 @@ TEST(OptionRefusals, SameAsTheScreenWithAReason) {
   };
   const Case cases[] = {
       // The screen's number rules.
-      {"hc", "0x10", "unknown unit \"x10\" (ft, m)"},
+      {"hc", "0x10", "unknown unit \"x10\" (ft, m, km)"},
       {"hc", "inf", "not a number"},
       {"hc", "nan", "not a number"},
-      {"hc", "2x", "unknown unit \"x\" (ft, m)"},
+      {"hc", "2x", "unknown unit \"x\" (ft, m, km)"},
       {"hc", ".5", "not a number"},
       {"hc", "5.", "not a number"},
       {"hc", "1E", "not a number"},

@@ -87,7 +87,7 @@ TEST(CalculatorTable, RowsStartFromTheStartUpStateAndKeepTheirPlace) {
       (std::vector<std::string>{
           "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
           "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
-          "\"3,048\",,,," + blanks + ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m)\"",
+          "\"3,048\",,,," + blanks + ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m, km)\"",
           ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
           "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
           ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
@@ -128,7 +128,7 @@ TEST(CalculatorTable, ProblemsThatStopTheTable) {
   for (const Case& c : {
            Case{"", "no header line"},
            Case{"hc,speed\n1,2\n", "column 2 \"speed\": no such option"},
-           Case{"hc[yd]\n1\n", "column 1 \"hc[yd]\": unknown unit (ft, m)"},
+           Case{"hc[yd]\n1\n", "column 1 \"hc[yd]\": unknown unit (ft, m, km)"},
            Case{"mach[kt]\n1\n", "column 1 \"mach[kt]\": unknown unit (none)"},
            Case{"hc[ft\n1\n", "column 1 \"hc[ft\": a unit is written in brackets, as hc[ft]"},
            Case{"hc\n1\n\"2\n",
@@ -223,7 +223,7 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--hc=-1000"}, 0, ""},
       {{"--hc", "-1000"}, 0, ""},
       {{"--units", "si"}, 0, ""},
-      {{"--hc", "2x"}, 1, "baromix: --hc \"2x\": unknown unit \"x\" (ft, m)\n"},
+      {{"--hc", "2x"}, 1, "baromix: --hc \"2x\": unknown unit \"x\" (ft, m, km)\n"},
       {{"--vc", "inf"}, 1, "baromix: --vc \"inf\": not a number\n"},
       {{"--hc", "1000", "--trf", "2"},
        1,
@@ -238,6 +238,17 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--format", "xml"}, 2, nullptr},
       {{"--table", "-", "--hc", "1"}, 2, nullptr},
       {{"--hc", "1", "2"}, 2, nullptr},
+      {{"--model", "isa", "--hc", "90km"},
+       1,
+       "baromix: --hc: must be from -5 km to 86 km (geometric)\n"},
+      {{"--model", "isa", "--hc", "1", "--pa", "1000"},
+       1,
+       "baromix: --hc, --pa: two facts of one kind (a pressure level, a temperature or a "
+       "speed)\n"},
+      {{"--model", "isa", "--hc", "20km", "--format", "csv"}, 0, ""},
+      {{"--geometric", "--hc", "1"}, 2, nullptr},
+      {{"--model", "isa", "--table", "-"}, 2, nullptr},
+      {{"--model", "icao"}, 2, nullptr},
   };
   for (const Case& c : cases) {
     CommandLine run(c.args);
