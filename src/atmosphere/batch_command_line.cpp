@@ -10,6 +10,7 @@
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
+#include "atmosphere/condition_options.h"
 #include "atmosphere/isa_condition.h"
 #include "atmosphere/isa_report.h"
 #include "runtime/block_reader.h"
@@ -26,6 +27,7 @@ struct Settings {
   std::string table;
   std::string model = "classic";
   bool geometric = false;
+  bool steps = false;
   bool help = false;
   bool version = false;
 };
@@ -47,11 +49,17 @@ OutputFormat FormatOf(const std::string& name) {
   return OutputFormatNamed(name).value_or(OutputFormat::kText);
 }
 
+// `given`: the option names given (JSON) and the report keys of their quantities (text).
+struct Given {
+  std::vector<std::string_view> options;
+  std::vector<std::string_view> keys;
+};
+
 void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
-                UnitSystem units) {
+                UnitSystem units, const Given& given = {}) {
   switch (format) {
     case OutputFormat::kText:
-      AppendText(out, state, units);
+      AppendText(out, state, units, given.keys);
       break;
     case OutputFormat::kCsv:
       AppendCsvHeader(out, units);
@@ -62,6 +70,14 @@ void WriteState(std::string& out, const AtmosphereState& state, OutputFormat for
     case OutputFormat::kJson:
       out += "{";
       AppendJsonMembers(out, state, units, 2);
+      if (!given.options.empty()) {
+        out += ",\n  \"given\": [";
+        for (size_t i = 0; i < given.options.size(); ++i) {
+          if (i > 0) out += ", ";
+          AppendJsonString(out, given.options[i]);
+        }
+        out += ']';
+      }
       out += "\n}\n";
       break;
   }
@@ -88,7 +104,7 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
     return kRefused;
   }
   const TableOutcome outcome =
-      RunTable(*reader, out, FormatOf(settings.format), UnitsOf(settings.units));
+      RunTable(*reader, out, FormatOf(settings.format), UnitsOf(settings.units), settings.steps);
   if (!outcome.problem.empty()) {
     Message(err, name + ": " + outcome.problem);
     return Finish(out, err, kRefused);
@@ -139,6 +155,39 @@ void WriteIsaCondition(std::string& out, const IsaCondition& c, OutputFormat for
       out += "\n}\n";
       break;
   }
+}
+
+// "--hc \"8000\", --oat \"30\"": the options involved in a refusal, with their values.
+std::string Involved(const std::vector<OptionFact>& facts, const std::vector<size_t>& involved) {
+  std::string text;
+  for (size_t i : involved) {
+    if (!text.empty()) text += ", ";
+    text += "--" + std::string(facts[i].option->name);
+    if (!facts[i].option->value_name.empty()) text += " \"" + facts[i].value + "\"";
+  }
+  return text;
+}
+
+// The options as facts about one condition on the two-layer model, solved at once.
+int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& order,
+                 const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
+  const std::vector<OptionFact> facts = FactsOf(order, quantities);
+  std::vector<GivenOption> given_options;
+  Given given;
+  for (const OptionFact& fact : facts) {
+    given_options.push_back({fact.option, fact.value, fact.option->default_unit});
+    given.options.push_back(fact.option->name);
+    for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
+  }
+  const ConditionOutcome c = SolveGiven(given_options);
+  if (!c.solved) {
+    Message(err, Involved(facts, c.involved) + ": " + c.why);
+    return kRefused;
+  }
+  std::string text;
+  WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
+  std::fwrite(text.data(), 1, text.size(), out);
+  return Finish(out, err, 0);
 }
 
 // --model isa: the options as facts about one condition on the 1976 atmosphere.
@@ -250,6 +299,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
       ->check(CLI::IsMember({"classic", "isa"}))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--geometric", settings.geometric);
+  app.add_flag("--steps", settings.steps);
   QuantityOptions quantities;
   for (const CalculatorOption& option : CalculatorOptions()) {
     const std::string name = "--" + std::string(option.name);
@@ -294,7 +344,22 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
     if (format->count() == 0) settings.format = "csv";
     return RunTableFile(settings, in, out, err);
   }
+  if (isa && settings.steps) {
+    Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
+    return kUsage;
+  }
   if (isa) return RunIsa(settings, order, quantities, out, err);
+  if (!settings.steps) {
+    for (const CLI::Option* cli : order) {
+      const auto found = quantities.find(cli);
+      if (found != quantities.end() && !IsConditionFact(*found->second)) {
+        Message(err, "--" + std::string(found->second->name) +
+                         ": replays with --steps only (try --help)");
+        return kUsage;
+      }
+    }
+    return RunCondition(settings, order, quantities, out, err);
+  }
   AtmosphereState state = StartState();
   if (!ApplyInOrder(state, order, quantities, err)) return kRefused;
   std::string text;

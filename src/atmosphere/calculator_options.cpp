@@ -135,14 +135,18 @@ ValueText SplitValue(std::string_view value) {
   return {value.substr(0, end), Trimmed(value.substr(end))};
 }
 
-Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
-                      std::string_view value, std::string_view default_unit) {
+namespace {
+
+// The option's numbers, split (VE,MACH as an option; "VE MACH" in a table's cell), read and
+// checked against `present`, with the unit answer of the first.
+Outcome<CommandAnswers> ReadAnswers(const CalculatorOption& option, std::string_view value,
+                                    std::string_view default_unit, const AtmosphereState& present,
+                                    bool check) {
   const CalculatorCommand& command = *FindCalculatorCommand(option.key);
   CommandAnswers answers;
   answers.choice = option.choice;
   std::string_view parts[2] = {value, {}};
   if (command.entries.size() == 2) {
-    // VE,MACH as an option; "VE MACH" in a table's cell.
     const std::string_view pair = Trimmed(value);
     size_t split = pair.find(',');
     if (split == std::string_view::npos) split = pair.find_last_of(" \t");
@@ -157,13 +161,35 @@ Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
     const std::string where = command.entries.size() == 2 ? (i == 0 ? "VE" : "MACH") : "";
     const Outcome<Reading> r =
         ReadEntryValue(entry, dimension, parts[i], i == 0 ? default_unit : "");
-    Outcome<> checked = r ? Checked(entry, *r, state) : Outcome<>(r.refusal());
+    Outcome<> checked = !r      ? Outcome<>(r.refusal())
+                        : check ? Checked(entry, *r, present)
+                                : Accepted();
     if (!checked) return Refusal{"", where, checked.refusal().why};
     if (i == 0) answers.unit = r->answer;
     answers.value[i] = r->internal;
   }
-  if (!ApplyIfShowable(state, command, answers)) return Because(kUnshowable);
+  return answers;
+}
+
+}  // namespace
+
+Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
+                      std::string_view value, std::string_view default_unit) {
+  const Outcome<CommandAnswers> answers = ReadAnswers(option, value, default_unit, state, true);
+  if (!answers) return answers.refusal();
+  if (!ApplyIfShowable(state, *FindCalculatorCommand(option.key), *answers))
+    return Because(kUnshowable);
   return Accepted();
+}
+
+Outcome<std::array<Real, 2>> ReadOptionValues(const CalculatorOption& option,
+                                              std::string_view value,
+                                              std::string_view default_unit) {
+  static const AtmosphereState start = StartState();
+  const Outcome<CommandAnswers> answers =
+      ReadAnswers(option, value, default_unit, start, option.key != 'J');
+  if (!answers) return answers.refusal();
+  return answers->value;
 }
 
 Outcome<Real> ReadOptionValue(const CalculatorOption& option, std::string_view value) {

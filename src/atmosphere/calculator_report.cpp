@@ -2,6 +2,7 @@
 // the shortest round-trip form for every number in CSV and JSON.
 #include "atmosphere/calculator_report.h"
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 
@@ -74,15 +75,19 @@ std::span<const ReportQuantity> ReportQuantities() {
   return kQuantities;
 }
 
-void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units) {
+void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units,
+                std::span<const std::string_view> marked) {
   const std::vector<std::string> rows = ScreenRows(state);
   for (size_t i = 0; i < kQuantities.size(); ++i) {
     const ReportQuantity& q = kQuantities[i];
+    const bool given = std::find(marked.begin(), marked.end(), q.key) != marked.end();
     if (units == UnitSystem::kSi) {
       AppendSiLine(out, q, state, q.label);
+      if (given) out.insert(out.size() - 1, " *");
       continue;
     }
     out += rows[3 + i];
+    if (given) out += " *";
     out += '\n';
     if (units == UnitSystem::kBoth && q.dimension != D::kNone) AppendSiLine(out, q, state, "");
   }

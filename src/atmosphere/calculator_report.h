@@ -26,7 +26,9 @@ std::span<const ReportQuantity> ReportQuantities();
 
 // Text: the screen's rows 4 to 22 (imperial), the quantities in SI units one a row (si), or
 // each screen row followed by its SI figures where it has a unit (both). Lines end in "\n".
-void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units);
+// The lines of the quantities whose keys are in `marked` (the given ones) end in " *".
+void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units,
+                std::span<const std::string_view> marked = {});
 
 // A CSV field, quoted when it holds a comma, a quote, a line end or outer blanks.
 void AppendCsvField(std::string& out, std::string_view text);

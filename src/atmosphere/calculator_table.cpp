@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "atmosphere/calculator_options.h"
+#include "atmosphere/condition_options.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ struct Column {
 
 class TableRun {
  public:
-  TableRun(std::FILE* out, OutputFormat format, UnitSystem units)
-      : out_(out), format_(format), units_(units) {}
+  TableRun(std::FILE* out, OutputFormat format, UnitSystem units, bool steps)
+      : out_(out), format_(format), units_(units), steps_(steps) {}
 
   void Field(std::string_view text) {
     if (cells_ == row_.size()) row_.emplace_back();
@@ -80,6 +81,11 @@ class TableRun {
             "column " + std::to_string(i + 1) + " \"" + column.header + "\": no such option";
         return;
       }
+      if (!steps_ && !IsConditionFact(*column.option)) {
+        outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
+                           "\": replays with --steps only";
+        return;
+      }
       const Dimension dimension = column.option->dimension;
       if (!unit.empty() && (dimension == Dimension::kNone || column.option->key == 'Z' ||
                             FindUnit(dimension, unit) == nullptr)) {
@@ -107,11 +113,36 @@ class TableRun {
     }
   }
 
-  // The row's cells applied left to right to the start-up state; "" or why it was refused.
+  // The row's cells as facts of one condition; "" or why it was refused.
+  std::string Solve(AtmosphereState& state) {
+    given_.clear();
+    for (size_t i = 0; i < cells_; ++i) {
+      if (row_[i].empty()) continue;
+      given_.push_back({columns_[i].option, row_[i], columns_[i].unit});
+      given_columns_.resize(given_.size());
+      given_columns_[given_.size() - 1] = i;
+    }
+    const ConditionOutcome c = SolveGiven(given_);
+    if (c.solved) {
+      state = c.state;
+      return {};
+    }
+    std::string error;
+    for (size_t g : c.involved) {
+      const size_t i = given_columns_[g];
+      if (!error.empty()) error += ", ";
+      error += columns_[i].header + " \"" + row_[i] + "\"";
+    }
+    return error + ": " + c.why;
+  }
+
+  // The row's cells applied left to right to the start-up state (--steps), or solved as one
+  // condition; "" or why it was refused.
   std::string Apply(AtmosphereState& state) {
     if (cells_ > columns_.size()) {
       return std::to_string(cells_) + " cells, the header names " + std::to_string(columns_.size());
     }
+    if (!steps_) return Solve(state);
     for (size_t i = 0; i < cells_; ++i) {
       const std::string& cell = row_[i];
       if (cell.empty()) continue;
@@ -213,6 +244,9 @@ class TableRun {
   std::FILE* out_;
   OutputFormat format_;
   UnitSystem units_;
+  bool steps_;
+  std::vector<GivenOption> given_;     // reused from row to row
+  std::vector<size_t> given_columns_;  // the column of each given cell
   AtmosphereState start_ = StartState();
   std::vector<Column> columns_;
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell
@@ -233,8 +267,9 @@ void OnRecord(int, void* run) {
 
 }  // namespace
 
-TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units) {
-  TableRun run(out, format, units);
+TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units,
+                      bool steps) {
+  TableRun run(out, format, units, steps);
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   bool broken = false;

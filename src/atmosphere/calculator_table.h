@@ -19,4 +19,7 @@ struct TableOutcome {
 
 // Reads the table from `in` block by block and writes the results to `out` in `format` and
 // `units`. `problem` names no file: the caller does.
-TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units);
+// Each row's cells are facts about one condition, solved at once; with `steps` they are
+// applied left to right as the screen's commands (a reset column only then).
+TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units,
+                      bool steps = false);

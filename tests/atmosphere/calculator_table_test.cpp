@@ -37,12 +37,12 @@ class MemoryFile {
 
 struct Table {
   explicit Table(const std::string& input, OutputFormat format = OutputFormat::kCsv,
-                 UnitSystem units = UnitSystem::kImperial)
+                 UnitSystem units = UnitSystem::kImperial, bool steps = false)
       : in(input) {
     Outcome<BlockReader> reader =
         BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "table");
     EXPECT_TRUE(reader);
-    outcome = RunTable(*reader, out.get(), format, units);
+    outcome = RunTable(*reader, out.get(), format, units, steps);
     text = out.Text();
   }
   MemoryFile in;
@@ -82,17 +82,17 @@ TEST(CalculatorTable, RowsStartFromTheStartUpStateAndKeepTheirPlace) {
   std::string header;
   AppendCsvHeader(header, UnitSystem::kImperial);
   const std::string blanks = Empty(18);
-  EXPECT_EQ(
-      Lines(t.text),
-      (std::vector<std::string>{
-          "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
-          "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
-          "\"3,048\",,,," + blanks + ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m, km)\"",
-          ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
-          "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
-          ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
-          ",,,300 0.8," + CsvValuesOf({{"ve-mach", "300kt,0.8"}}) + ",",
-      }));
+  EXPECT_EQ(Lines(t.text),
+            (std::vector<std::string>{
+                "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
+                "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
+                "\"3,048\",,,," + blanks +
+                    ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m, km)\"",
+                ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
+                "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
+                ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
+                ",,,300 0.8," + CsvValuesOf({{"ve-mach", "300kt,0.8"}}) + ",",
+            }));
 }
 
 TEST(CalculatorTable, HeaderUnitsApplyToBareNumbers) {
@@ -105,13 +105,28 @@ TEST(CalculatorTable, HeaderUnitsApplyToBareNumbers) {
             "421.95,27," + CsvValuesOf({{"vc", "421.95fps"}, {"dtemp", "27F"}}) + ",");
 }
 
-TEST(CalculatorTable, CellsApplyLeftToRight) {
+TEST(CalculatorTable, WithStepsCellsApplyLeftToRight) {
   // theta sets the standard day: a deviation before it is lost, one after it is kept.
-  Table t("dtemp,theta,dtemp\n10,0.9,\n,0.9,10\n");
+  Table t("dtemp,theta,dtemp,reset\n10,0.9,,\n,0.9,10,\n", OutputFormat::kCsv,
+          UnitSystem::kImperial, true);
   const std::vector<std::string> lines = Lines(t.text);
-  EXPECT_EQ(lines[1], "10,0.9,," + CsvValuesOf({{"dtemp", "10"}, {"theta", "0.9"}}) + ",");
-  EXPECT_EQ(lines[2], ",0.9,10," + CsvValuesOf({{"theta", "0.9"}, {"dtemp", "10"}}) + ",");
+  EXPECT_EQ(lines[1], "10,0.9,,," + CsvValuesOf({{"dtemp", "10"}, {"theta", "0.9"}}) + ",");
+  EXPECT_EQ(lines[2], ",0.9,10,," + CsvValuesOf({{"theta", "0.9"}, {"dtemp", "10"}}) + ",");
   EXPECT_NE(lines[1].substr(9), lines[2].substr(9));
+}
+
+TEST(CalculatorTable, CellsAreFactsOfOneCondition) {
+  // The same condition in two column orders; two temperatures refused, naming both cells.
+  Table a("oat,hc,vc\n30,8000,120\n");
+  Table b("vc,hc,oat\n120,8000,30\n");
+  EXPECT_EQ(Lines(a.text)[1].substr(11), Lines(b.text)[1].substr(11));
+  Table refused("dtemp,theta\n10,0.9\n");
+  EXPECT_EQ(refused.outcome.refused, 1);
+  EXPECT_TRUE(Lines(refused.text)[1].ends_with(
+      ",\"dtemp \"\"10\"\", theta \"\"0.9\"\": are two facts of one kind (a temperature)\""))
+      << refused.text;
+  Table reset("hc,reset\n1,1\n");
+  EXPECT_EQ(reset.outcome.problem, "column 2 \"reset\": replays with --steps only");
 }
 
 TEST(CalculatorTable, TooManyCellsRefuseTheRow) {
@@ -230,7 +245,11 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
        "baromix: --trf \"2\": must be more than 0 and at most 1\n"},
       {{"--delta", "0"},
        1,
-       "baromix: --delta \"0\": leads the model beyond the figures the calculator can show\n"},
+       "baromix: --delta \"0\": give no pressure altitude from -5 km to 86 km\n"},
+      {{"--reset"}, 2, nullptr},
+      {{"--hc", "1", "--hc", "2"},
+       1,
+       "baromix: --hc \"1\", --hc \"2\": are two facts of one kind (a pressure level)\n"},
       {{"--hc", "\x1b[2J"}, 1, "baromix: --hc \"\u2190[2J\": not a number\n"},
       {{"--speed", "1"}, 2, nullptr},
       {{"--hc"}, 2, nullptr},
@@ -265,16 +284,34 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
   }
 }
 
-TEST(BaromixCommandLine, OptionsApplyInTheOrderGiven) {
+TEST(BaromixCommandLine, WithStepsOptionsApplyInTheOrderGiven) {
   // A standard-day temperature moves the altitude; a later altitude wins over it, an earlier
   // one does not.
-  CommandLine late({"--std-temp", "0", "--hc", "1000", "--format", "json"});
-  CommandLine early({"--hc", "1000", "--std-temp", "0", "--format", "json"});
+  CommandLine late({"--steps", "--std-temp", "0", "--hc", "1000", "--format", "json"});
+  CommandLine early({"--steps", "--hc", "1000", "--std-temp", "0", "--format", "json"});
   EXPECT_EQ(nlohmann::json::parse(late.output)["Hc"], 1000);
   EXPECT_NEAR(nlohmann::json::parse(early.output)["Hc"].get<double>(), 7576, 1);
   // The same option twice: each in its place.
-  CommandLine twice({"--hc", "1000", "--hc", "2000", "--format", "json"});
+  CommandLine twice({"--steps", "--hc", "1000", "--hc", "2000", "--format", "json"});
   EXPECT_EQ(nlohmann::json::parse(twice.output)["Hc"], 2000);
+}
+
+TEST(BaromixCommandLine, OptionsAreFactsInAnyOrder) {
+  // The order the engineer types does not change the condition; the given ones are marked.
+  const std::vector<std::vector<const char*>> orders = {
+      {"--oat", "30", "--hc", "8000", "--vc", "120"},
+      {"--hc", "8000", "--oat", "30", "--vc", "120"},
+      {"--vc", "120", "--oat", "30", "--hc", "8000"}};
+  CommandLine first(orders[0]);
+  EXPECT_NE(first.output.find("KCAS *"), std::string::npos) << first.output;
+  for (const auto& order : orders) {
+    EXPECT_EQ(CommandLine(order).output, first.output);
+  }
+  std::vector<const char*> json = orders[1];
+  json.insert(json.end(), {"--format", "json"});
+  const nlohmann::json parsed = nlohmann::json::parse(CommandLine(json).output);
+  EXPECT_EQ(parsed["given"], nlohmann::json({"hc", "oat", "vc"}));
+  EXPECT_NEAR(parsed["Hd"].get<double>(), 11421.47, 0.01);
 }
 
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
