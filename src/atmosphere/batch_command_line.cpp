@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "airdata/altimeter_setting.h"
+#include "airdata/quantity_units.h"
 #include "atmosphere/baromix_version.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
@@ -13,6 +15,8 @@
 #include "atmosphere/condition_options.h"
 #include "atmosphere/isa_condition.h"
 #include "atmosphere/isa_report.h"
+#include "atmosphere/qnh_option.h"
+#include "numbers/number_format.h"
 #include "runtime/block_reader.h"
 #include "text/safe_text.h"
 
@@ -28,6 +32,8 @@ struct Settings {
   std::string model = "classic";
   bool geometric = false;
   bool steps = false;
+  std::string qnh;
+  std::string elevation;
   bool help = false;
   bool version = false;
 };
@@ -92,6 +98,15 @@ int Finish(std::FILE* out, std::FILE* err, int status) {
   return status;
 }
 
+// Where the two-layer model's isothermal layer ends in the real atmosphere (20 km).
+constexpr Real kTwoLayerCeiling = 65617;
+
+void WarnAboveTwoLayers(std::FILE* err) {
+  Message(err,
+          "warning: above 65,617 ft the real atmosphere warms again, the two-layer model does not; "
+          "--model isa follows the 1976 standard atmosphere to 86 km");
+}
+
 int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
   // A table may come from a pipe or a device, as any tool's input may.
   const bool standard_input = settings.table == "-";
@@ -105,6 +120,7 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
   }
   const TableOutcome outcome =
       RunTable(*reader, out, FormatOf(settings.format), UnitsOf(settings.units), settings.steps);
+  if (outcome.above_two_layers) WarnAboveTwoLayers(err);
   if (!outcome.problem.empty()) {
     Message(err, name + ": " + outcome.problem);
     return Finish(out, err, kRefused);
@@ -118,6 +134,32 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
 }
 
 using QuantityOptions = std::map<const CLI::Option*, const CalculatorOption*>;
+
+// --qnh with --elevation as the static pressure there, on the model chosen, written as a --pa
+// fact; refused when one is given without the other.
+Outcome<std::optional<OptionFact>> QnhFact(const Settings& settings) {
+  if (settings.qnh.empty() && settings.elevation.empty()) return std::optional<OptionFact>();
+  const std::string shown =
+      "--qnh \"" + settings.qnh + "\", --elevation \"" + settings.elevation + "\"";
+  if (settings.elevation.empty())
+    return Refusal{"--qnh \"" + settings.qnh + "\"", "", "needs --elevation"};
+  if (settings.qnh.empty())
+    return Refusal{"--elevation \"" + settings.elevation + "\"", "", "needs --qnh"};
+  const Outcome<Real> qnh = ReadQnh(settings.qnh);
+  if (!qnh) return Refusal{"--qnh \"" + settings.qnh + "\"", "", qnh.refusal().why};
+  const Outcome<Real> elevation = ReadElevation(settings.elevation);
+  if (!elevation)
+    return Refusal{"--elevation \"" + settings.elevation + "\"", "", elevation.refusal().why};
+  const CalculatorOption* pa = FindCalculatorOption("pa");
+  if (settings.model == "isa") {
+    const double typed = *elevation * kMetresPerFoot;
+    const double metres = settings.geometric ? GeopotentialFromGeometric(typed) : typed;
+    const double pascals = Isa1976PressureUnderQnh(metres, *qnh * kPascalsPerPsf);
+    return std::optional<OptionFact>(OptionFact{pa, ShortestText(pascals) + "Pa", shown});
+  }
+  return std::optional<OptionFact>(
+      OptionFact{pa, ShortestText(ClassicPressureUnderQnh(*elevation, *qnh)) + "psf", shown});
+}
 
 // The quantity options as facts, in the order given.
 std::vector<OptionFact> FactsOf(const std::vector<CLI::Option*>& order,
@@ -162,6 +204,10 @@ std::string Involved(const std::vector<OptionFact>& facts, const std::vector<siz
   std::string text;
   for (size_t i : involved) {
     if (!text.empty()) text += ", ";
+    if (!facts[i].shown.empty()) {
+      text += facts[i].shown;
+      continue;
+    }
     text += "--" + std::string(facts[i].option->name);
     if (!facts[i].option->value_name.empty()) text += " \"" + facts[i].value + "\"";
   }
@@ -171,12 +217,22 @@ std::string Involved(const std::vector<OptionFact>& facts, const std::vector<siz
 // The options as facts about one condition on the two-layer model, solved at once.
 int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& order,
                  const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
-  const std::vector<OptionFact> facts = FactsOf(order, quantities);
+  std::vector<OptionFact> facts = FactsOf(order, quantities);
+  const Outcome<std::optional<OptionFact>> qnh = QnhFact(settings);
+  if (!qnh) {
+    Message(err, qnh.refusal().Text());
+    return kRefused;
+  }
+  if (*qnh) facts.push_back(**qnh);
   std::vector<GivenOption> given_options;
   Given given;
   for (const OptionFact& fact : facts) {
     given_options.push_back({fact.option, fact.value, fact.option->default_unit});
-    given.options.push_back(fact.option->name);
+    if (fact.shown.empty()) {
+      given.options.push_back(fact.option->name);
+    } else {
+      given.options.insert(given.options.end(), {"qnh", "elevation"});
+    }
     for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
   }
   const ConditionOutcome c = SolveGiven(given_options);
@@ -184,6 +240,7 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
     Message(err, Involved(facts, c.involved) + ": " + c.why);
     return kRefused;
   }
+  if (c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
   std::string text;
   WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
   std::fwrite(text.data(), 1, text.size(), out);
@@ -193,7 +250,13 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
 // --model isa: the options as facts about one condition on the 1976 atmosphere.
 int RunIsa(const Settings& settings, const std::vector<CLI::Option*>& order,
            const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
-  const std::vector<OptionFact> facts = FactsOf(order, quantities);
+  std::vector<OptionFact> facts = FactsOf(order, quantities);
+  const Outcome<std::optional<OptionFact>> qnh = QnhFact(settings);
+  if (!qnh) {
+    Message(err, qnh.refusal().Text());
+    return kRefused;
+  }
+  if (*qnh) facts.push_back(**qnh);
   const Outcome<IsaCondition> condition = SolveIsaCondition(facts, settings.geometric);
   if (!condition) {
     Message(err, condition.refusal().Text());
@@ -237,9 +300,15 @@ std::string BaromixHelp() {
       "type a value; every other quantity is recomputed. Q, Enter or Esc ends it.\n"
       "\n"
       "Any option below computes without a screen and prints the result. The quantity\n"
-      "options are applied in the order given, each to the state the ones before it\n"
-      "left, starting from the start-up state (sea level, standard day, at rest), with\n"
-      "the screen's own checks: a value the screen refuses is refused here.\n"
+      "options are facts about one flight condition, in any order: a pressure level\n"
+      "(--hc, --pa, --delta), a temperature (--oat, --dtemp, --theta, --a: the static\n"
+      "temperature), a density (--sigma, --rho), a speed (--vc, --vt, --ve, --mach,\n"
+      "--q, --qc); --std-temp is a pressure level and a temperature, --ve-mach a\n"
+      "pressure level and a speed, --tat the temperature when nothing else fixes it,\n"
+      "otherwise the speed. At most one fact of each, not all of pressure level,\n"
+      "temperature and density; what is not given is the start-up state (sea level,\n"
+      "standard day, at rest). --steps instead applies them in the order given, each\n"
+      "to the state the ones before it left, as the screen's commands (and --reset).\n"
       "\n"
       "Quantities, each with the screen's command letter (a bare number is in the\n"
       "default unit shown in brackets):\n";
@@ -253,7 +322,9 @@ std::string BaromixHelp() {
   }
   help +=
       "\n"
-      "Units follow the number, with or without a blank (10000ft, 250kt, -5C):\n"
+      "Units follow the number, with or without a blank (10000ft, 250kt, -5C), in\n"
+      "any case and as people write them (kts, knots, ft/s, degC, mb); FL180 is a\n"
+      "pressure altitude of 18,000 ft:\n"
       "  length ft, m, km; speed kt, fps, m/s, km/h, mph; pressure psf, psi, inHg,\n"
       "  hPa, Pa; temperature C, F, K (for --dtemp a difference); density slug/ft3,\n"
       "  kg/m3.\n"
@@ -271,11 +342,16 @@ std::string BaromixHelp() {
       "                             --dtemp; one of --vc, --vt, --ve, --mach, --q,\n"
       "                             --qc; --trf.\n"
       "  --geometric                with isa, --hc is a geometric altitude\n"
+      "  --steps                    replay the options (or a table's cells) in order\n"
+      "  --qnh VALUE --elevation VALUE\n"
+      "                             the altimeter setting (hPa, mb or inHg; a bare\n"
+      "                             number above 800 is hPa, below 35 inHg) and the\n"
+      "                             field elevation: together a pressure level\n"
       "  --table FILE               compute every row of a CSV table (- reads standard\n"
       "                             input); its header names options without dashes,\n"
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
-      "                             Every row starts from the start-up state; its\n"
-      "                             cells apply left to right, empty ones are skipped.\n"
+      "                             Each row's non-empty cells are the facts of one\n"
+      "                             condition (with --steps: applied left to right).\n"
       "  --help, --version\n"
       "\n"
       "Exit status: 0 done; 1 a value, unit or table row refused; 2 a usage error.\n";
@@ -290,16 +366,18 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   Settings settings;
   app.add_flag("-h,--help", settings.help);
   app.add_flag("--version", settings.version);
-  CLI::Option* units =
-      app.add_option("--units", settings.units)->check(CLI::IsMember({"imperial", "si", "both"}));
-  CLI::Option* format =
-      app.add_option("--format", settings.format)->check(CLI::IsMember({"text", "csv", "json"}));
+  CLI::Option* units = app.add_option("--units", settings.units)
+                           ->transform(CLI::IsMember({"imperial", "si", "both"}, CLI::ignore_case));
+  CLI::Option* format = app.add_option("--format", settings.format)
+                            ->transform(CLI::IsMember({"text", "csv", "json"}, CLI::ignore_case));
   CLI::Option* table = app.add_option("--table", settings.table);
   app.add_option("--model", settings.model)
-      ->check(CLI::IsMember({"classic", "isa"}))
+      ->transform(CLI::IsMember({"classic", "isa"}, CLI::ignore_case))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--geometric", settings.geometric);
   app.add_flag("--steps", settings.steps);
+  CLI::Option* qnh = app.add_option("--qnh", settings.qnh);
+  CLI::Option* elevation = app.add_option("--elevation", settings.elevation);
   QuantityOptions quantities;
   for (const CalculatorOption& option : CalculatorOptions()) {
     const std::string name = "--" + std::string(option.name);
@@ -329,6 +407,12 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   const bool isa = settings.model == "isa";
   if (settings.geometric && !isa) {
     Message(err, "--geometric: the altitudes of --model isa only (try --help)");
+    return kUsage;
+  }
+  if ((qnh->count() > 0 || elevation->count() > 0) && (settings.steps || table->count() > 0)) {
+    Message(
+        err,
+        "--qnh, --elevation: a fact of one condition, not with --steps or --table (try --help)");
     return kUsage;
   }
   if (table->count() > 0) {

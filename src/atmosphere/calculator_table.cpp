@@ -161,6 +161,7 @@ class TableRun {
     AtmosphereState state = start_;
     const std::string error = Apply(state);
     if (!error.empty()) ++outcome_.refused;
+    if (error.empty() && state.Hc > 65617) outcome_.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
         WriteCsvRow(state, error);

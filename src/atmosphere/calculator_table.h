@@ -12,9 +12,10 @@
 #include "runtime/block_reader.h"
 
 struct TableOutcome {
-  long rows = 0;        // data rows read
-  long refused = 0;     // rows with an error
-  std::string problem;  // why the table stopped ("" when it was read to its end)
+  long rows = 0;                  // data rows read
+  long refused = 0;               // rows with an error
+  std::string problem;            // why the table stopped ("" when it was read to its end)
+  bool above_two_layers = false;  // a row above 65,617 ft, where the two-layer model ends
 };
 
 // Reads the table from `in` block by block and writes the results to `out` in `format` and

@@ -24,6 +24,7 @@ FactClass ClassOf(std::string_view name) {
 }
 
 std::string Dashed(const OptionFact& fact) {
+  if (!fact.shown.empty()) return fact.shown;
   return "--" + std::string(fact.option->name);
 }
 

@@ -21,6 +21,7 @@ struct IsaCondition {
 struct OptionFact {
   const CalculatorOption* option;
   std::string value;
+  std::string shown = "";  // how a refusal names it, when not "--name \"value\"" (--qnh)
 };
 
 // The condition the facts fix. `geometric`: the altitudes typed are geometric, not

@@ -174,7 +174,7 @@ TEST(OptionRefusals, SameAsTheScreenWithAReason) {
       {"hc", "1e39", "beyond the range of the calculator's numbers"},
       {"hc", "10000000000000000000000000", "more than 25 characters"},
       {"mach", "0.5kt", "takes no unit, \"kt\" follows the number"},
-      {"vc", "250knots", "unknown unit \"knots\" (kt, fps, m/s, km/h, mph)"},
+      {"vc", "250furlongs", "unknown unit \"furlongs\" (kt, fps, m/s, km/h, mph)"},
       // The commands' checks.
       {"vc", "-1", "must be 0 or more"},
       {"pa", "-1Pa", "must be 0 or more"},

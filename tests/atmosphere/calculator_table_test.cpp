@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/batch_command_line.h"
@@ -314,6 +315,69 @@ TEST(BaromixCommandLine, OptionsAreFactsInAnyOrder) {
   EXPECT_NEAR(parsed["Hd"].get<double>(), 11421.47, 0.01);
 }
 
+// What pilots type: QNH with the field elevation, flight levels, unit spellings, SI in capitals.
+TEST(BaromixCommandLine, PilotsSpellings) {
+  auto json = [](std::vector<const char*> args) {
+    args.insert(args.end(), {"--format", "json"});
+    CommandLine run(args);
+    EXPECT_EQ(run.status, 0) << run.message;
+    return nlohmann::json::parse(run.output.empty() ? "{}" : run.output);
+  };
+  // The two-layer law with QNH as the sea-level pressure, written here.
+  const double qnh = 1020 * 100 / 47.880258980335840;
+  const double p = qnh * std::pow(1 - 6.87558E-6 * 1500, 5.25591);
+  const double hc = (1 - std::pow(p / 2116.22, 1 / 5.25591)) / 6.87558E-6;
+  for (const char* setting : {"1020", "1020 hPa", "1020mb", "1020 HPA"}) {
+    const nlohmann::json j = json({"--qnh", setting, "--elevation", "1500"});
+    EXPECT_NEAR(j["Pa"].get<double>(), p, 1e-9) << setting;
+    EXPECT_NEAR(j["Hc"].get<double>(), hc, 1e-6) << setting;
+    EXPECT_EQ(j["given"], nlohmann::json({"qnh", "elevation"}));
+  }
+  const double in_hg = 29.92 * 70.72629963;
+  EXPECT_NEAR(json({"--qnh", "29.92", "--elevation", "0"})["Pa"].get<double>(), in_hg, 1e-9);
+  EXPECT_NEAR(json({"--hc", "FL180"})["Hc"].get<double>(), 18000, 0);
+  EXPECT_NEAR(json({"--vc", "110kts"})["Vc"].get<double>(), 110 * 1.6878, 1e-12);
+  EXPECT_NEAR(json({"--vc", "110 Knots"})["Vc"].get<double>(), 110 * 1.6878, 1e-12);
+  EXPECT_NEAR(json({"--oat", "15 degC"})["TAS"].get<double>(), 288.15, 1e-12);
+  EXPECT_NEAR(json({"--hc", "1000", "--units", "SI"})["si"]["Hc"].get<double>(), 304.8, 1e-12);
+  // 1976: QNH at a geometric elevation.
+  const double z = 300, h = 6356766.0 * z / (6356766 + z);
+  const double isa = 102000 * std::pow(1 - 0.0065 * h / 288.15, 9.80665 / (287.05287 * 0.0065));
+  const nlohmann::json isa_json = json(
+      {"--model", "isa", "--geometric", "--qnh", "1020", "--elevation", "300m", "--units", "si"});
+  EXPECT_NEAR(isa_json["si"]["Pa"].get<double>(), isa, 1e-6);
+
+  struct Refused {
+    std::vector<const char*> args;
+    int status;
+    const char* message;
+  } refused[] = {
+      {{"--qnh", "1013"}, 1, "baromix: --qnh \"1013\": needs --elevation\n"},
+      {{"--elevation", "100"}, 1, "baromix: --elevation \"100\": needs --qnh\n"},
+      {{"--qnh", "500", "--elevation", "0"},
+       1,
+       "baromix: --qnh \"500\": a bare number is hPa above 800 or inHg below 35\n"},
+      {{"--qnh", "1013", "--elevation", "0", "--hc", "100"},
+       1,
+       "baromix: --hc \"100\", --qnh \"1013\", --elevation \"0\": are two facts of one kind (a "
+       "pressure level)\n"},
+      {{"--qnh", "1013", "--elevation", "0", "--steps"}, 2, nullptr},
+  };
+  for (const Refused& r : refused) {
+    CommandLine run(r.args);
+    EXPECT_EQ(run.status, r.status) << r.args[0];
+    if (r.message) {
+      EXPECT_EQ(run.message, r.message);
+    }
+  }
+  // Above the two-layer model's isothermal layer: computed, with a warning.
+  CommandLine high({"--hc", "70000"});
+  EXPECT_EQ(high.status, 0);
+  EXPECT_NE(high.message.find("warning: above 65,617 ft"), std::string::npos) << high.message;
+  EXPECT_NE(high.message.find("--model isa"), std::string::npos);
+  EXPECT_EQ(CommandLine({"--hc", "65000"}).message, "");
+}
+
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   CommandLine run({"--table", "-"}, "hc\n1000\nx\n");
   EXPECT_EQ(run.status, 1);
@@ -350,7 +414,7 @@ TEST(BaromixCommandLine, MessagesKeepUtf8AndPassNoControlByte) {
   }
 }
 
-TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {
+TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheFactRule) {
   CommandLine run({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const CalculatorOption& option : CalculatorOptions()) {
@@ -362,7 +426,8 @@ TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {
       EXPECT_TRUE(line.ends_with("[" + std::string(option.default_unit) + "]")) << line;
     }
   }
-  EXPECT_NE(run.output.find("applied in the order given"), std::string::npos);
+  EXPECT_NE(run.output.find("facts about one flight condition, in any order"), std::string::npos);
+  EXPECT_NE(run.output.find("--steps"), std::string::npos);
   for (const std::string& line : Lines(run.output)) EXPECT_LE(line.size(), 79u) << line;
 }
 
