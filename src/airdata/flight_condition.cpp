@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "airdata/atmosphere_model.h"
+#include "airdata/quantity_units.h"
 
 using namespace atmo;
 
@@ -40,6 +41,8 @@ unsigned ClassesOf(FactKind kind) {
       return kS;
     case FactKind::kTotalTemperature:
     case FactKind::kRecoveryFactor:
+    case FactKind::kDewpoint:
+    case FactKind::kRelativeHumidity:
       return 0;
   }
   return 0;
@@ -72,12 +75,34 @@ Real DeviationAt(const Temperature& t, Real hc) {
   return 0;
 }
 
+using Humid = std::optional<Humidity>;
+
+// The density of humid air in place of dry air's: sigma = delta / (Tv / Tsl).
+void ApplyHumidity(AtmosphereState& s, const Humid& humidity) {
+  if (!humidity) return;
+  const HumidAir air = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *humidity);
+  const Real dry = s.sigma;
+  s.sigma = s.delta / (air.virtual_temperature / kSeaLevelTemperature);
+  s.rho = kSeaLevelDensity * s.sigma;
+  s.Hd = HcFromSigma(s.sigma);
+  s.KinViscosity *= dry / s.sigma;
+}
+
 // Hc, the temperature -> the atmosphere's quantities of `s`.
-void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t) {
+void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t, const Humid& humidity) {
   s.Hc = hc;
   s.StdAtmosphere = t.kind == Temperature::kStandard;
   s.Dtemp = DeviationAt(t, hc);
   ComputeAtmosphere(s);
+  ApplyHumidity(s, humidity);
+}
+
+// Recompute, with the humid air's density when humid.
+void RecomputeHumid(AtmosphereState& s, const Humid& humidity) {
+  ComputeAtmosphere(s);
+  ApplyHumidity(s, humidity);
+  MachFromVc(s);
+  ComputeAirData(s);
 }
 
 bool InSearchedRange(Real hc) {
@@ -94,18 +119,37 @@ Real SigmaOf(const ConditionFact& f) {
 // The facts sorted by class: the index of each class's fact, of the total temperature and of
 // the recovery factor.
 struct Sorted {
-  std::optional<size_t> p, t, d, s, tat, trf;
+  std::optional<size_t> p, t, d, s, tat, trf, humid;
+  Humid humidity;
 };
 
 // The pressure altitude where the density ratio is `sigma` on a day of deviation `dtemp`:
 // sigma falls with the altitude, so bisection from -5 km to 86 km.
-std::optional<Real> AltitudeOfDensity(Real sigma, const Temperature& t) {
+std::optional<Real> AltitudeOfDensity(Real sigma, const Temperature& t, const Humid& humidity) {
   auto sigma_at = [&](Real hc) {
     AtmosphereState s;
-    SetAtmosphere(s, hc, t);
+    SetAtmosphere(s, hc, t, humidity);
     return s.sigma;
   };
   Real lo = kLowestSearchedAltitude, hi = kHighestSearchedAltitude;
+  if (!(sigma <= sigma_at(lo) && sigma >= sigma_at(hi))) return std::nullopt;
+  for (int i = 0; i < 200; ++i) {
+    const Real mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    (sigma_at(mid) > sigma ? lo : hi) = mid;
+  }
+  return lo + (hi - lo) / 2;
+}
+
+// The static temperature at pressure altitude `hc` where the humid air's density ratio is
+// `sigma`: it falls as the temperature rises, so bisection over the screen's limits.
+std::optional<Real> TemperatureOfDensity(Real sigma, Real hc, const Humid& humidity) {
+  auto sigma_at = [&](Real kelvin) {
+    AtmosphereState s;
+    SetAtmosphere(s, hc, {Temperature::kStatic, kelvin}, humidity);
+    return s.sigma;
+  };
+  Real lo = -100 + kKelvinAtZeroC, hi = 200 + kKelvinAtZeroC;
   if (!(sigma <= sigma_at(lo) && sigma >= sigma_at(hi))) return std::nullopt;
   for (int i = 0; i < 200; ++i) {
     const Real mid = lo + (hi - lo) / 2;
@@ -235,28 +279,38 @@ SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorte
     if (k.d) {
       const Real sigma = SigmaOf(facts[*k.d]);
       if (!(sigma > 0)) return Refused({*k.d}, "must be more than 0");
-      AtmosphereState standard;
-      SetAtmosphere(standard, hc, {});
-      t = {Temperature::kStatic, standard.delta / sigma * kSeaLevelTemperature};
+      if (k.humidity) {
+        const std::optional<Real> kelvin = TemperatureOfDensity(sigma, hc, k.humidity);
+        if (!kelvin) {
+          return Refused({*k.p, *k.d, *k.humid},
+                         "give a static temperature outside -100 to 200 degrees C");
+        }
+        t = {Temperature::kStatic, *kelvin};
+      } else {
+        AtmosphereState standard;
+        SetAtmosphere(standard, hc, {}, std::nullopt);
+        t = {Temperature::kStatic, standard.delta / sigma * kSeaLevelTemperature};
+      }
     }
   } else if (k.d) {
     const Real sigma = SigmaOf(facts[*k.d]);
     if (!(sigma > 0)) return Refused({*k.d}, "must be more than 0");
     std::optional<Real> found;
-    if (t.kind == Temperature::kStandard) {
+    if (k.humidity || t.kind == Temperature::kDeviation) {
+      found = AltitudeOfDensity(sigma, t, k.humidity);
+    } else if (t.kind == Temperature::kStandard) {
       found = HcFromSigma(sigma);
-    } else if (t.kind == Temperature::kStatic) {
-      found = HcFromDelta(sigma * t.value / kSeaLevelTemperature);
     } else {
-      found = AltitudeOfDensity(sigma, t);
+      found = HcFromDelta(sigma * t.value / kSeaLevelTemperature);
     }
     std::vector<size_t> involved = {*k.d};
     if (k.t) involved.push_back(*k.t);
+    if (k.humid) involved.push_back(*k.humid);
     if (!found || !std::isfinite(*found) || !InSearchedRange(*found))
       return Refused(involved, kNoAltitude);
     hc = *found;
   }
-  SetAtmosphere(s, hc, t);
+  SetAtmosphere(s, hc, t, k.humidity);
   if (k.s) {
     const ConditionFact& f = facts[*k.s];
     if (f.value < 0) return Refused({*k.s}, "must be 0 or more");
@@ -269,10 +323,11 @@ SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorte
     s.Mach = std::sqrt(std::max<Real>(ratio, 0) / (g1 * s.TRF));
     VcFromMach(s);
   }
-  Recompute(s);
+  RecomputeHumid(s, k.humidity);
   SolvedCondition c;
   c.solved = true;
   c.state = s;
+  if (k.humidity) c.humid = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *k.humidity);
   return c;
 }
 
@@ -293,8 +348,11 @@ SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
   std::optional<size_t>* slots[] = {&k.p, &k.t, &k.d, &k.s};
   for (size_t i = 0; i < facts.size(); ++i) {
     const FactKind kind = facts[i].kind;
-    if (kind == FactKind::kTotalTemperature || kind == FactKind::kRecoveryFactor) {
-      std::optional<size_t>& slot = kind == FactKind::kTotalTemperature ? k.tat : k.trf;
+    const bool humid = kind == FactKind::kDewpoint || kind == FactKind::kRelativeHumidity;
+    if (kind == FactKind::kTotalTemperature || kind == FactKind::kRecoveryFactor || humid) {
+      std::optional<size_t>& slot = humid                                 ? k.humid
+                                    : kind == FactKind::kTotalTemperature ? k.tat
+                                                                          : k.trf;
       if (slot) return Refused({*slot, i}, "are two facts of one kind");
       slot = i;
       continue;
@@ -319,6 +377,16 @@ SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
     const Real trf = facts[*k.trf].value;
     if (!(trf > 0 && trf <= 1)) return Refused({*k.trf}, "must be more than 0 and at most 1");
   }
+  if (k.humid) {
+    const ConditionFact& f = facts[*k.humid];
+    if (f.kind == FactKind::kRelativeHumidity) {
+      if (!(f.value > 0 && f.value <= 100))
+        return Refused({*k.humid}, "must be more than 0 and at most 100");
+      k.humidity = Humidity{Humidity::kRelativeHumidity, f.value};
+    } else {
+      k.humidity = Humidity{Humidity::kDewpoint, f.value};
+    }
+  }
   bool tat_is_speed = false;
   SolvedCondition c;
   if (k.tat && !k.t && !(k.p && k.d)) {
@@ -337,6 +405,11 @@ SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
   const AtmosphereState& s = c.state;
   if (!(s.Dtemp >= -100 && s.Dtemp <= 100)) {
     return Refused(TemperatureFacts(k), "give a deviation outside -100 to 100 degrees C");
+  }
+  if (c.humid && c.humid->dewpoint > s.TAS * (1 + 1e-12)) {
+    std::vector<size_t> involved = TemperatureFacts(k);
+    involved.push_back(*k.humid);
+    return Refused(involved, "give a dewpoint above the static temperature");
   }
   const Real celsius = s.TAS - kKelvinAtZeroC;
   if (!(celsius >= -100 - 1e-9 && celsius <= 200 + 1e-9)) {

@@ -7,13 +7,18 @@
 // Solving: the pressure altitude and the temperature first (in closed form where the model
 // gives one: the inverse pressure and density laws; otherwise by bisection on the pressure
 // altitude, or on the static temperature for a total temperature, to the double's resolution),
-// then the Mach number, then the rest by Recompute as the screen computes it.
+// then the Mach number, then the rest by Recompute as the screen computes it. With a dewpoint
+// or a relative humidity the density is the humid air's (humid_air.h) in every relation that
+// uses it (density ratio, density altitude, equivalent airspeed, dynamic pressure, Reynolds
+// number), and a density fact is always solved by bisection.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "airdata/atmosphere_state.h"
+#include "airdata/humid_air.h"
 
 enum class FactKind {
   kPressureAltitude,      // ft
@@ -35,6 +40,8 @@ enum class FactKind {
   kVeAndMach,         // ft/sec and Mach (P and S)
   kTotalTemperature,  // K: T when nothing fixes T, otherwise S when no S fact, otherwise refused
   kRecoveryFactor,
+  kDewpoint,          // K: the humid air's (its own class, with the relative humidity)
+  kRelativeHumidity,  // percent
 };
 
 struct ConditionFact {
@@ -47,6 +54,7 @@ struct ConditionFact {
 struct SolvedCondition {
   bool solved = false;
   AtmosphereState state;
+  std::optional<HumidAir> humid;  // with a dewpoint or a relative humidity
   std::vector<size_t> involved;
   std::string why;
 };

@@ -13,6 +13,8 @@
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
 #include "atmosphere/condition_options.h"
+#include "atmosphere/get_number.h"
+#include "atmosphere/humid_report.h"
 #include "atmosphere/isa_condition.h"
 #include "atmosphere/isa_report.h"
 #include "atmosphere/qnh_option.h"
@@ -34,6 +36,8 @@ struct Settings {
   bool steps = false;
   std::string qnh;
   std::string elevation;
+  std::string dewpoint;
+  std::string rh;
   bool help = false;
   bool version = false;
 };
@@ -59,6 +63,7 @@ OutputFormat FormatOf(const std::string& name) {
 struct Given {
   std::vector<std::string_view> options;
   std::vector<std::string_view> keys;
+  std::optional<HumidAir> humid;  // the humid air's figures, written after the others
 };
 
 void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
@@ -66,16 +71,20 @@ void WriteState(std::string& out, const AtmosphereState& state, OutputFormat for
   switch (format) {
     case OutputFormat::kText:
       AppendText(out, state, units, given.keys);
+      if (given.humid) AppendHumidText(out, *given.humid);
       break;
     case OutputFormat::kCsv:
       AppendCsvHeader(out, units);
+      if (given.humid) AppendHumidCsvHeader(out);
       out += '\n';
       AppendCsvValues(out, state, units);
+      if (given.humid) AppendHumidCsvValues(out, *given.humid);
       out += '\n';
       break;
     case OutputFormat::kJson:
       out += "{";
       AppendJsonMembers(out, state, units, 2);
+      if (given.humid) AppendHumidJsonMembers(out, *given.humid, 2);
       if (!given.options.empty()) {
         out += ",\n  \"given\": [";
         for (size_t i = 0; i < given.options.size(); ++i) {
@@ -161,6 +170,33 @@ Outcome<std::optional<OptionFact>> QnhFact(const Settings& settings) {
       OptionFact{pa, ShortestText(ClassicPressureUnderQnh(*elevation, *qnh)) + "psf", shown});
 }
 
+// --dewpoint (C, F or K; bare in C) or --rh (percent), read as facts.
+struct HumidityFact {
+  std::string_view name;
+  std::string text;
+  std::string shown;
+  ConditionFact fact;
+};
+
+Outcome<std::vector<HumidityFact>> HumidityFacts(const Settings& settings) {
+  std::vector<HumidityFact> facts;
+  if (!settings.dewpoint.empty()) {
+    const std::string shown = "--dewpoint \"" + settings.dewpoint + "\"";
+    const Outcome<Real> kelvin = ReadOptionValue(*FindCalculatorOption("tat"), settings.dewpoint);
+    if (!kelvin) return Refusal{shown, "", kelvin.refusal().why};
+    facts.push_back({"dewpoint", settings.dewpoint, shown, {FactKind::kDewpoint, *kelvin}});
+  }
+  if (!settings.rh.empty()) {
+    const std::string shown = "--rh \"" + settings.rh + "\"";
+    const ValueText text = SplitValue(settings.rh);
+    const std::optional<Real> percent = ParseEntryNumber(text.number);
+    if (!percent || !(text.unit.empty() || text.unit == "%"))
+      return Refusal{shown, "", "not a percentage"};
+    facts.push_back({"rh", settings.rh, shown, {FactKind::kRelativeHumidity, *percent}});
+  }
+  return facts;
+}
+
 // The quantity options as facts, in the order given.
 std::vector<OptionFact> FactsOf(const std::vector<CLI::Option*>& order,
                                 const QuantityOptions& quantities) {
@@ -224,9 +260,22 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
     return kRefused;
   }
   if (*qnh) facts.push_back(**qnh);
+  const Outcome<std::vector<HumidityFact>> humidity = HumidityFacts(settings);
+  if (!humidity) {
+    Message(err, humidity.refusal().Text());
+    return kRefused;
+  }
   std::vector<GivenOption> given_options;
   Given given;
+  for (const HumidityFact& h : *humidity) facts.push_back({nullptr, h.text, h.shown});
+  size_t humid = 0;
   for (const OptionFact& fact : facts) {
+    if (fact.option == nullptr) {
+      const HumidityFact& h = (*humidity)[humid++];
+      given.options.push_back(h.name);
+      given_options.push_back({nullptr, h.text, "", h.fact});
+      continue;
+    }
     given_options.push_back({fact.option, fact.value, fact.option->default_unit});
     if (fact.shown.empty()) {
       given.options.push_back(fact.option->name);
@@ -241,6 +290,7 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
     return kRefused;
   }
   if (c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
+  given.humid = c.humid;
   std::string text;
   WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
   std::fwrite(text.data(), 1, text.size(), out);
@@ -347,6 +397,8 @@ std::string BaromixHelp() {
       "                             the altimeter setting (hPa, mb or inHg; a bare\n"
       "                             number above 800 is hPa, below 35 inHg) and the\n"
       "                             field elevation: together a pressure level\n"
+      "  --dewpoint VALUE, --rh PERCENT\n"
+      "                             humid air [C]: its density in every relation\n"
       "  --table FILE               compute every row of a CSV table (- reads standard\n"
       "                             input); its header names options without dashes,\n"
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
@@ -377,6 +429,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   app.add_flag("--geometric", settings.geometric);
   app.add_flag("--steps", settings.steps);
   CLI::Option* qnh = app.add_option("--qnh", settings.qnh);
+  CLI::Option* dewpoint = app.add_option("--dewpoint", settings.dewpoint);
+  CLI::Option* rh = app.add_option("--rh", settings.rh);
   CLI::Option* elevation = app.add_option("--elevation", settings.elevation);
   QuantityOptions quantities;
   for (const CalculatorOption& option : CalculatorOptions()) {
@@ -407,6 +461,12 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   const bool isa = settings.model == "isa";
   if (settings.geometric && !isa) {
     Message(err, "--geometric: the altitudes of --model isa only (try --help)");
+    return kUsage;
+  }
+  if ((dewpoint->count() > 0 || rh->count() > 0) && (settings.steps || table->count() > 0 || isa)) {
+    Message(err,
+            "--dewpoint, --rh: facts of one condition on --model classic, not with --steps or "
+            "--table (try --help)");
     return kUsage;
   }
   if ((qnh->count() > 0 || elevation->count() > 0) && (settings.steps || table->count() > 0)) {

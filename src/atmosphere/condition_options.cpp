@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "airdata/flight_condition.h"
 #include "atmosphere/calculator_commands.h"
 #include "atmosphere/screen_rows.h"
 
@@ -60,6 +59,10 @@ ConditionOutcome SolveGiven(std::span<const GivenOption> given) {
   std::vector<ConditionFact> facts;
   for (size_t i = 0; i < given.size(); ++i) {
     const GivenOption& g = given[i];
+    if (g.fact) {
+      facts.push_back(*g.fact);
+      continue;
+    }
     const std::optional<FactKind> kind = KindOf(g.option->name);
     if (!kind) return Refused({i}, "is no fact of a condition");
     const Outcome<std::array<Real, 2>> values =
@@ -77,5 +80,6 @@ ConditionOutcome SolveGiven(std::span<const GivenOption> given) {
   ConditionOutcome c;
   c.solved = true;
   c.state = solved.state;
+  c.humid = solved.humid;
   return c;
 }
