@@ -38,6 +38,8 @@ struct Settings {
   std::string elevation;
   std::string dewpoint;
   std::string rh;
+  std::string columns;
+  int digits = 0;
   bool help = false;
   bool version = false;
 };
@@ -65,6 +67,36 @@ struct Given {
   std::vector<std::string_view> keys;
   std::optional<HumidAir> humid;  // the humid air's figures, written after the others
 };
+
+// A condition in the columns chosen: a CSV header and row, a JSON object, or text lines of
+// "header = value".
+void WriteColumns(std::string& out, const AtmosphereState& state, OutputFormat format,
+                  const std::vector<OutputColumn>& columns, int digits) {
+  switch (format) {
+    case OutputFormat::kText:
+      for (const OutputColumn& column : columns) {
+        out += column.header + " = ";
+        const int decimals = ScreenDecimals(column);
+        const Real value = ColumnValue(column, state);
+        out += digits > 0      ? SignificantText(value, digits)
+               : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
+                               : RealField(value, 12, kSixByteSci);
+        out += '\n';
+      }
+      break;
+    case OutputFormat::kCsv:
+      AppendCsvHeader(out, columns);
+      out += '\n';
+      AppendCsvValues(out, state, columns, digits);
+      out += '\n';
+      break;
+    case OutputFormat::kJson:
+      out += '{';
+      AppendJsonColumns(out, state, columns, digits, 2);
+      out += "\n}\n";
+      break;
+  }
+}
 
 void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
                 UnitSystem units, const Given& given = {}) {
@@ -127,8 +159,18 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
     Message(err, name + ": cannot be opened (" + reader.refusal().why + ")");
     return kRefused;
   }
-  const TableOutcome outcome =
-      RunTable(*reader, out, FormatOf(settings.format), UnitsOf(settings.units), settings.steps);
+  TableSettings table{
+      FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {}, settings.digits};
+  if (!settings.columns.empty()) table.columns = *ColumnsNamed(settings.columns);
+  const TableOutcome outcome = RunTable(*reader, out, table);
+  if (!outcome.passed_through.empty()) {
+    std::string names;
+    for (const std::string& name : outcome.passed_through) {
+      if (!names.empty()) names += ", ";
+      names += name;
+    }
+    Message(err, name + ": columns passed through unchanged (no option): " + names);
+  }
   if (outcome.above_two_layers) WarnAboveTwoLayers(err);
   if (!outcome.problem.empty()) {
     Message(err, name + ": " + outcome.problem);
@@ -292,7 +334,12 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
   if (c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
   given.humid = c.humid;
   std::string text;
-  WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
+  if (!settings.columns.empty()) {
+    WriteColumns(text, c.state, FormatOf(settings.format), *ColumnsNamed(settings.columns),
+                 settings.digits);
+  } else {
+    WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
+  }
   std::fwrite(text.data(), 1, text.size(), out);
   return Finish(out, err, 0);
 }
@@ -399,11 +446,18 @@ std::string BaromixHelp() {
       "                             field elevation: together a pressure level\n"
       "  --dewpoint VALUE, --rh PERCENT\n"
       "                             humid air [C]: its density in every relation\n"
+      "  --columns LIST             the output's quantities and units, for example\n"
+      "                             hc[ft],vc[kt],vt[kt],mach,hd[ft],sat[C]\n"
+      "  --digits N                 N significant digits (default: the screen's in\n"
+      "                             text, the shortest exact form in CSV and JSON)\n"
       "  --table FILE               compute every row of a CSV table (- reads standard\n"
       "                             input); its header names options without dashes,\n"
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
       "                             Each row's non-empty cells are the facts of one\n"
       "                             condition (with --steps: applied left to right).\n"
+      "                             Other columns (a point, a note) pass through;\n"
+      "                             lines starting with # are comments. As text:\n"
+      "                             one aligned row per condition.\n"
       "  --help, --version\n"
       "\n"
       "Exit status: 0 done; 1 a value, unit or table row refused; 2 a usage error.\n";
@@ -429,6 +483,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   app.add_flag("--geometric", settings.geometric);
   app.add_flag("--steps", settings.steps);
   CLI::Option* qnh = app.add_option("--qnh", settings.qnh);
+  app.add_option("--columns", settings.columns);
+  app.add_option("--digits", settings.digits)->check(CLI::Range(1, 17));
   CLI::Option* dewpoint = app.add_option("--dewpoint", settings.dewpoint);
   CLI::Option* rh = app.add_option("--rh", settings.rh);
   CLI::Option* elevation = app.add_option("--elevation", settings.elevation);
@@ -446,6 +502,13 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::FILE* 
   } catch (const CLI::ParseError& e) {
     Message(err, std::string(e.what()) + " (try --help)");
     return kUsage;
+  }
+  if (!settings.columns.empty()) {
+    const Outcome<std::vector<OutputColumn>> columns = ColumnsNamed(settings.columns);
+    if (!columns) {
+      Message(err, "--columns \"" + settings.columns + "\": " + columns.refusal().why);
+      return kUsage;
+    }
   }
   if (settings.help) {
     std::fputs(BaromixHelp().c_str(), out);

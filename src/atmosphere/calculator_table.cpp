@@ -5,6 +5,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "atmosphere/calculator_options.h"
@@ -15,15 +16,39 @@ namespace {
 constexpr size_t kFlushSize = 1 << 20;
 
 struct Column {
-  std::string header;  // as the file names it
-  const CalculatorOption* option = nullptr;
-  std::string unit;  // of a bare number
+  std::string header;                        // as the file names it
+  const CalculatorOption* option = nullptr;  // nullptr: passed through
+  std::string unit;                          // of a bare number
 };
+
+std::string_view Blankless(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The width of a text table's column.
+constexpr size_t kTextWidth = 12;
 
 class TableRun {
  public:
-  TableRun(std::FILE* out, OutputFormat format, UnitSystem units, bool steps)
-      : out_(out), format_(format), units_(units), steps_(steps) {}
+  explicit TableRun(std::FILE* out, const TableSettings& settings)
+      : out_(out),
+        format_(settings.format),
+        units_(settings.units),
+        steps_(settings.steps),
+        digits_(settings.digits),
+        chosen_(settings.columns) {
+    if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
+  }
 
   void Field(std::string_view text) {
     if (cells_ == row_.size()) row_.emplace_back();
@@ -32,6 +57,11 @@ class TableRun {
 
   void EndRecord() {
     if (!outcome_.problem.empty()) {
+      cells_ = 0;
+      return;
+    }
+    // A comment line, also before the header.
+    if (cells_ > 0 && Blankless(row_[0]).starts_with('#')) {
       cells_ = 0;
       return;
     }
@@ -64,22 +94,27 @@ class TableRun {
       if (i == 0 && cell.starts_with("\xEF\xBB\xBF")) cell.remove_prefix(3);
       Column column;
       column.header = std::string(cell);
-      std::string_view name = cell;
+      std::string_view name = Blankless(cell);
       std::string_view unit;
-      if (const size_t open = cell.find('['); open != std::string_view::npos) {
-        if (!cell.ends_with(']')) {
+      if (const size_t open = name.find('['); open != std::string_view::npos) {
+        if (!name.ends_with(']')) {
           outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
                              "\": a unit is written in brackets, as hc[ft]";
           return;
         }
-        name = cell.substr(0, open);
-        unit = cell.substr(open + 1, cell.size() - open - 2);
+        unit = Blankless(name.substr(open + 1, name.size() - open - 2));
+        name = Blankless(name.substr(0, open));
       }
-      column.option = FindCalculatorOption(name);
+      column.option = FindCalculatorOption(Lower(name));
       if (column.option == nullptr) {
-        outcome_.problem =
-            "column " + std::to_string(i + 1) + " \"" + column.header + "\": no such option";
-        return;
+        if (!unit.empty()) {
+          outcome_.problem =
+              "column " + std::to_string(i + 1) + " \"" + column.header + "\": no such option";
+          return;
+        }
+        outcome_.passed_through.push_back(column.header);
+        columns_.push_back(std::move(column));
+        continue;
       }
       if (!steps_ && !IsConditionFact(*column.option)) {
         outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
@@ -108,16 +143,48 @@ class TableRun {
         AppendCsvField(buffer_, column.header);
         buffer_ += ',';
       }
-      AppendCsvHeader(buffer_, units_);
+      if (chosen_.empty()) {
+        AppendCsvHeader(buffer_, units_);
+      } else {
+        AppendCsvHeader(buffer_, chosen_);
+      }
       buffer_ += ",error\n";
+    } else {
+      // One aligned row per condition: the columns passed through, the chosen ones, the error.
+      for (const Column& column : columns_) {
+        if (column.option == nullptr) AppendLeft(column.header, TextWidth(column));
+      }
+      for (const OutputColumn& column : chosen_) AppendAligned(column.header, kTextWidth);
+      buffer_ += "  error\n";
     }
+  }
+
+  // A column passed through: as wide as its name, at least a number's width.
+  static size_t TextWidth(const Column& column) {
+    return std::max(column.header.size(), kTextWidth);
+  }
+
+  // `text` left-aligned in `width` columns after two blanks (the first column without them).
+  void AppendLeft(std::string_view text, size_t width) {
+    const bool first = buffer_.empty() || buffer_.back() == '\n';
+    if (!first) buffer_ += "  ";
+    buffer_ += text;
+    if (text.size() < width) buffer_.append(width - text.size(), ' ');
+  }
+
+  // `text` right-aligned in `width` columns after two blanks (the first column without them).
+  void AppendAligned(std::string_view text, size_t width) {
+    const bool first = buffer_.empty() || buffer_.back() == '\n';
+    if (!first) buffer_ += "  ";
+    if (text.size() < width) buffer_.append(width - text.size(), ' ');
+    buffer_ += text;
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
   std::string Solve(AtmosphereState& state) {
     given_.clear();
     for (size_t i = 0; i < cells_; ++i) {
-      if (row_[i].empty()) continue;
+      if (row_[i].empty() || columns_[i].option == nullptr) continue;
       given_.push_back({columns_[i].option, row_[i], columns_[i].unit});
       given_columns_.resize(given_.size());
       given_columns_[given_.size() - 1] = i;
@@ -145,7 +212,7 @@ class TableRun {
     if (!steps_) return Solve(state);
     for (size_t i = 0; i < cells_; ++i) {
       const std::string& cell = row_[i];
-      if (cell.empty()) continue;
+      if (cell.empty() || columns_[i].option == nullptr) continue;
       const Column& column = columns_[i];
       const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
       if (!applied) return column.header + " \"" + cell + "\": " + ReasonText(applied.refusal());
@@ -181,7 +248,11 @@ class TableRun {
       buffer_ += ',';
     }
     if (error.empty()) {
-      AppendCsvValues(buffer_, state, units_);
+      if (chosen_.empty()) {
+        AppendCsvValues(buffer_, state, units_);
+      } else {
+        AppendCsvValues(buffer_, state, chosen_, digits_);
+      }
     } else {
       buffer_.append(ValueCount() - 1, ',');
     }
@@ -201,8 +272,10 @@ class TableRun {
       AppendJsonString(buffer_, Cell(i));
     }
     buffer_ += "}, ";
-    if (error.empty()) {
+    if (error.empty() && chosen_.empty()) {
       AppendJsonMembers(buffer_, state, units_, -1);
+    } else if (error.empty()) {
+      AppendJsonColumns(buffer_, state, chosen_, digits_, -1);
     } else {
       buffer_ += "\"error\": ";
       AppendJsonString(buffer_, error);
@@ -211,24 +284,27 @@ class TableRun {
   }
 
   void WriteTextRow(const AtmosphereState& state, const std::string& error) {
-    buffer_ += "Row " + std::to_string(outcome_.rows) + ":";
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (Cell(i).empty()) continue;
-      buffer_ += ' ';
-      buffer_ += columns_[i].header;
-      buffer_ += '=';
-      buffer_ += Cell(i);
+      if (columns_[i].option == nullptr) AppendLeft(Cell(i), TextWidth(columns_[i]));
     }
-    buffer_ += '\n';
-    if (error.empty()) {
-      AppendText(buffer_, state, units_);
-    } else {
-      buffer_ += "refused: " + error + "\n";
+    for (const OutputColumn& column : chosen_) {
+      if (!error.empty()) {
+        AppendAligned("", kTextWidth);
+        continue;
+      }
+      const Real value = ColumnValue(column, state);
+      const int decimals = ScreenDecimals(column);
+      AppendAligned(digits_ > 0     ? SignificantText(value, digits_)
+                    : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
+                                    : RealField(value, 12, kSixByteSci),
+                    kTextWidth);
     }
+    if (!error.empty()) buffer_ += "  " + error;
     buffer_ += '\n';
   }
 
   size_t ValueCount() const {
+    if (!chosen_.empty()) return chosen_.size();
     size_t count = 0;
     for (const ReportQuantity& q : ReportQuantities()) {
       count +=
@@ -246,6 +322,8 @@ class TableRun {
   OutputFormat format_;
   UnitSystem units_;
   bool steps_;
+  int digits_;
+  std::vector<OutputColumn> chosen_;   // the quantities written (--columns, or the card's)
   std::vector<GivenOption> given_;     // reused from row to row
   std::vector<size_t> given_columns_;  // the column of each given cell
   AtmosphereState start_ = StartState();
@@ -268,9 +346,8 @@ void OnRecord(int, void* run) {
 
 }  // namespace
 
-TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units,
-                      bool steps) {
-  TableRun run(out, format, units, steps);
+TableOutcome RunTable(BlockReader& in, std::FILE* out, const TableSettings& settings) {
+  TableRun run(out, settings);
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   bool broken = false;

@@ -179,6 +179,13 @@ std::string ShortestText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : "n/a";
 }
 
+std::string SignificantText(double value, int digits) {
+  char buffer[40];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::general, std::clamp(digits, 1, 17));
+  return ec == std::errc() ? std::string(buffer, end) : "n/a";
+}
+
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
   if (name == "text") return OutputFormat::kText;
   if (name == "csv") return OutputFormat::kCsv;

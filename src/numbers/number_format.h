@@ -38,6 +38,9 @@ std::string HexWord(unsigned value);
 // A double in the shortest text that reads back to the same value (std::to_chars), as the batch
 // programs write numbers for other programs to read.
 std::string ShortestText(double value);
+// A double with `digits` significant digits (1 to 17), trailing zeros dropped, in exponent form
+// only when the exponent is below -4 or at least `digits` (printf's %g).
+std::string SignificantText(double value, int digits);
 
 // The form of a batch program's results (--format).
 enum class OutputFormat { kText, kCsv, kJson };

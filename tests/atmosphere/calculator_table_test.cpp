@@ -43,7 +43,7 @@ struct Table {
     Outcome<BlockReader> reader =
         BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "table");
     EXPECT_TRUE(reader);
-    outcome = RunTable(*reader, out.get(), format, units, steps);
+    outcome = RunTable(*reader, out.get(), TableSettings{format, units, steps, {}, 0});
     text = out.Text();
   }
   MemoryFile in;
@@ -143,7 +143,7 @@ TEST(CalculatorTable, ProblemsThatStopTheTable) {
   };
   for (const Case& c : {
            Case{"", "no header line"},
-           Case{"hc,speed\n1,2\n", "column 2 \"speed\": no such option"},
+           Case{"hc,speed[kt]\n1,2\n", "column 2 \"speed[kt]\": no such option"},
            Case{"hc[yd]\n1\n", "column 1 \"hc[yd]\": unknown unit (ft, m, km)"},
            Case{"mach[kt]\n1\n", "column 1 \"mach[kt]\": unknown unit (none)"},
            Case{"hc[ft\n1\n", "column 1 \"hc[ft\": a unit is written in brackets, as hc[ft]"},
@@ -338,7 +338,7 @@ TEST(BaromixCommandLine, PilotsSpellings) {
   EXPECT_NEAR(json({"--hc", "FL180"})["Hc"].get<double>(), 18000, 0);
   EXPECT_NEAR(json({"--vc", "110kts"})["Vc"].get<double>(), 110 * 1.6878, 1e-12);
   EXPECT_NEAR(json({"--vc", "110 Knots"})["Vc"].get<double>(), 110 * 1.6878, 1e-12);
-  EXPECT_NEAR(json({"--oat", "15 degC"})["TAS"].get<double>(), 288.15, 1e-12);
+  EXPECT_NEAR(json({"--oat", "15 degC"})["SAT"].get<double>(), 288.15, 1e-12);
   EXPECT_NEAR(json({"--hc", "1000", "--units", "SI"})["si"]["Hc"].get<double>(), 304.8, 1e-12);
   // 1976: QNH at a geometric elevation.
   const double z = 300, h = 6356766.0 * z / (6356766 + z);
@@ -385,8 +385,40 @@ TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   EXPECT_EQ(run.message, "baromix: standard input: 1 of 2 rows refused (see their error column)\n");
   CommandLine text({"--table", "-", "--format", "text"}, "hc\n1000\n");
   EXPECT_EQ(text.status, 0);
-  EXPECT_TRUE(text.output.starts_with("Row 1: hc=1000\nA: Pressure Altitude (Hc)   = 1000.000 ft"))
-      << text.output;
+  // One aligned row per condition under one header.
+  EXPECT_EQ(Lines(text.output),
+            (std::vector<std::string>{"      Hc[ft]        Hd[ft]        Vc[kt]        Vt[kt]      "
+                                      "  Ve[kt]          Mach        SAT[C]        TAT[C]  error",
+                                      "    1000.000      1000.000         0.000         0.000      "
+                                      "   0.000       0.00000        13.029        13.029"}));
+}
+
+// A test card as an engineer writes it: comments, a point and a note passed through in their
+// place and named once on stderr, headers in any case with blanks around the unit, --columns.
+TEST(BaromixCommandLine, TestCardTable) {
+  const std::string card =
+      "# card 7\npoint,HC [ft],Vc [KTS],oat[C],note\n1,8000,120,30,base\n# later\n2,FL180,250,"
+      "-20,\"a, b\"\n";
+  CommandLine run({"--table", "-", "--columns", "hc[m],VC[kt],vt[kt],mach,sat[C]"}, card);
+  EXPECT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.message,
+            "baromix: standard input: columns passed through unchanged (no option): point, note\n");
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 3u) << run.output;
+  EXPECT_EQ(lines[0], "point,HC [ft],Vc [KTS],oat[C],note,Hc[m],Vc[kt],Vt[kt],Mach,SAT[C],error");
+  EXPECT_TRUE(lines[1].starts_with("1,8000,120,30,base,2438.4,120,142.61")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("2,FL180,250,-20,\"a, b\",5486.4000000000")) << lines[2];
+  // The same facts in another column order give the same figures.
+  CommandLine other({"--table", "-", "--columns", "hc[m],VC[kt],vt[kt],mach,sat[C]"},
+                    "oat[C],Vc [KTS],HC [ft]\n30,120,8000\n");
+  EXPECT_EQ(Lines(other.output)[1].substr(12), lines[1].substr(19));
+  // --digits: that many significant digits.
+  CommandLine digits({"--table", "-", "--columns", "vt[kt]", "--digits", "4"}, card);
+  EXPECT_EQ(Lines(digits.output)[1], "1,8000,120,30,base,142.6,");
+  // A unit on a name that is no option stops the table; a bad column list is a usage error.
+  EXPECT_EQ(CommandLine({"--table", "-"}, "point[ft]\n1\n").status, 1);
+  EXPECT_EQ(CommandLine({"--table", "-", "--columns", "vc[furlong]"}, card).status, 2);
+  EXPECT_EQ(CommandLine({"--table", "-", "--columns", "speed"}, card).status, 2);
 }
 
 TEST(BaromixCommandLine, FileNamesInMessagesArePrintable) {
