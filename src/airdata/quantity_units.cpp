@@ -177,6 +177,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 const Unit* FindUnit(Dimension dimension, std::string_view spelling) {
+  // The symbol itself, the common case of every table cell, without the spellings' search.
+  for (const Unit& unit : kUnits) {
+    if (unit.dimension == dimension && unit.symbol == spelling) return &unit;
+  }
   std::string_view symbol = spelling;
   for (const auto& [other, canonical] : kSpellings) {
     if (SameIgnoringCase(spelling, other)) symbol = canonical;

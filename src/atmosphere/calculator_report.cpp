@@ -70,7 +70,11 @@ void AppendIndent(std::string& out, int indent) {
 }  // namespace
 
 void AppendNumber(std::string& out, Real value, int digits) {
-  out += digits > 0 ? SignificantText(value, digits) : ShortestText(value);
+  if (digits > 0) {
+    out += SignificantText(value, digits);
+  } else {
+    AppendShortest(out, value);
+  }
 }
 
 Real ColumnValue(const OutputColumn& column, const AtmosphereState& state) {
@@ -264,7 +268,7 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem 
   auto value = [&](Real v) {
     if (!first) out += ',';
     first = false;
-    out += ShortestText(v);
+    AppendShortest(out, v);
   };
   if (units != UnitSystem::kSi) {
     for (const ReportQuantity& q : kQuantities) value(state.*q.field);
@@ -287,7 +291,7 @@ void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSyste
       out += '"';
       out += si ? q.si_key : q.key;
       out += "\": ";
-      out += ShortestText(si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+      AppendShortest(out, si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
     }
   };
   members(false, indent);

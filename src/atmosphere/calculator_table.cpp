@@ -6,6 +6,8 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "atmosphere/calculator_options.h"
@@ -14,6 +16,27 @@
 namespace {
 
 constexpr size_t kFlushSize = 1 << 20;
+
+// Rows are computed in batches of this many, split between two threads when the machine has
+// two cores; a batch smaller than kMinRowsToShare is not worth a thread.
+constexpr size_t kBatchRows = 8192;
+constexpr size_t kMinRowsToShare = 256;
+
+// One record of the table: its cells (reused from batch to batch) and its row number.
+struct Row {
+  std::vector<std::string> cells;
+  size_t count = 0;
+  long number = 0;
+};
+
+// What one thread writes for its rows, and its scratch space.
+struct Lane {
+  std::string out;
+  long refused = 0;
+  bool above_two_layers = false;
+  std::vector<GivenOption> given;
+  std::vector<size_t> given_columns;
+};
 
 struct Column {
   std::string header;                        // as the file names it
@@ -70,13 +93,14 @@ class TableRun {
       have_header_ = true;
     } else {
       ++outcome_.rows;
-      ComputeRow();
+      Gather();
     }
     cells_ = 0;
     if (buffer_.size() >= kFlushSize) Flush();
   }
 
   void Finish() {
+    ComputeBatch();
     if (outcome_.problem.empty() && !have_header_) outcome_.problem = "no header line";
     // A list once opened is closed, also when the table broke after it: what was written
     // stays readable JSON, and the status and the message tell that the table was cut.
@@ -87,6 +111,18 @@ class TableRun {
   TableOutcome& outcome() { return outcome_; }
 
  private:
+  // The record just read joins the batch: its cells change places with the batch row's, so
+  // neither allocates once both have grown.
+  void Gather() {
+    if (batch_size_ == batch_.size()) batch_.emplace_back();
+    Row& row = batch_[batch_size_++];
+    if (row.cells.size() < cells_) row.cells.resize(cells_);
+    for (size_t i = 0; i < cells_; ++i) row.cells[i].swap(row_[i]);
+    row.count = cells_;
+    row.number = outcome_.rows;
+    if (batch_size_ == kBatchRows) ComputeBatch();
+  }
+
   void ReadHeader() {
     for (size_t i = 0; i < cells_; ++i) {
       std::string_view cell = row_[i];
@@ -152,9 +188,9 @@ class TableRun {
     } else {
       // One aligned row per condition: the columns passed through, the chosen ones, the error.
       for (const Column& column : columns_) {
-        if (column.option == nullptr) AppendLeft(column.header, TextWidth(column));
+        if (column.option == nullptr) AppendLeft(buffer_, column.header, TextWidth(column));
       }
-      for (const OutputColumn& column : chosen_) AppendAligned(column.header, kTextWidth);
+      for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
       buffer_ += "  error\n";
     }
   }
@@ -165,53 +201,54 @@ class TableRun {
   }
 
   // `text` left-aligned in `width` columns after two blanks (the first column without them).
-  void AppendLeft(std::string_view text, size_t width) {
-    const bool first = buffer_.empty() || buffer_.back() == '\n';
-    if (!first) buffer_ += "  ";
-    buffer_ += text;
-    if (text.size() < width) buffer_.append(width - text.size(), ' ');
+  static void AppendLeft(std::string& out, std::string_view text, size_t width) {
+    const bool first = out.empty() || out.back() == '\n';
+    if (!first) out += "  ";
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
   }
 
   // `text` right-aligned in `width` columns after two blanks (the first column without them).
-  void AppendAligned(std::string_view text, size_t width) {
-    const bool first = buffer_.empty() || buffer_.back() == '\n';
-    if (!first) buffer_ += "  ";
-    if (text.size() < width) buffer_.append(width - text.size(), ' ');
-    buffer_ += text;
+  static void AppendAligned(std::string& out, std::string_view text, size_t width) {
+    const bool first = out.empty() || out.back() == '\n';
+    if (!first) out += "  ";
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
-  std::string Solve(AtmosphereState& state) {
-    given_.clear();
-    for (size_t i = 0; i < cells_; ++i) {
-      if (row_[i].empty() || columns_[i].option == nullptr) continue;
-      given_.push_back({columns_[i].option, row_[i], columns_[i].unit});
-      given_columns_.resize(given_.size());
-      given_columns_[given_.size() - 1] = i;
+  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state) const {
+    lane.given.clear();
+    lane.given_columns.clear();
+    for (size_t i = 0; i < row.count; ++i) {
+      if (row.cells[i].empty() || columns_[i].option == nullptr) continue;
+      lane.given.push_back({columns_[i].option, row.cells[i], columns_[i].unit});
+      lane.given_columns.push_back(i);
     }
-    const ConditionOutcome c = SolveGiven(given_);
+    const ConditionOutcome c = SolveGiven(lane.given);
     if (c.solved) {
       state = c.state;
       return {};
     }
     std::string error;
     for (size_t g : c.involved) {
-      const size_t i = given_columns_[g];
+      const size_t i = lane.given_columns[g];
       if (!error.empty()) error += ", ";
-      error += columns_[i].header + " \"" + row_[i] + "\"";
+      error += columns_[i].header + " \"" + row.cells[i] + "\"";
     }
     return error + ": " + c.why;
   }
 
   // The row's cells applied left to right to the start-up state (--steps), or solved as one
   // condition; "" or why it was refused.
-  std::string Apply(AtmosphereState& state) {
-    if (cells_ > columns_.size()) {
-      return std::to_string(cells_) + " cells, the header names " + std::to_string(columns_.size());
+  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state) const {
+    if (row.count > columns_.size()) {
+      return std::to_string(row.count) + " cells, the header names " +
+             std::to_string(columns_.size());
     }
-    if (!steps_) return Solve(state);
-    for (size_t i = 0; i < cells_; ++i) {
-      const std::string& cell = row_[i];
+    if (!steps_) return Solve(row, lane, state);
+    for (size_t i = 0; i < row.count; ++i) {
+      const std::string& cell = row.cells[i];
       if (cell.empty() || columns_[i].option == nullptr) continue;
       const Column& column = columns_[i];
       const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
@@ -220,87 +257,93 @@ class TableRun {
     return {};
   }
 
-  std::string_view Cell(size_t i) const {
-    return i < cells_ ? std::string_view(row_[i]) : std::string_view();
+  static std::string_view Cell(const Row& row, size_t i) {
+    return i < row.count ? std::string_view(row.cells[i]) : std::string_view();
   }
 
-  void ComputeRow() {
+  // One row computed and written to its lane: touches nothing of the run but its lane, so that
+  // two lanes run at once.
+  void ComputeRow(const Row& row, Lane& lane) const {
     AtmosphereState state = start_;
-    const std::string error = Apply(state);
-    if (!error.empty()) ++outcome_.refused;
-    if (error.empty() && state.Hc > 65617) outcome_.above_two_layers = true;
+    const std::string error = Apply(row, lane, state);
+    if (!error.empty()) ++lane.refused;
+    if (error.empty() && state.Hc > 65617) lane.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
-        WriteCsvRow(state, error);
+        WriteCsvRow(row, lane.out, state, error);
         break;
       case OutputFormat::kJson:
-        WriteJsonRow(state, error);
+        WriteJsonRow(row, lane.out, state, error);
         break;
       case OutputFormat::kText:
-        WriteTextRow(state, error);
+        WriteTextRow(row, lane.out, state, error);
         break;
     }
   }
 
-  void WriteCsvRow(const AtmosphereState& state, const std::string& error) {
+  void WriteCsvRow(const Row& row, std::string& out, const AtmosphereState& state,
+                   const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      AppendCsvField(buffer_, Cell(i));
-      buffer_ += ',';
+      AppendCsvField(out, Cell(row, i));
+      out += ',';
     }
     if (error.empty()) {
       if (chosen_.empty()) {
-        AppendCsvValues(buffer_, state, units_);
+        AppendCsvValues(out, state, units_);
       } else {
-        AppendCsvValues(buffer_, state, chosen_, digits_);
+        AppendCsvValues(out, state, chosen_, digits_);
       }
     } else {
-      buffer_.append(ValueCount() - 1, ',');
+      out.append(ValueCount() - 1, ',');
     }
-    buffer_ += ',';
-    AppendCsvField(buffer_, error);
-    buffer_ += '\n';
+    out += ',';
+    AppendCsvField(out, error);
+    out += '\n';
   }
 
-  void WriteJsonRow(const AtmosphereState& state, const std::string& error) {
-    buffer_ += outcome_.rows == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
-    buffer_ += std::to_string(outcome_.rows);
-    buffer_ += ", \"input\": {";
+  void WriteJsonRow(const Row& row, std::string& out, const AtmosphereState& state,
+                    const std::string& error) const {
+    out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
+    out += std::to_string(row.number);
+    out += ", \"input\": {";
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (i > 0) buffer_ += ", ";
-      AppendJsonString(buffer_, columns_[i].header);
-      buffer_ += ": ";
-      AppendJsonString(buffer_, Cell(i));
+      if (i > 0) out += ", ";
+      AppendJsonString(out, columns_[i].header);
+      out += ": ";
+      AppendJsonString(out, Cell(row, i));
     }
-    buffer_ += "}, ";
+    out += "}, ";
     if (error.empty() && chosen_.empty()) {
-      AppendJsonMembers(buffer_, state, units_, -1);
+      AppendJsonMembers(out, state, units_, -1);
     } else if (error.empty()) {
-      AppendJsonColumns(buffer_, state, chosen_, digits_, -1);
+      AppendJsonColumns(out, state, chosen_, digits_, -1);
     } else {
-      buffer_ += "\"error\": ";
-      AppendJsonString(buffer_, error);
+      out += "\"error\": ";
+      AppendJsonString(out, error);
     }
-    buffer_ += '}';
+    out += '}';
   }
 
-  void WriteTextRow(const AtmosphereState& state, const std::string& error) {
+  void WriteTextRow(const Row& row, std::string& out, const AtmosphereState& state,
+                    const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (columns_[i].option == nullptr) AppendLeft(Cell(i), TextWidth(columns_[i]));
+      if (columns_[i].option == nullptr) AppendLeft(out, Cell(row, i), TextWidth(columns_[i]));
     }
     for (const OutputColumn& column : chosen_) {
       if (!error.empty()) {
-        AppendAligned("", kTextWidth);
+        AppendAligned(out, "", kTextWidth);
         continue;
       }
       const Real value = ColumnValue(column, state);
       const int decimals = ScreenDecimals(column);
-      AppendAligned(digits_ > 0     ? SignificantText(value, digits_)
+      AppendAligned(out,
+                    digits_ > 0     ? SignificantText(value, digits_)
                     : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
                                     : RealField(value, 12, kSixByteSci),
                     kTextWidth);
     }
-    if (!error.empty()) buffer_ += "  " + error;
-    buffer_ += '\n';
+    if (!error.empty()) out += "  " + error;
+    out += '\n';
   }
 
   size_t ValueCount() const {
@@ -313,6 +356,36 @@ class TableRun {
     return count;
   }
 
+  // The rows gathered so far: the first half computed on a second thread while this one
+  // computes the second, then both written in their order.
+  void ComputeBatch() {
+    const size_t rows = batch_size_;
+    batch_size_ = 0;
+    if (rows == 0) return;
+    auto run = [this](size_t from, size_t to, Lane& lane) {
+      for (size_t r = from; r < to; ++r) ComputeRow(batch_[r], lane);
+    };
+    const size_t half = two_lanes_ && rows >= kMinRowsToShare ? rows / 2 : 0;
+    if (half == 0) {
+      run(0, rows, lanes_[0]);
+    } else {
+      std::thread other(run, 0, half, std::ref(lanes_[1]));
+      run(half, rows, lanes_[0]);
+      other.join();
+      Take(lanes_[1]);
+    }
+    Take(lanes_[0]);
+  }
+
+  // A lane's output and counts into the run's.
+  void Take(Lane& lane) {
+    buffer_ += lane.out;
+    lane.out.clear();
+    outcome_.refused += lane.refused;
+    lane.refused = 0;
+    outcome_.above_two_layers |= lane.above_two_layers;
+  }
+
   void Flush() {
     if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
@@ -323,10 +396,12 @@ class TableRun {
   UnitSystem units_;
   bool steps_;
   int digits_;
-  std::vector<OutputColumn> chosen_;   // the quantities written (--columns, or the card's)
-  std::vector<GivenOption> given_;     // reused from row to row
-  std::vector<size_t> given_columns_;  // the column of each given cell
+  std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
   AtmosphereState start_ = StartState();
+  std::vector<Row> batch_;  // rows read, not yet computed
+  size_t batch_size_ = 0;
+  Lane lanes_[2];
+  bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell
   size_t cells_ = 0;

@@ -56,7 +56,9 @@ std::vector<std::string_view> GivenQuantities(const CalculatorOption& option) {
 }
 
 ConditionOutcome SolveGiven(std::span<const GivenOption> given) {
-  std::vector<ConditionFact> facts;
+  // Reused from call to call: a table row allocates nothing here.
+  thread_local std::vector<ConditionFact> facts;
+  facts.clear();
   for (size_t i = 0; i < given.size(); ++i) {
     const GivenOption& g = given[i];
     if (g.fact) {

@@ -179,6 +179,16 @@ std::string ShortestText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : "n/a";
 }
 
+void AppendShortest(std::string& out, double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec == std::errc()) {
+    out.append(buffer, end);
+  } else {
+    out += "n/a";
+  }
+}
+
 std::string SignificantText(double value, int digits) {
   char buffer[40];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,

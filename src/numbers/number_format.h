@@ -38,6 +38,8 @@ std::string HexWord(unsigned value);
 // A double in the shortest text that reads back to the same value (std::to_chars), as the batch
 // programs write numbers for other programs to read.
 std::string ShortestText(double value);
+// The same appended to `out`, without a string of its own: the batch tables' millions of numbers.
+void AppendShortest(std::string& out, double value);
 // A double with `digits` significant digits (1 to 17), trailing zeros dropped, in exponent form
 // only when the exponent is below -4 or at least `digits` (printf's %g).
 std::string SignificantText(double value, int digits);
