@@ -162,6 +162,8 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
   TableSettings table{
       FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {}, settings.digits};
   if (!settings.columns.empty()) table.columns = *ColumnsNamed(settings.columns);
+  if (table.columns.empty() && settings.digits > 0 && table.format != OutputFormat::kText)
+    table.columns = DefaultColumns(table.units);
   const TableOutcome outcome = RunTable(*reader, out, table);
   if (!outcome.passed_through.empty()) {
     std::string names;
@@ -334,9 +336,12 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
   if (c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
   given.humid = c.humid;
   std::string text;
+  const OutputFormat format = FormatOf(settings.format);
   if (!settings.columns.empty()) {
-    WriteColumns(text, c.state, FormatOf(settings.format), *ColumnsNamed(settings.columns),
-                 settings.digits);
+    WriteColumns(text, c.state, format, *ColumnsNamed(settings.columns), settings.digits);
+  } else if (settings.digits > 0 && format != OutputFormat::kText) {
+    // Significant digits for every quantity of the units chosen, each column naming its unit.
+    WriteColumns(text, c.state, format, DefaultColumns(UnitsOf(settings.units)), settings.digits);
   } else {
     WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
   }
@@ -360,7 +365,12 @@ int RunIsa(const Settings& settings, const std::vector<CLI::Option*>& order,
     return kRefused;
   }
   std::string text;
-  WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units));
+  if (!settings.columns.empty()) {
+    WriteColumns(text, condition->state, FormatOf(settings.format), *ColumnsNamed(settings.columns),
+                 settings.digits);
+  } else {
+    WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units));
+  }
   std::fwrite(text.data(), 1, text.size(), out);
   return Finish(out, err, 0);
 }

@@ -378,6 +378,19 @@ TEST(BaromixCommandLine, PilotsSpellings) {
   EXPECT_EQ(CommandLine({"--hc", "65000"}).message, "");
 }
 
+// One condition in the columns chosen, on either model, and with significant digits.
+TEST(BaromixCommandLine, ColumnsAndDigitsOfOneCondition) {
+  CommandLine card({"--hc", "8000", "--oat", "30", "--vc", "120", "--columns", "vt[kt],hd[ft]",
+                    "--format", "csv", "--digits", "5"});
+  EXPECT_EQ(card.output, "Vt[kt],Hd[ft]\n142.61,11421\n");
+  CommandLine isa(
+      {"--model", "isa", "--hc", "20km", "--columns", "sat[c],pa[hpa]", "--format", "csv"});
+  EXPECT_EQ(Lines(isa.output)[0], "SAT[C],Pa[hPa]");
+  EXPECT_TRUE(Lines(isa.output)[1].starts_with("-56.5")) << isa.output;
+  CommandLine digits({"--hc", "8000", "--format", "csv", "--digits", "3"});
+  EXPECT_TRUE(Lines(digits.output)[1].starts_with("8e+03,")) << digits.output;
+}
+
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   CommandLine run({"--table", "-"}, "hc\n1000\nx\n");
   EXPECT_EQ(run.status, 1);
