@@ -4,6 +4,7 @@
 #include "atmosphere/isa_condition.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "airdata/quantity_units.h"
@@ -12,11 +13,13 @@ using namespace isa1976;
 
 namespace {
 
-enum class FactClass { kPressure, kTemperature, kSpeed, kRecovery, kNone };
+enum class FactClass { kPressure, kTemperature, kSpeed, kRecovery, kDensity, kNone };
 
 FactClass ClassOf(std::string_view name) {
   if (name == "hc" || name == "pa" || name == "delta") return FactClass::kPressure;
-  if (name == "oat" || name == "dtemp") return FactClass::kTemperature;
+  if (name == "oat" || name == "dtemp" || name == "theta" || name == "a")
+    return FactClass::kTemperature;
+  if (name == "sigma" || name == "rho") return FactClass::kDensity;
   if (name == "vc" || name == "vt" || name == "ve" || name == "mach" || name == "q" || name == "qc")
     return FactClass::kSpeed;
   if (name == "trf") return FactClass::kRecovery;
@@ -74,39 +77,105 @@ double CalibratedAirspeed(double mach, const Isa1976Point& p) {
 
 }  // namespace
 
+namespace {
+
+// The temperature deviation, K, at geopotential altitude `h` of a temperature fact: a
+// deviation as given, or a static temperature (of --oat, --theta or --a) less the standard one.
+double DeviationAt(const OptionFact& fact, double value, double h) {
+  const std::string_view name = fact.option->name;
+  if (name == "dtemp") return value;
+  const Isa1976Point standard = Isa1976At(h);
+  double kelvin = value;  // --oat
+  if (name == "theta") kelvin = value * kSeaLevelTemperature;
+  if (name == "a") {
+    // The speed of sound gives the molecular-scale temperature, a^2 / (gamma R).
+    const double a = value * kMetresPerFoot;
+    kelvin = a * a / (kGamma * kR) * standard.temperature / standard.molecular_temperature;
+  }
+  return kelvin - standard.temperature;
+}
+
+// The density, kg/m3, of a density fact.
+double DensityOf(const OptionFact& fact, double value) {
+  return fact.option->name == "sigma" ? value * Isa1976SeaLevelDensity() : value * kKgM3PerSlugFt3;
+}
+
+// The geopotential altitude where the density is `density` on the day the temperature fact
+// (or the standard day) gives: density falls with the altitude, so bisection over the range.
+std::optional<double> AltitudeOfDensity(double density, const OptionFact* t, double t_value) {
+  auto density_at = [&](double h) {
+    return Isa1976At(h, t ? DeviationAt(*t, t_value, h) : 0).density;
+  };
+  double lo = GeopotentialFromGeometric(kLowestGeometric);
+  double hi = GeopotentialFromGeometric(kHighestGeometric);
+  if (!(density <= density_at(lo) && density >= density_at(hi))) return std::nullopt;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    (density_at(mid) > density ? lo : hi) = mid;
+  }
+  return lo + (hi - lo) / 2;
+}
+
+}  // namespace
+
 Outcome<IsaCondition> SolveIsaCondition(std::span<const OptionFact> facts, bool geometric) {
-  const OptionFact* given[4] = {};
-  double values[4] = {};
+  const OptionFact* given[5] = {};
+  double values[5] = {};
   for (const OptionFact& fact : facts) {
     const FactClass c = ClassOf(fact.option->name);
     if (c == FactClass::kNone) return RefusedFor(fact, "is taken only with --model classic");
     const int i = static_cast<int>(c);
     if (given[i] != nullptr) {
       return Refusal{Dashed(*given[i]) + ", " + Dashed(fact), "",
-                     "two facts of one kind (a pressure level, a temperature or a speed)"};
+                     "two facts of one kind (a pressure level, a temperature, a density or a "
+                     "speed)"};
     }
     const Outcome<Real> value = ReadOptionValue(*fact.option, fact.value);
     if (!value) return RefusedFor(fact, value.refusal().why);
     given[i] = &fact;
     values[i] = *value;
   }
+  const OptionFact* p = given[0];
+  const OptionFact* t = given[1];
+  const OptionFact* d = given[4];
+  if (p && t && d) {
+    return Refusal{Dashed(*p) + ", " + Dashed(*t) + ", " + Dashed(*d), "",
+                   "fix the pressure level, the temperature and the density at once"};
+  }
+  if (d && !(values[4] > 0)) return RefusedFor(*d, "must be more than 0");
   IsaCondition c;
   AtmosphereState& s = c.state;
   double h = 0;
-  if (const OptionFact* p = given[0]) {
+  if (p) {
     const Outcome<double> altitude = PressureAltitude(*p, values[0], geometric);
     if (!altitude) return altitude.refusal();
     h = *altitude;
+  } else if (d) {
+    const std::optional<double> found = AltitudeOfDensity(DensityOf(*d, values[4]), t, values[1]);
+    if (!found) {
+      return Refusal{t ? Dashed(*d) + ", " + Dashed(*t) : Dashed(*d), "",
+                     "give no pressure altitude from -5 km to 86 km (geometric)"};
+    }
+    h = *found;
   }
   s.Hc = h / kMetresPerFoot;
-  if (const OptionFact* t = given[1]) {
+  if (t || (p && d)) {
     s.StdAtmosphere = false;
-    s.Dtemp = t->option->name == "oat" ? values[1] - Isa1976Temperature(h) : values[1];
+    if (t) {
+      s.Dtemp = DeviationAt(*t, values[1], h);
+    } else {
+      // The density at the pressure level: rho = P / (R TM), so TM and the kinetic temperature.
+      const Isa1976Point standard = Isa1976At(h);
+      const double tm = standard.pressure / (kR * DensityOf(*d, values[4]));
+      s.Dtemp = tm * standard.temperature / standard.molecular_temperature - standard.temperature;
+    }
     const double kelvin = Isa1976Temperature(h) + s.Dtemp;
+    const std::string named = t ? Dashed(*t) : Dashed(*p) + ", " + Dashed(*d);
     if (kelvin < CelsiusToKelvin(-100) || kelvin > CelsiusToKelvin(200))
-      return RefusedFor(*t, "gives a static temperature outside -100 to 200 degrees C");
+      return Refusal{named, "", "gives a static temperature outside -100 to 200 degrees C"};
     if (std::fabs(s.Dtemp) > 100)
-      return RefusedFor(*t, "gives a deviation outside -100 to 100 degrees C");
+      return Refusal{named, "", "gives a deviation outside -100 to 100 degrees C"};
   }
   if (const OptionFact* r = given[3]) {
     if (!(values[3] > 0 && values[3] <= 1))

@@ -1,8 +1,10 @@
 // A flight condition on the 1976 standard atmosphere (--model isa), from the options as facts
-// about one condition: a pressure level (--hc, --pa, --delta), a temperature (--oat,
-// --dtemp), a speed (--vc, --vt, --ve, --mach, --q, --qc) and --trf, each at most once and in
-// any order. A class not given takes the start-up value (pressure altitude 0, standard day, at
-// rest).
+// about one condition: a pressure level (--hc, --pa, --delta), a temperature (--oat, --dtemp,
+// --theta, --a: facts about the static temperature), a density (--sigma, --rho), a speed (--vc,
+// --vt, --ve, --mach, --q, --qc) and --trf, each at most once and in any order, not a pressure
+// level, temperature and density all three. A class not given takes the start-up value
+// (pressure altitude 0, standard day, at rest), except that a density without a pressure level
+// fixes the pressure level (by bisection) and a density with one fixes the temperature.
 #pragma once
 
 #include <span>

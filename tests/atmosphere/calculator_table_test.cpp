@@ -263,8 +263,8 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
        "baromix: --hc: must be from -5 km to 86 km (geometric)\n"},
       {{"--model", "isa", "--hc", "1", "--pa", "1000"},
        1,
-       "baromix: --hc, --pa: two facts of one kind (a pressure level, a temperature or a "
-       "speed)\n"},
+       "baromix: --hc, --pa: two facts of one kind (a pressure level, a temperature, a "
+       "density or a speed)\n"},
       {{"--model", "isa", "--hc", "20km", "--format", "csv"}, 0, ""},
       {{"--geometric", "--hc", "1"}, 2, nullptr},
       {{"--model", "isa", "--table", "-"}, 2, nullptr},

@@ -62,6 +62,25 @@ TEST(IsaCondition, EachFactReadsBack) {
     EXPECT_NEAR(r->state.Pa, 500, 1e-9) << c.name;
     EXPECT_NEAR(r->state.Dtemp, 12, 1e-12) << c.name;
   }
+  // Temperatures and densities as facts, each read back.
+  struct Pair {
+    std::vector<std::pair<const char*, const char*>> facts;
+    Real AtmosphereState::*field;
+    Real expected;
+  } pairs[] = {
+      {{{"hc", "30000"}, {"theta", "0.8"}}, &AtmosphereState::TAS, 0.8 * 288.15},
+      {{{"hc", "5000"}, {"a", "640kt"}}, &AtmosphereState::At, 640 * 1.6878},
+      {{{"hc", "10000"}, {"sigma", "0.7"}}, &AtmosphereState::sigma, 0.7},
+      {{{"sigma", "0.5"}, {"oat", "-10"}}, &AtmosphereState::sigma, 0.5},
+      {{{"oat", "-10"}, {"sigma", "0.5"}}, &AtmosphereState::TAS, 263.15},
+      {{{"rho", "0.001"}}, &AtmosphereState::rho, 0.001},
+      {{{"dtemp", "10"}, {"rho", "0.001"}}, &AtmosphereState::rho, 0.001},
+  };
+  for (const Pair& p : pairs) {
+    const Outcome<IsaCondition> r = SolveIsaCondition(Facts(p.facts), false);
+    ASSERT_TRUE(r) << p.facts[0].first << ": " << r.refusal().Text();
+    EXPECT_NEAR(r->state.*p.field, p.expected, 1e-9 * p.expected) << p.facts[0].first;
+  }
   // A static temperature given is the one shown; a geometric altitude is the one shown as Z.
   const Outcome<IsaCondition> hot =
       SolveIsaCondition(Facts({{"hc", "5000m"}, {"oat", "30"}}), true);
@@ -77,10 +96,14 @@ TEST(IsaCondition, RefusalsNameTheOptions) {
     const char* text;
   } cases[] = {
       {{{"vc", "100"}, {"hc", "0"}, {"mach", "0.3"}},
-       "--vc, --mach: two facts of one kind (a pressure level, a temperature or a speed)"},
+       "--vc, --mach: two facts of one kind (a pressure level, a temperature, a density or a "
+       "speed)"},
       {{{"hc", "87km"}}, "--hc: must be from -5 km to 86 km (geometric)"},
       {{{"pa", "0.001"}}, "--pa: gives a pressure altitude outside -5 km to 86 km (geometric)"},
-      {{{"sigma", "0.5"}}, "--sigma: is taken only with --model classic"},
+      {{{"tat", "20"}}, "--tat: is taken only with --model classic"},
+      {{{"hc", "0"}, {"theta", "1"}, {"rho", "0.002"}},
+       "--hc, --theta, --rho: fix the pressure level, the temperature and the density at once"},
+      {{{"sigma", "0"}}, "--sigma: must be more than 0"},
       {{{"dtemp", "120"}}, "--dtemp: gives a deviation outside -100 to 100 degrees C"},
       {{{"vt", "-1"}}, "--vt: must be 0 or more"},
       {{{"trf", "0"}}, "--trf: must be more than 0 and at most 1"},
