@@ -17,10 +17,9 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 20;
 
-// Rows are computed in batches of this many, split between two threads when the machine has
-// two cores; a batch smaller than kMinRowsToShare is not worth a thread.
+// Rows are computed in batches of this many: while one batch is read, the one before it is
+// computed in two halves on two threads when the machine has two cores.
 constexpr size_t kBatchRows = 8192;
-constexpr size_t kMinRowsToShare = 256;
 
 // One record of the table: its cells (reused from batch to batch) and its row number.
 struct Row {
@@ -73,6 +72,9 @@ class TableRun {
     if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
   }
 
+  // The threads of a batch are never left running.
+  ~TableRun() { FinishBatch(); }
+
   void Field(std::string_view text) {
     if (cells_ == row_.size()) row_.emplace_back();
     row_[cells_++].assign(text);
@@ -100,6 +102,7 @@ class TableRun {
   }
 
   void Finish() {
+    FinishBatch();
     ComputeBatch();
     if (outcome_.problem.empty() && !have_header_) outcome_.problem = "no header line";
     // A list once opened is closed, also when the table broke after it: what was written
@@ -114,13 +117,14 @@ class TableRun {
   // The record just read joins the batch: its cells change places with the batch row's, so
   // neither allocates once both have grown.
   void Gather() {
-    if (batch_size_ == batch_.size()) batch_.emplace_back();
-    Row& row = batch_[batch_size_++];
+    std::vector<Row>& batch = batches_[filling_];
+    if (batch_size_ == batch.size()) batch.emplace_back();
+    Row& row = batch[batch_size_++];
     if (row.cells.size() < cells_) row.cells.resize(cells_);
     for (size_t i = 0; i < cells_; ++i) row.cells[i].swap(row_[i]);
     row.count = cells_;
     row.number = outcome_.rows;
-    if (batch_size_ == kBatchRows) ComputeBatch();
+    if (batch_size_ == kBatchRows) StartBatch();
   }
 
   void ReadHeader() {
@@ -356,24 +360,41 @@ class TableRun {
     return count;
   }
 
-  // The rows gathered so far: the first half computed on a second thread while this one
-  // computes the second, then both written in their order.
-  void ComputeBatch() {
-    const size_t rows = batch_size_;
-    batch_size_ = 0;
-    if (rows == 0) return;
-    auto run = [this](size_t from, size_t to, Lane& lane) {
-      for (size_t r = from; r < to; ++r) ComputeRow(batch_[r], lane);
-    };
-    const size_t half = two_lanes_ && rows >= kMinRowsToShare ? rows / 2 : 0;
-    if (half == 0) {
-      run(0, rows, lanes_[0]);
-    } else {
-      std::thread other(run, 0, half, std::ref(lanes_[1]));
-      run(half, rows, lanes_[0]);
-      other.join();
-      Take(lanes_[1]);
+  // A full batch: its two halves computed on two threads while this one reads the next batch
+  // into the other buffer; the batch before it is finished first, so the order is kept.
+  void StartBatch() {
+    FinishBatch();
+    if (!two_lanes_) {
+      ComputeBatch();
+      return;
     }
+    const std::vector<Row>& batch = batches_[filling_];
+    const size_t rows = batch_size_;
+    auto run = [this, &batch](size_t from, size_t to, Lane& lane) {
+      for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lane);
+    };
+    workers_[0] = std::thread(run, 0, rows / 2, std::ref(lanes_[0]));
+    workers_[1] = std::thread(run, rows / 2, rows, std::ref(lanes_[1]));
+    running_ = true;
+    filling_ = 1 - filling_;
+    batch_size_ = 0;
+  }
+
+  // The batch the threads compute, joined and written in its order.
+  void FinishBatch() {
+    if (!running_) return;
+    workers_[0].join();
+    workers_[1].join();
+    running_ = false;
+    Take(lanes_[0]);
+    Take(lanes_[1]);
+  }
+
+  // The rows gathered so far, computed on this thread (the last, partial batch).
+  void ComputeBatch() {
+    const std::vector<Row>& batch = batches_[filling_];
+    for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lanes_[0]);
+    batch_size_ = 0;
     Take(lanes_[0]);
   }
 
@@ -398,9 +419,12 @@ class TableRun {
   int digits_;
   std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
   AtmosphereState start_ = StartState();
-  std::vector<Row> batch_;  // rows read, not yet computed
-  size_t batch_size_ = 0;
+  std::vector<Row> batches_[2];  // one being read, one being computed
+  int filling_ = 0;              // the batch being read
+  size_t batch_size_ = 0;        // its rows so far
   Lane lanes_[2];
+  std::thread workers_[2];
+  bool running_ = false;  // the other batch is being computed
   bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell

@@ -106,6 +106,28 @@ TEST(CalculatorTable, HeaderUnitsApplyToBareNumbers) {
             "421.95,27," + CsvValuesOf({{"vc", "421.95fps"}, {"dtemp", "27F"}}) + ",");
 }
 
+// A table longer than a batch: rows computed on two threads come out in their order, each as
+// it would alone, and the refusals of every batch are counted.
+TEST(CalculatorTable, LongTablesKeepTheirOrder) {
+  std::string input = "hc,vc\n";
+  const long rows = 20000;
+  for (long i = 1; i <= rows; ++i) {
+    input += std::to_string((i * 37) % 40000) + "," +
+             (i % 5000 == 0 ? std::string("-1") : std::to_string(50 + i % 350)) + "\n";
+  }
+  const Table t(input);
+  EXPECT_EQ(t.outcome.rows, rows);
+  EXPECT_EQ(t.outcome.refused, rows / 5000);
+  const std::vector<std::string> lines = Lines(t.text);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 1);
+  for (long i : {1L, 4096L, 4097L, 8192L, 8193L, 12289L, 16384L, 16385L, 19999L, 20000L}) {
+    const std::string hc = std::to_string((i * 37) % 40000);
+    const std::string vc = i % 5000 == 0 ? "-1" : std::to_string(50 + i % 350);
+    const Table alone("hc,vc\n" + hc + "," + vc + "\n");
+    EXPECT_EQ(lines[static_cast<size_t>(i)], Lines(alone.text)[1]) << "row " << i;
+  }
+}
+
 TEST(CalculatorTable, WithStepsCellsApplyLeftToRight) {
   // theta sets the standard day: a deviation before it is lost, one after it is kept.
   Table t("dtemp,theta,dtemp,reset\n10,0.9,,\n,0.9,10,\n", OutputFormat::kCsv,
