@@ -68,6 +68,32 @@ struct Given {
   std::optional<HumidAir> humid;  // the humid air's figures, written after the others
 };
 
+// ",\n  \"given\": [...]": the options given, when any.
+void AppendGivenList(std::string& out, const Given& given) {
+  if (given.options.empty()) return;
+  out += ",\n  \"given\": [";
+  for (size_t i = 0; i < given.options.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonString(out, given.options[i]);
+  }
+  out += ']';
+}
+
+// The options given and the report keys they mark.
+Given GivenOf(const std::vector<OptionFact>& facts) {
+  Given given;
+  for (const OptionFact& fact : facts) {
+    if (fact.option == nullptr) continue;
+    if (fact.shown.empty()) {
+      given.options.push_back(fact.option->name);
+    } else {
+      given.options.insert(given.options.end(), {"qnh", "elevation"});
+    }
+    for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
+  }
+  return given;
+}
+
 // A condition in the columns chosen: a CSV header and row, a JSON object, or text lines of
 // "header = value".
 void WriteColumns(std::string& out, const AtmosphereState& state, OutputFormat format,
@@ -117,14 +143,7 @@ void WriteState(std::string& out, const AtmosphereState& state, OutputFormat for
       out += "{";
       AppendJsonMembers(out, state, units, 2);
       if (given.humid) AppendHumidJsonMembers(out, *given.humid, 2);
-      if (!given.options.empty()) {
-        out += ",\n  \"given\": [";
-        for (size_t i = 0; i < given.options.size(); ++i) {
-          if (i > 0) out += ", ";
-          AppendJsonString(out, given.options[i]);
-        }
-        out += ']';
-      }
+      AppendGivenList(out, given);
       out += "\n}\n";
       break;
   }
@@ -256,10 +275,10 @@ std::vector<OptionFact> FactsOf(const std::vector<CLI::Option*>& order,
 }
 
 void WriteIsaCondition(std::string& out, const IsaCondition& c, OutputFormat format,
-                       UnitSystem units) {
+                       UnitSystem units, const Given& given) {
   switch (format) {
     case OutputFormat::kText:
-      AppendText(out, c.state, units);
+      AppendText(out, c.state, units, given.keys);
       AppendIsaText(out, c.point);
       break;
     case OutputFormat::kCsv:
@@ -274,6 +293,7 @@ void WriteIsaCondition(std::string& out, const IsaCondition& c, OutputFormat for
       out += "{";
       AppendJsonMembers(out, c.state, units, 2);
       AppendIsaJsonMembers(out, c.point, units, 2);
+      AppendGivenList(out, given);
       out += "\n}\n";
       break;
   }
@@ -369,7 +389,8 @@ int RunIsa(const Settings& settings, const std::vector<CLI::Option*>& order,
     WriteColumns(text, condition->state, FormatOf(settings.format), *ColumnsNamed(settings.columns),
                  settings.digits);
   } else {
-    WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units));
+    WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units),
+                      GivenOf(facts));
   }
   std::fwrite(text.data(), 1, text.size(), out);
   return Finish(out, err, 0);
