@@ -485,6 +485,7 @@ std::string BaromixHelp() {
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
       "                             Each row's non-empty cells are the facts of one\n"
       "                             condition (with --steps: applied left to right).\n"
+      "                             qnh, elevation, dewpoint and rh are columns too.\n"
       "                             Other columns (a point, a note) pass through;\n"
       "                             lines starting with # are comments. As text:\n"
       "                             one aligned row per condition.\n"

@@ -10,8 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "airdata/altimeter_setting.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/condition_options.h"
+#include "atmosphere/get_number.h"
+#include "atmosphere/qnh_option.h"
 
 namespace {
 
@@ -35,12 +38,27 @@ struct Lane {
   bool above_two_layers = false;
   std::vector<GivenOption> given;
   std::vector<size_t> given_columns;
+  std::string pressure;  // the static pressure under a row's QNH, as a cell ("2110.3psf")
+  std::string scratch;   // a cell with its header's unit
 };
+
+// The facts of a condition that are no screen command: the altimeter setting, the field
+// elevation and the humidity.
+enum class Extra { kNone, kQnh, kElevation, kDewpoint, kRh };
+
+Extra ExtraNamed(std::string_view lower) {
+  if (lower == "qnh") return Extra::kQnh;
+  if (lower == "elevation") return Extra::kElevation;
+  if (lower == "dewpoint") return Extra::kDewpoint;
+  if (lower == "rh") return Extra::kRh;
+  return Extra::kNone;
+}
 
 struct Column {
   std::string header;                        // as the file names it
-  const CalculatorOption* option = nullptr;  // nullptr: passed through
-  std::string unit;                          // of a bare number
+  const CalculatorOption* option = nullptr;  // nullptr: an extra fact or passed through
+  Extra extra = Extra::kNone;
+  std::string unit;  // of a bare number
 };
 
 std::string_view Blankless(std::string_view text) {
@@ -146,6 +164,17 @@ class TableRun {
         name = Blankless(name.substr(0, open));
       }
       column.option = FindCalculatorOption(Lower(name));
+      column.extra = ExtraNamed(Lower(name));
+      if (column.extra != Extra::kNone) {
+        if (steps_) {
+          outcome_.problem = "column " + std::to_string(i + 1) + " \"" + column.header +
+                             "\": a fact of one condition, not with --steps";
+          return;
+        }
+        column.unit = std::string(unit);
+        columns_.push_back(std::move(column));
+        continue;
+      }
       if (column.option == nullptr) {
         if (!unit.empty()) {
           outcome_.problem =
@@ -192,7 +221,8 @@ class TableRun {
     } else {
       // One aligned row per condition: the columns passed through, the chosen ones, the error.
       for (const Column& column : columns_) {
-        if (column.option == nullptr) AppendLeft(buffer_, column.header, TextWidth(column));
+        if (column.option == nullptr && column.extra == Extra::kNone)
+          AppendLeft(buffer_, column.header, TextWidth(column));
       }
       for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
       buffer_ += "  error\n";
@@ -221,9 +251,76 @@ class TableRun {
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
+  // The cell of column `i` with the header's unit when it has none of its own.
+  std::string_view WithUnit(const Row& row, size_t i, std::string& scratch) const {
+    const std::string& cell = row.cells[i];
+    if (columns_[i].unit.empty() || !SplitValue(cell).unit.empty()) return cell;
+    scratch = cell + columns_[i].unit;
+    return scratch;
+  }
+
+  // "qnh \"1013\"": a cell as a refusal names it.
+  std::string Named(const Row& row, size_t i) const {
+    return columns_[i].header + " \"" + row.cells[i] + "\"";
+  }
+
+  // The extra facts of a row (QNH with the elevation, the humidity) as given options; "" or why
+  // they were refused.
+  std::string GiveExtras(const Row& row, Lane& lane) const {
+    std::optional<size_t> qnh, elevation;
+    for (size_t i = 0; i < row.count; ++i) {
+      if (row.cells[i].empty()) continue;
+      switch (columns_[i].extra) {
+        case Extra::kQnh:
+          qnh = i;
+          break;
+        case Extra::kElevation:
+          elevation = i;
+          break;
+        case Extra::kDewpoint: {
+          const Outcome<Real> kelvin =
+              ReadOptionValue(*FindCalculatorOption("tat"), WithUnit(row, i, lane.scratch));
+          if (!kelvin) return Named(row, i) + ": " + kelvin.refusal().why;
+          lane.given.push_back(
+              {nullptr, row.cells[i], "", ConditionFact{FactKind::kDewpoint, *kelvin}});
+          lane.given_columns.push_back(i);
+          break;
+        }
+        case Extra::kRh: {
+          const ValueText text = SplitValue(row.cells[i]);
+          const std::optional<Real> percent = ParseEntryNumber(text.number);
+          if (!percent || !(text.unit.empty() || text.unit == "%"))
+            return Named(row, i) + ": not a percentage";
+          lane.given.push_back(
+              {nullptr, row.cells[i], "", ConditionFact{FactKind::kRelativeHumidity, *percent}});
+          lane.given_columns.push_back(i);
+          break;
+        }
+        case Extra::kNone:
+          break;
+      }
+    }
+    if (qnh.has_value() != elevation.has_value()) {
+      return qnh ? Named(row, *qnh) + ": needs elevation" : Named(row, *elevation) + ": needs qnh";
+    }
+    if (!qnh) return {};
+    const Outcome<Real> setting = ReadQnh(WithUnit(row, *qnh, lane.scratch));
+    if (!setting) return Named(row, *qnh) + ": " + setting.refusal().why;
+    const Outcome<Real> feet = ReadElevation(WithUnit(row, *elevation, lane.scratch));
+    if (!feet) return Named(row, *elevation) + ": " + feet.refusal().why;
+    lane.pressure.clear();
+    AppendShortest(lane.pressure, ClassicPressureUnderQnh(*feet, *setting));
+    lane.pressure += "psf";
+    lane.given.push_back({FindCalculatorOption("pa"), lane.pressure, "psf"});
+    lane.given_columns.push_back(*qnh);
+    return {};
+  }
+
+  // The row's cells as facts of one condition; "" or why it was refused.
   std::string Solve(const Row& row, Lane& lane, AtmosphereState& state) const {
     lane.given.clear();
     lane.given_columns.clear();
+    if (std::string error = GiveExtras(row, lane); !error.empty()) return error;
     for (size_t i = 0; i < row.count; ++i) {
       if (row.cells[i].empty() || columns_[i].option == nullptr) continue;
       lane.given.push_back({columns_[i].option, row.cells[i], columns_[i].unit});
@@ -238,7 +335,12 @@ class TableRun {
     for (size_t g : c.involved) {
       const size_t i = lane.given_columns[g];
       if (!error.empty()) error += ", ";
-      error += columns_[i].header + " \"" + row.cells[i] + "\"";
+      error += Named(row, i);
+      if (columns_[i].extra == Extra::kQnh) {
+        for (size_t e = 0; e < row.count; ++e) {
+          if (columns_[e].extra == Extra::kElevation) error += ", " + Named(row, e);
+        }
+      }
     }
     return error + ": " + c.why;
   }
@@ -331,7 +433,8 @@ class TableRun {
   void WriteTextRow(const Row& row, std::string& out, const AtmosphereState& state,
                     const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (columns_[i].option == nullptr) AppendLeft(out, Cell(row, i), TextWidth(columns_[i]));
+      if (columns_[i].option == nullptr && columns_[i].extra == Extra::kNone)
+        AppendLeft(out, Cell(row, i), TextWidth(columns_[i]));
     }
     for (const OutputColumn& column : chosen_) {
       if (!error.empty()) {

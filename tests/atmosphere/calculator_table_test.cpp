@@ -400,6 +400,23 @@ TEST(BaromixCommandLine, PilotsSpellings) {
   EXPECT_EQ(CommandLine({"--hc", "65000"}).message, "");
 }
 
+// QNH with the elevation and the humidity as columns: the same condition as the options give.
+TEST(BaromixCommandLine, QnhAndHumidityColumns) {
+  const char* columns = "hc[ft],hd[ft],vt[kt]";
+  CommandLine options({"--qnh", "1020", "--elevation", "1500", "--oat", "30", "--dewpoint", "20",
+                       "--vc", "100", "--columns", columns, "--format", "csv"});
+  CommandLine table({"--table", "-", "--columns", columns},
+                    "point,QNH [hPa],elevation,oat,dewpoint,vc\n1,1020,1500,30,20,100\n"
+                    "2,1013,,15,,\n3,1013,0,10,15,\n");
+  const std::vector<std::string> lines = Lines(table.output);
+  ASSERT_EQ(lines.size(), 4u) << table.output;
+  EXPECT_EQ(lines[1], "1,1020,1500,30,20,100," + Lines(options.output)[1] + ",");
+  EXPECT_TRUE(lines[2].ends_with("\"QNH [hPa] \"\"1013\"\": needs elevation\"")) << lines[2];
+  EXPECT_TRUE(lines[3].ends_with("give a dewpoint above the static temperature\"")) << lines[3];
+  EXPECT_EQ(table.status, 1);
+  EXPECT_EQ(CommandLine({"--table", "-", "--steps"}, "qnh,elevation\n1013,0\n").status, 1);
+}
+
 // One condition in the columns chosen, on either model, and with significant digits.
 TEST(BaromixCommandLine, ColumnsAndDigitsOfOneCondition) {
   CommandLine card({"--hc", "8000", "--oat", "30", "--vc", "120", "--columns", "vt[kt],hd[ft]",
