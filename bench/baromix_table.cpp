@@ -33,7 +33,7 @@ Times Seconds(OutputFormat format, UnitSystem units, const std::string& in_path,
   const std::clock_t cpu_start = std::clock();
   Outcome<BlockReader> in = BlockReader::Open(in_path, FileKinds::kAny);
   std::FILE* out = std::fopen(out_path.c_str(), "wb");
-  if (in) outcome = RunTable(*in, out, format, units);
+  if (in) outcome = RunTable(*in, out, TableSettings{format, units, false, {}, 0});
   std::fclose(out);
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
           static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC};

@@ -2,6 +2,7 @@
 #include "airdata/quantity_units.h"
 
 #include <array>
+#include <utility>
 
 #include "airdata/atmosphere_model.h"
 
@@ -36,6 +37,12 @@ Real FeetFromMetres(Real m) {
 }
 Real MetresFromFeet(Real ft) {
   return ft * kMetresPerFoot;
+}
+Real FeetFromKilometres(Real km) {
+  return km * 1000 / kMetresPerFoot;
+}
+Real KilometresFromFeet(Real ft) {
+  return ft * kMetresPerFoot / 1000;
 }
 Real KnotsFromFps(Real fps) {
   return fps / kFpsPerKnot;
@@ -95,6 +102,7 @@ constexpr std::array kUnits = {
     Unit{D::kNone, "", Same, Same},
     Unit{D::kLength, "ft", Same, Same},
     Unit{D::kLength, "m", FeetFromMetres, MetresFromFeet},
+    Unit{D::kLength, "km", FeetFromKilometres, KilometresFromFeet},
     Unit{D::kSpeed, "fps", Same, Same},
     Unit{D::kSpeed, "kt", KnotsToFps, KnotsFromFps},
     Unit{D::kSpeed, "m/s", FeetFromMetres, MetresFromFeet},
@@ -122,9 +130,63 @@ std::span<const Unit> Units() {
   return kUnits;
 }
 
-const Unit* FindUnit(Dimension dimension, std::string_view symbol) {
+namespace {
+
+// Other spellings of the symbols, lower case: a unit as pilots and engineers write it.
+constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+    {"feet", "ft"},
+    {"metres", "m"},
+    {"meters", "m"},
+    {"kts", "kt"},
+    {"kn", "kt"},
+    {"knots", "kt"},
+    {"knot", "kt"},
+    {"ft/s", "fps"},
+    {"ft/sec", "fps"},
+    {"kmh", "km/h"},
+    {"kph", "km/h"},
+    {"mb", "hPa"},
+    {"mbar", "hPa"},
+    {"lb/ft2", "psf"},
+    {"in hg", "inHg"},
+    {"\"hg", "inHg"},
+    {"degc", "C"},
+    {"deg c", "C"},
+    {"\xC2\xB0"
+     "c",
+     "C"},
+    {"degf", "F"},
+    {"deg f", "F"},
+    {"\xC2\xB0"
+     "f",
+     "F"},
+    {"degk", "K"},
+    {"slug/ft**3", "slug/ft3"},
+    {"kg/m**3", "kg/m3"},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Unit* FindUnit(Dimension dimension, std::string_view spelling) {
+  // The symbol itself, the common case of every table cell, without the spellings' search.
   for (const Unit& unit : kUnits) {
-    if (unit.dimension == dimension && unit.symbol == symbol) return &unit;
+    if (unit.dimension == dimension && unit.symbol == spelling) return &unit;
+  }
+  std::string_view symbol = spelling;
+  for (const auto& [other, canonical] : kSpellings) {
+    if (SameIgnoringCase(spelling, other)) symbol = canonical;
+  }
+  for (const Unit& unit : kUnits) {
+    if (unit.dimension == dimension && SameIgnoringCase(unit.symbol, symbol)) return &unit;
   }
   return nullptr;
 }
@@ -134,7 +196,7 @@ std::string_view UnitList(Dimension dimension) {
     case D::kNone:
       return "none";
     case D::kLength:
-      return "ft, m";
+      return "ft, m, km";
     case D::kSpeed:
       return "kt, fps, m/s, km/h, mph";
     case D::kPressure:

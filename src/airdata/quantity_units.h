@@ -49,9 +49,10 @@ Real FahrenheitDifferenceToCelsius(Real fahrenheit);
 
 // Every unit a value may be given in, the model's unit of each dimension first.
 std::span<const Unit> Units();
-// The unit of `dimension` with this symbol (case matters: "Pa" is not "pa"), or nullptr.
-const Unit* FindUnit(Dimension dimension, std::string_view symbol);
-// The symbols of a dimension's units for messages: "ft, m".
+// The unit of `dimension` written `spelling`: its symbol or a spelling people write for it
+// ("kts", "knots", "ft/s", "degC", "mb"), in any case ("KT", "hpa"), or nullptr.
+const Unit* FindUnit(Dimension dimension, std::string_view spelling);
+// The symbols of a dimension's units for messages: "ft, m, km".
 std::string_view UnitList(Dimension dimension);
 
 // The SI unit of a dimension and a model value in it: m, m/s, Pa, K, K, kg/m3, per metre.

@@ -6,12 +6,22 @@
 #include <map>
 #include <vector>
 
+#include "airdata/altimeter_setting.h"
+#include "airdata/quantity_units.h"
 #include "atmosphere/baromix_version.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/calculator_report.h"
 #include "atmosphere/calculator_table.h"
+#include "atmosphere/condition_options.h"
+#include "atmosphere/get_number.h"
+#include "atmosphere/humid_report.h"
+#include "atmosphere/isa_condition.h"
+#include "atmosphere/isa_report.h"
+#include "atmosphere/qnh_option.h"
+#include "numbers/number_format.h"
 #include "runtime/block_reader.h"
 #include "runtime/exception_reason.h"
+#include "text/message_text.h"
 #include "text/safe_text.h"
 
 namespace {
@@ -23,6 +33,15 @@ struct Settings {
   std::string units = "imperial";
   std::string format = "text";
   std::string table;
+  std::string model = "classic";
+  bool geometric = false;
+  bool steps = false;
+  std::string qnh;
+  std::string elevation;
+  std::string dewpoint;
+  std::string rh;
+  std::string columns;
+  int digits = 0;
   bool help = false;
   bool version = false;
 };
@@ -44,21 +63,89 @@ OutputFormat FormatOf(const std::string& name) {
   return OutputFormatNamed(name).value_or(OutputFormat::kText);
 }
 
-void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
-                UnitSystem units) {
+// `given`: the option names given (JSON) and the report keys of their quantities (text).
+struct Given {
+  std::vector<std::string_view> options;
+  std::vector<std::string_view> keys;
+  std::optional<HumidAir> humid;  // the humid air's figures, written after the others
+};
+
+// ",\n  \"given\": [...]": the options given, when any.
+void AppendGivenList(std::string& out, const Given& given) {
+  if (given.options.empty()) return;
+  out += ",\n  \"given\": [";
+  for (size_t i = 0; i < given.options.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonString(out, given.options[i]);
+  }
+  out += ']';
+}
+
+// The options given and the report keys they mark.
+Given GivenOf(const std::vector<OptionFact>& facts) {
+  Given given;
+  for (const OptionFact& fact : facts) {
+    if (fact.option == nullptr) continue;
+    if (fact.shown.empty()) {
+      given.options.push_back(fact.option->name);
+    } else {
+      given.options.insert(given.options.end(), {"qnh", "elevation"});
+    }
+    for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
+  }
+  return given;
+}
+
+// A condition in the columns chosen: a CSV header and row, a JSON object, or text lines of
+// "header = value".
+void WriteColumns(std::string& out, const AtmosphereState& state, OutputFormat format,
+                  const std::vector<OutputColumn>& columns, int digits) {
   switch (format) {
     case OutputFormat::kText:
-      AppendText(out, state, units);
+      for (const OutputColumn& column : columns) {
+        out += column.header + " = ";
+        const int decimals = ScreenDecimals(column);
+        const Real value = ColumnValue(column, state);
+        out += digits > 0      ? SignificantText(value, digits)
+               : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
+                               : RealField(value, 12, kSixByteSci);
+        out += '\n';
+      }
+      break;
+    case OutputFormat::kCsv:
+      AppendCsvHeader(out, columns);
+      out += '\n';
+      AppendCsvValues(out, state, columns, digits);
+      out += '\n';
+      break;
+    case OutputFormat::kJson:
+      out += '{';
+      AppendJsonColumns(out, state, columns, digits, 2);
+      out += "\n}\n";
+      break;
+  }
+}
+
+void WriteState(std::string& out, const AtmosphereState& state, OutputFormat format,
+                UnitSystem units, const Given& given = {}) {
+  switch (format) {
+    case OutputFormat::kText:
+      AppendText(out, state, units, given.keys);
+      if (given.humid) AppendHumidText(out, *given.humid);
       break;
     case OutputFormat::kCsv:
       AppendCsvHeader(out, units);
+      if (given.humid) AppendHumidCsvHeader(out);
       out += '\n';
       AppendCsvValues(out, state, units);
+      if (given.humid) AppendHumidCsvValues(out, *given.humid);
       out += '\n';
       break;
     case OutputFormat::kJson:
       out += "{";
       AppendJsonMembers(out, state, units, 2);
+      if (given.humid) AppendHumidJsonMembers(out, *given.humid, 2);
+      AppendGivenList(out, given);
       out += "\n}\n";
       break;
   }
@@ -73,6 +160,15 @@ int Finish(std::FILE* out, std::FILE* err, int status) {
   return status;
 }
 
+// Where the two-layer model's isothermal layer ends in the real atmosphere (20 km).
+constexpr Real kTwoLayerCeiling = 65617;
+
+void WarnAboveTwoLayers(std::FILE* err) {
+  Message(err,
+          "warning: above 65,617 ft the real atmosphere warms again, the two-layer model does not; "
+          "--model isa follows the 1976 standard atmosphere to 86 km");
+}
+
 int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::FILE* err) {
   // A pipe is read through "-"; a named table must be a regular file, as the other programs'
   // named inputs are: a device or a FIFO could be endless or never answer.
@@ -85,8 +181,21 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
     Message(err, name + ": cannot be opened (" + reader.refusal().why + ")");
     return kRefused;
   }
-  const TableOutcome outcome =
-      RunTable(*reader, out, FormatOf(settings.format), UnitsOf(settings.units));
+  TableSettings table{
+      FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {}, settings.digits};
+  if (!settings.columns.empty()) table.columns = *ColumnsNamed(settings.columns);
+  if (table.columns.empty() && settings.digits > 0 && table.format != OutputFormat::kText)
+    table.columns = DefaultColumns(table.units);
+  const TableOutcome outcome = RunTable(*reader, out, table);
+  if (!outcome.passed_through.empty()) {
+    std::string names;
+    for (const std::string& name : outcome.passed_through) {
+      if (!names.empty()) names += ", ";
+      names += ShortSafeText(name, 40);  // a header line may be megabytes long
+    }
+    Message(err, name + ": columns passed through unchanged (no option): " + names);
+  }
+  if (outcome.above_two_layers) WarnAboveTwoLayers(err);
   if (!outcome.problem.empty()) {
     Message(err, name + ": " + outcome.problem);
     return Finish(out, err, kRefused);
@@ -100,6 +209,195 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
 }
 
 using QuantityOptions = std::map<const CLI::Option*, const CalculatorOption*>;
+
+// --qnh with --elevation as the static pressure there, on the model chosen, written as a --pa
+// fact; refused when one is given without the other.
+Outcome<std::optional<OptionFact>> QnhFact(const Settings& settings) {
+  if (settings.qnh.empty() && settings.elevation.empty()) return std::optional<OptionFact>();
+  const std::string shown =
+      "--qnh \"" + settings.qnh + "\", --elevation \"" + settings.elevation + "\"";
+  if (settings.elevation.empty())
+    return Refusal{"--qnh \"" + settings.qnh + "\"", "", "needs --elevation"};
+  if (settings.qnh.empty())
+    return Refusal{"--elevation \"" + settings.elevation + "\"", "", "needs --qnh"};
+  const Outcome<Real> qnh = ReadQnh(settings.qnh);
+  if (!qnh) return Refusal{"--qnh \"" + settings.qnh + "\"", "", qnh.refusal().why};
+  const Outcome<Real> elevation = ReadElevation(settings.elevation);
+  if (!elevation)
+    return Refusal{"--elevation \"" + settings.elevation + "\"", "", elevation.refusal().why};
+  const CalculatorOption* pa = FindCalculatorOption("pa");
+  if (settings.model == "isa") {
+    const double typed = *elevation * kMetresPerFoot;
+    const double metres = settings.geometric ? GeopotentialFromGeometric(typed) : typed;
+    const double pascals = Isa1976PressureUnderQnh(metres, *qnh * kPascalsPerPsf);
+    return std::optional<OptionFact>(OptionFact{pa, ShortestText(pascals) + "Pa", shown});
+  }
+  return std::optional<OptionFact>(
+      OptionFact{pa, ShortestText(ClassicPressureUnderQnh(*elevation, *qnh)) + "psf", shown});
+}
+
+// --dewpoint (C, F or K; bare in C) or --rh (percent), read as facts.
+struct HumidityFact {
+  std::string_view name;
+  std::string text;
+  std::string shown;
+  ConditionFact fact;
+};
+
+Outcome<std::vector<HumidityFact>> HumidityFacts(const Settings& settings) {
+  std::vector<HumidityFact> facts;
+  if (!settings.dewpoint.empty()) {
+    const std::string shown = "--dewpoint \"" + settings.dewpoint + "\"";
+    const Outcome<Real> kelvin = ReadOptionValue(*FindCalculatorOption("tat"), settings.dewpoint);
+    if (!kelvin) return Refusal{shown, "", kelvin.refusal().why};
+    facts.push_back({"dewpoint", settings.dewpoint, shown, {FactKind::kDewpoint, *kelvin}});
+  }
+  if (!settings.rh.empty()) {
+    const std::string shown = "--rh \"" + settings.rh + "\"";
+    const ValueText text = SplitValue(settings.rh);
+    const std::optional<Real> percent = ParseEntryNumber(text.number);
+    if (!percent || !(text.unit.empty() || text.unit == "%"))
+      return Refusal{shown, "", "not a percentage"};
+    facts.push_back({"rh", settings.rh, shown, {FactKind::kRelativeHumidity, *percent}});
+  }
+  return facts;
+}
+
+// The quantity options as facts, in the order given.
+std::vector<OptionFact> FactsOf(const std::vector<CLI::Option*>& order,
+                                const QuantityOptions& quantities) {
+  std::vector<OptionFact> facts;
+  std::map<const CLI::Option*, size_t> used;
+  for (const CLI::Option* cli : order) {
+    const auto found = quantities.find(cli);
+    if (found == quantities.end()) continue;
+    const CalculatorOption& option = *found->second;
+    facts.push_back({&option, option.value_name.empty() ? "" : cli->results().at(used[cli]++)});
+  }
+  return facts;
+}
+
+void WriteIsaCondition(std::string& out, const IsaCondition& c, OutputFormat format,
+                       UnitSystem units, const Given& given) {
+  switch (format) {
+    case OutputFormat::kText:
+      AppendText(out, c.state, units, given.keys);
+      AppendIsaText(out, c.point);
+      break;
+    case OutputFormat::kCsv:
+      AppendCsvHeader(out, units);
+      AppendIsaCsvHeader(out, units);
+      out += '\n';
+      AppendCsvValues(out, c.state, units);
+      AppendIsaCsvValues(out, c.point, units);
+      out += '\n';
+      break;
+    case OutputFormat::kJson:
+      out += "{";
+      AppendJsonMembers(out, c.state, units, 2);
+      AppendIsaJsonMembers(out, c.point, units, 2);
+      AppendGivenList(out, given);
+      out += "\n}\n";
+      break;
+  }
+}
+
+// "--hc \"8000\", --oat \"30\"": the options involved in a refusal, with their values.
+std::string Involved(const std::vector<OptionFact>& facts, const std::vector<size_t>& involved) {
+  std::string text;
+  for (size_t i : involved) {
+    if (!text.empty()) text += ", ";
+    if (!facts[i].shown.empty()) {
+      text += facts[i].shown;
+      continue;
+    }
+    text += "--" + std::string(facts[i].option->name);
+    if (!facts[i].option->value_name.empty()) text += " \"" + facts[i].value + "\"";
+  }
+  return text;
+}
+
+// The options as facts about one condition on the two-layer model, solved at once.
+int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& order,
+                 const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
+  std::vector<OptionFact> facts = FactsOf(order, quantities);
+  const Outcome<std::optional<OptionFact>> qnh = QnhFact(settings);
+  if (!qnh) {
+    Message(err, qnh.refusal().Text());
+    return kRefused;
+  }
+  if (*qnh) facts.push_back(**qnh);
+  const Outcome<std::vector<HumidityFact>> humidity = HumidityFacts(settings);
+  if (!humidity) {
+    Message(err, humidity.refusal().Text());
+    return kRefused;
+  }
+  std::vector<GivenOption> given_options;
+  Given given;
+  for (const HumidityFact& h : *humidity) facts.push_back({nullptr, h.text, h.shown});
+  size_t humid = 0;
+  for (const OptionFact& fact : facts) {
+    if (fact.option == nullptr) {
+      const HumidityFact& h = (*humidity)[humid++];
+      given.options.push_back(h.name);
+      given_options.push_back({nullptr, h.text, "", h.fact});
+      continue;
+    }
+    given_options.push_back({fact.option, fact.value, fact.option->default_unit});
+    if (fact.shown.empty()) {
+      given.options.push_back(fact.option->name);
+    } else {
+      given.options.insert(given.options.end(), {"qnh", "elevation"});
+    }
+    for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
+  }
+  const ConditionOutcome c = SolveGiven(given_options);
+  if (!c.solved) {
+    Message(err, Involved(facts, c.involved) + ": " + c.why);
+    return kRefused;
+  }
+  if (c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
+  given.humid = c.humid;
+  std::string text;
+  const OutputFormat format = FormatOf(settings.format);
+  if (!settings.columns.empty()) {
+    WriteColumns(text, c.state, format, *ColumnsNamed(settings.columns), settings.digits);
+  } else if (settings.digits > 0 && format != OutputFormat::kText) {
+    // Significant digits for every quantity of the units chosen, each column naming its unit.
+    WriteColumns(text, c.state, format, DefaultColumns(UnitsOf(settings.units)), settings.digits);
+  } else {
+    WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
+  }
+  std::fwrite(text.data(), 1, text.size(), out);
+  return Finish(out, err, 0);
+}
+
+// --model isa: the options as facts about one condition on the 1976 atmosphere.
+int RunIsa(const Settings& settings, const std::vector<CLI::Option*>& order,
+           const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
+  std::vector<OptionFact> facts = FactsOf(order, quantities);
+  const Outcome<std::optional<OptionFact>> qnh = QnhFact(settings);
+  if (!qnh) {
+    Message(err, qnh.refusal().Text());
+    return kRefused;
+  }
+  if (*qnh) facts.push_back(**qnh);
+  const Outcome<IsaCondition> condition = SolveIsaCondition(facts, settings.geometric);
+  if (!condition) {
+    Message(err, condition.refusal().Text());
+    return kRefused;
+  }
+  std::string text;
+  if (!settings.columns.empty()) {
+    WriteColumns(text, condition->state, FormatOf(settings.format), *ColumnsNamed(settings.columns),
+                 settings.digits);
+  } else {
+    WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units),
+                      GivenOf(facts));
+  }
+  std::fwrite(text.data(), 1, text.size(), out);
+  return Finish(out, err, 0);
+}
 
 // Applies the quantity options in the order given; false (and the message written) at the
 // first one refused.
@@ -133,9 +431,15 @@ std::string BaromixHelp() {
       "type a value; every other quantity is recomputed. Q, Enter or Esc ends it.\n"
       "\n"
       "Any option below computes without a screen and prints the result. The quantity\n"
-      "options are applied in the order given, each to the state the ones before it\n"
-      "left, starting from the start-up state (sea level, standard day, at rest), with\n"
-      "the screen's own checks: a value the screen refuses is refused here.\n"
+      "options are facts about one flight condition, in any order: a pressure level\n"
+      "(--hc, --pa, --delta), a temperature (--oat, --dtemp, --theta, --a: the static\n"
+      "temperature), a density (--sigma, --rho), a speed (--vc, --vt, --ve, --mach,\n"
+      "--q, --qc); --std-temp is a pressure level and a temperature, --ve-mach a\n"
+      "pressure level and a speed, --tat the temperature when nothing else fixes it,\n"
+      "otherwise the speed. At most one fact of each, not all of pressure level,\n"
+      "temperature and density; what is not given is the start-up state (sea level,\n"
+      "standard day, at rest). --steps instead applies them in the order given, each\n"
+      "to the state the ones before it left, as the screen's commands (and --reset).\n"
       "\n"
       "Quantities, each with the screen's command letter (a bare number is in the\n"
       "default unit shown in brackets):\n";
@@ -149,19 +453,45 @@ std::string BaromixHelp() {
   }
   help +=
       "\n"
-      "Units follow the number, with or without a blank (10000ft, 250kt, -5C):\n"
-      "  length ft, m; speed kt, fps, m/s, km/h, mph; pressure psf, psi, inHg, hPa,\n"
-      "  Pa; temperature C, F, K (for --dtemp a difference); density slug/ft3, kg/m3.\n"
+      "Units follow the number, with or without a blank (10000ft, 250kt, -5C), in\n"
+      "any case and as people write them (kts, knots, ft/s, degC, mb); FL180 is a\n"
+      "pressure altitude of 18,000 ft:\n"
+      "  length ft, m, km; speed kt, fps, m/s, km/h, mph; pressure psf, psi, inHg,\n"
+      "  hPa, Pa; temperature C, F, K (for --dtemp a difference); density slug/ft3,\n"
+      "  kg/m3.\n"
       "  The unit of --ve-mach applies to VE; Mach is a pure number.\n"
       "\n"
       "Output:\n"
       "  --units imperial|si|both   units of the results [imperial]\n"
       "  --format text|csv|json     form of the results [text; csv with --table]\n"
+      "  --model classic|isa        the atmosphere [classic]: the screen's two-layer\n"
+      "                             model, or the 1976 standard atmosphere from -5 km\n"
+      "                             to 86 km (geopotential pressure altitudes), with\n"
+      "                             its transport and kinetic properties. The\n"
+      "                             options are facts about one condition, in any\n"
+      "                             order, as above, without --std-temp, --ve-mach,\n"
+      "                             --tat, humidity and tables.\n"
+      "  --geometric                with isa, --hc is a geometric altitude\n"
+      "  --steps                    replay the options (or a table's cells) in order\n"
+      "  --qnh VALUE --elevation VALUE\n"
+      "                             the altimeter setting (hPa, mb or inHg; a bare\n"
+      "                             number above 800 is hPa, below 35 inHg) and the\n"
+      "                             field elevation: together a pressure level\n"
+      "  --dewpoint VALUE, --rh PERCENT\n"
+      "                             humid air [C]: its density in every relation\n"
+      "  --columns LIST             the output's quantities and units, for example\n"
+      "                             hc[ft],vc[kt],vt[kt],mach,hd[ft],sat[C]\n"
+      "  --digits N                 N significant digits (default: the screen's in\n"
+      "                             text, the shortest exact form in CSV and JSON)\n"
       "  --table FILE               compute every row of a CSV table (- reads standard\n"
       "                             input); its header names options without dashes,\n"
       "                             each with an optional unit: hc[ft],vc[kt],oat[C].\n"
-      "                             Every row starts from the start-up state; its\n"
-      "                             cells apply left to right, empty ones are skipped.\n"
+      "                             Each row's non-empty cells are the facts of one\n"
+      "                             condition (with --steps: applied left to right).\n"
+      "                             qnh, elevation, dewpoint and rh are columns too.\n"
+      "                             Other columns (a point, a note) pass through;\n"
+      "                             lines starting with # are comments. As text:\n"
+      "                             one aligned row per condition.\n"
       "  --help, --version\n"
       "\n"
       "Exit status: 0 done; 1 a value, unit or table row refused; 2 a usage error.\n";
@@ -177,11 +507,22 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
   Settings settings;
   app.add_flag("-h,--help", settings.help);
   app.add_flag("--version", settings.version);
-  CLI::Option* units =
-      app.add_option("--units", settings.units)->check(CLI::IsMember({"imperial", "si", "both"}));
-  CLI::Option* format =
-      app.add_option("--format", settings.format)->check(CLI::IsMember({"text", "csv", "json"}));
+  CLI::Option* units = app.add_option("--units", settings.units)
+                           ->transform(CLI::IsMember({"imperial", "si", "both"}, CLI::ignore_case));
+  CLI::Option* format = app.add_option("--format", settings.format)
+                            ->transform(CLI::IsMember({"text", "csv", "json"}, CLI::ignore_case));
   CLI::Option* table = app.add_option("--table", settings.table);
+  app.add_option("--model", settings.model)
+      ->transform(CLI::IsMember({"classic", "isa"}, CLI::ignore_case))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("--geometric", settings.geometric);
+  app.add_flag("--steps", settings.steps);
+  CLI::Option* qnh = app.add_option("--qnh", settings.qnh);
+  app.add_option("--columns", settings.columns);
+  app.add_option("--digits", settings.digits)->check(CLI::Range(1, 17));
+  CLI::Option* dewpoint = app.add_option("--dewpoint", settings.dewpoint);
+  CLI::Option* rh = app.add_option("--rh", settings.rh);
+  CLI::Option* elevation = app.add_option("--elevation", settings.elevation);
   QuantityOptions quantities;
   for (const CalculatorOption& option : CalculatorOptions()) {
     const std::string name = "--" + std::string(option.name);
@@ -200,6 +541,13 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     Message(err, "options: " + CurrentExceptionReason());
     return kUsage;
   }
+  if (!settings.columns.empty()) {
+    const Outcome<std::vector<OutputColumn>> columns = ColumnsNamed(settings.columns);
+    if (!columns) {
+      Message(err, "--columns \"" + settings.columns + "\": " + columns.refusal().why);
+      return kUsage;
+    }
+  }
   if (settings.help) {
     std::fputs(BaromixHelp().c_str(), out);
     return Finish(out, err, 0);
@@ -211,7 +559,28 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
   const std::vector<CLI::Option*>& order = app.parse_order();
   bool any_quantity = false;
   for (const CLI::Option* option : order) any_quantity |= quantities.contains(option);
+  const bool isa = settings.model == "isa";
+  if (settings.geometric && !isa) {
+    Message(err, "--geometric: the altitudes of --model isa only (try --help)");
+    return kUsage;
+  }
+  if ((dewpoint->count() > 0 || rh->count() > 0) && (settings.steps || table->count() > 0 || isa)) {
+    Message(err,
+            "--dewpoint, --rh: facts of one condition on --model classic, not with --steps or "
+            "--table (try --help)");
+    return kUsage;
+  }
+  if ((qnh->count() > 0 || elevation->count() > 0) && (settings.steps || table->count() > 0)) {
+    Message(
+        err,
+        "--qnh, --elevation: a fact of one condition, not with --steps or --table (try --help)");
+    return kUsage;
+  }
   if (table->count() > 0) {
+    if (isa) {
+      Message(err, "--table: tables are computed with --model classic only (try --help)");
+      return kUsage;
+    }
     if (any_quantity) {
       Message(err, "--table: a table's rows name their quantities; give no quantity option");
       return kUsage;
@@ -219,6 +588,22 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     // A table's natural output is a table.
     if (format->count() == 0) settings.format = "csv";
     return RunTableFile(settings, in, out, err);
+  }
+  if (isa && settings.steps) {
+    Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
+    return kUsage;
+  }
+  if (isa) return RunIsa(settings, order, quantities, out, err);
+  if (!settings.steps) {
+    for (const CLI::Option* cli : order) {
+      const auto found = quantities.find(cli);
+      if (found != quantities.end() && !IsConditionFact(*found->second)) {
+        Message(err, "--" + std::string(found->second->name) +
+                         ": replays with --steps only (try --help)");
+        return kUsage;
+      }
+    }
+    return RunCondition(settings, order, quantities, out, err);
   }
   AtmosphereState state = StartState();
   if (!ApplyInOrder(state, order, quantities, err)) return kRefused;

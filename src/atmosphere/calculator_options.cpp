@@ -19,26 +19,27 @@ constexpr std::array kOptions = {
     CalculatorOption{"vc", 'B', 0, D::kSpeed, "kt", "VALUE", "calibrated airspeed"},
     CalculatorOption{"vt", 'C', 0, D::kSpeed, "kt", "VALUE", "true airspeed"},
     CalculatorOption{"ve", 'D', 0, D::kSpeed, "kt", "VALUE", "equivalent airspeed"},
-    CalculatorOption{"a", 'E', 0, D::kSpeed, "kt", "VALUE", "local speed of sound; standard day"},
+    CalculatorOption{"a", 'E', 0, D::kSpeed, "kt", "VALUE",
+                     "local speed of sound (of the static temperature)"},
     CalculatorOption{"pa", 'F', 0, D::kPressure, "psf", "VALUE", "static pressure"},
     CalculatorOption{"q", 'G', 0, D::kPressure, "psf", "VALUE", "dynamic pressure"},
     CalculatorOption{"qc", 'H', 0, D::kPressure, "psf", "VALUE", "impact pressure"},
-    CalculatorOption{"oat", 'I', 'N', D::kTemperature, "C", "VALUE",
-                     "static temperature at the present Hc; nonstandard"},
+    CalculatorOption{"oat", 'I', 'N', D::kTemperature, "C", "VALUE", "static temperature"},
     CalculatorOption{"std-temp", 'I', 'S', D::kTemperature, "C", "VALUE",
-                     "static temperature of a standard day; moves Hc"},
+                     "static temperature of a standard day, and its Hc"},
     CalculatorOption{"tat", 'J', 0, D::kTemperature, "C", "VALUE", "total temperature"},
     CalculatorOption{"delta", 'K', 0, D::kNone, "", "VALUE", "pressure ratio"},
     CalculatorOption{"sigma", 'L', 0, D::kNone, "", "VALUE", "density ratio"},
-    CalculatorOption{"theta", 'M', 0, D::kNone, "", "VALUE", "temperature ratio; standard day"},
+    CalculatorOption{"theta", 'M', 0, D::kNone, "", "VALUE",
+                     "static temperature over the sea-level standard"},
     CalculatorOption{"mach", 'N', 0, D::kNone, "", "VALUE", "Mach number"},
     CalculatorOption{"rho", 'O', 0, D::kDensity, "slug/ft3", "VALUE", "air density"},
     CalculatorOption{"trf", 'P', 0, D::kNone, "", "VALUE", "ram-air temperature recovery factor"},
     CalculatorOption{"ve-mach", 'R', 0, D::kSpeed, "kt", "VE,MACH",
-                     "Hc where VE is MACH; from the start-up state"},
+                     "Hc where VE is MACH, and the speed"},
     CalculatorOption{"dtemp", 'S', 0, D::kTemperatureDifference, "C", "VALUE",
                      "deviation from the standard temperature"},
-    CalculatorOption{"reset", 'Z', 0, D::kNone, "", "", "the start-up state again"},
+    CalculatorOption{"reset", 'Z', 0, D::kNone, "", "", "with --steps: the start-up state again"},
 };
 
 bool IsBlank(char c) {
@@ -78,9 +79,25 @@ Refusal Because(std::string why) {
 Outcome<Reading> ReadEntryValue(const CommandEntry& entry, Dimension dimension,
                                 std::string_view value, std::string_view default_unit) {
   Reading r;
-  const ValueText text = SplitValue(value);
-  const std::string_view symbol = text.unit.empty() ? default_unit : text.unit;
-  const std::optional<Real> number = ParseEntryNumber(text.number);
+  ValueText text = SplitValue(value);
+  // A flight level: FL180 is 18,000 ft of pressure altitude.
+  std::optional<Real> level;
+  if (dimension == D::kLength) {
+    const std::string_view trimmed = Trimmed(value);
+    if (trimmed.size() > 2 && (trimmed[0] == 'F' || trimmed[0] == 'f') &&
+        (trimmed[1] == 'L' || trimmed[1] == 'l')) {
+      text = SplitValue(trimmed.substr(2));
+      if (!text.unit.empty()) return Because("a flight level takes no unit");
+      level = ParseEntryNumber(text.number);
+      if (level) level = *level * 100;
+      text.unit = "ft";
+    }
+  }
+  // The spelling typed, as its unit's symbol: "KTS" is the screen's "kt".
+  const std::string_view typed = text.unit.empty() ? default_unit : text.unit;
+  const Unit* spelled = FindUnit(dimension, typed);
+  const std::string_view symbol = spelled ? spelled->symbol : typed;
+  const std::optional<Real> number = level ? level : ParseEntryNumber(text.number);
   if (!number) return Because(NumberProblem(text.number));
   // A unit of the screen: the very answer and number the screen would get.
   for (const EntryUnit& unit : entry.units) {
@@ -135,14 +152,18 @@ ValueText SplitValue(std::string_view value) {
   return {value.substr(0, end), Trimmed(value.substr(end))};
 }
 
-Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
-                      std::string_view value, std::string_view default_unit) {
+namespace {
+
+// The option's numbers, split (VE,MACH as an option; "VE MACH" in a table's cell), read and
+// checked against `present`, with the unit answer of the first.
+Outcome<CommandAnswers> ReadAnswers(const CalculatorOption& option, std::string_view value,
+                                    std::string_view default_unit, const AtmosphereState& present,
+                                    bool check) {
   const CalculatorCommand& command = *FindCalculatorCommand(option.key);
   CommandAnswers answers;
   answers.choice = option.choice;
   std::string_view parts[2] = {value, {}};
   if (command.entries.size() == 2) {
-    // VE,MACH as an option; "VE MACH" in a table's cell.
     const std::string_view pair = Trimmed(value);
     size_t split = pair.find(',');
     if (split == std::string_view::npos) split = pair.find_last_of(" \t");
@@ -157,13 +178,43 @@ Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
     const std::string where = command.entries.size() == 2 ? (i == 0 ? "VE" : "MACH") : "";
     const Outcome<Reading> r =
         ReadEntryValue(entry, dimension, parts[i], i == 0 ? default_unit : "");
-    Outcome<> checked = r ? Checked(entry, *r, state) : Outcome<>(r.refusal());
+    Outcome<> checked = !r      ? Outcome<>(r.refusal())
+                        : check ? Checked(entry, *r, present)
+                                : Accepted();
     if (!checked) return Refusal{"", where, checked.refusal().why};
     if (i == 0) answers.unit = r->answer;
     answers.value[i] = r->internal;
   }
-  if (!ApplyIfShowable(state, command, answers)) return Because(kUnshowable);
+  return answers;
+}
+
+}  // namespace
+
+Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
+                      std::string_view value, std::string_view default_unit) {
+  const Outcome<CommandAnswers> answers = ReadAnswers(option, value, default_unit, state, true);
+  if (!answers) return answers.refusal();
+  if (!ApplyIfShowable(state, *FindCalculatorCommand(option.key), *answers))
+    return Because(kUnshowable);
   return Accepted();
+}
+
+Outcome<std::array<Real, 2>> ReadOptionValues(const CalculatorOption& option,
+                                              std::string_view value,
+                                              std::string_view default_unit) {
+  static const AtmosphereState start = StartState();
+  const Outcome<CommandAnswers> answers =
+      ReadAnswers(option, value, default_unit, start, option.key != 'J');
+  if (!answers) return answers.refusal();
+  return answers->value;
+}
+
+Outcome<Real> ReadOptionValue(const CalculatorOption& option, std::string_view value) {
+  const CalculatorCommand& command = *FindCalculatorCommand(option.key);
+  const Outcome<Reading> r =
+      ReadEntryValue(command.entries.front(), option.dimension, value, option.default_unit);
+  if (!r) return r.refusal();
+  return r->internal;
 }
 
 std::string ReasonText(const Refusal& refusal) {

@@ -3,6 +3,7 @@
 // exactly as the screen does it.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,19 @@ ValueText SplitValue(std::string_view value);
 // refused value leaves `state` as it was.
 Outcome<> ApplyOption(AtmosphereState& state, const CalculatorOption& option,
                       std::string_view value, std::string_view default_unit);
+
+// The value of `option` (its first number) in the model's unit, read with the entry's number
+// rules and units but not checked against the screen's state: the flight-condition facts of
+// --model isa. A refusal gives why.
+Outcome<Real> ReadOptionValue(const CalculatorOption& option, std::string_view value);
+
+// Both numbers of `option` in the model's units (the second 0 unless it takes two), read with
+// the entry's number rules and units and checked by the entries' own checks against the
+// start-up state (a total temperature's is left to the condition). A refusal gives why, and
+// where of two numbers the one refused.
+Outcome<std::array<Real, 2>> ReadOptionValues(const CalculatorOption& option,
+                                              std::string_view value,
+                                              std::string_view default_unit);
 
 // A refusal of ApplyOption as the batch messages give it: "VE must be more than 0".
 std::string ReasonText(const Refusal& refusal);

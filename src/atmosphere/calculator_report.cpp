@@ -2,11 +2,14 @@
 // the shortest round-trip form for every number in CSV and JSON.
 #include "atmosphere/calculator_report.h"
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/screen_rows.h"
 #include "numbers/number_format.h"
+
+#include <cctype>
 
 namespace {
 
@@ -23,7 +26,7 @@ constexpr std::array kQuantities = {
     ReportQuantity{"Pa", "Pa", &S::Pa, D::kPressure, "Static Pressure (Pa)", 11, 3},
     ReportQuantity{"Q", "Q", &S::Q, D::kPressure, "Dynamic Pressure (q)", 11, 3},
     ReportQuantity{"Qc", "Qc", &S::Qc, D::kPressure, "Impact Pressure (Qc)", 11, 3},
-    ReportQuantity{"TAS", "TAS", &S::TAS, D::kTemperature, "Static Temperature (TAS)", 9, 3},
+    ReportQuantity{"SAT", "SAT", &S::TAS, D::kTemperature, "Static Temperature (TAS)", 9, 3},
     ReportQuantity{"TAT", "TAT", &S::TAT, D::kTemperature, "Total Temperature (TAT)", 9, 3},
     ReportQuantity{"delta", "delta", &S::delta, D::kNone, "Pressure Ratio (delta)", 9, 5},
     ReportQuantity{"sigma", "sigma", &S::sigma, D::kNone, "Density Ratio (sigma)", 9, 5},
@@ -66,6 +69,114 @@ void AppendIndent(std::string& out, int indent) {
 
 }  // namespace
 
+void AppendNumber(std::string& out, Real value, int digits) {
+  if (digits > 0) {
+    out += SignificantText(value, digits);
+  } else {
+    AppendShortest(out, value);
+  }
+}
+
+Real ColumnValue(const OutputColumn& column, const AtmosphereState& state) {
+  const Real internal = state.*column.quantity->field;
+  if (column.unit != nullptr) return column.unit->from_internal(internal);
+  return column.si ? ToSi(column.quantity->dimension, internal) : internal;
+}
+
+std::vector<OutputColumn> DefaultColumns(UnitSystem units) {
+  std::vector<OutputColumn> columns;
+  auto add = [&](const ReportQuantity& q, bool si) {
+    OutputColumn c{&q, nullptr, si, std::string(si ? q.si_key : q.key)};
+    const std::string_view unit = si ? SiSymbol(q.dimension) : InternalSymbol(q.dimension);
+    if (!unit.empty()) c.header += "[" + std::string(unit) + "]";
+    columns.push_back(std::move(c));
+  };
+  if (units != UnitSystem::kSi) {
+    for (const ReportQuantity& q : kQuantities) add(q, false);
+  }
+  if (units != UnitSystem::kImperial) {
+    for (const ReportQuantity& q : kQuantities) {
+      if (SiColumn(q, units)) add(q, true);
+    }
+  }
+  return columns;
+}
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+Outcome<OutputColumn> ColumnNamed(std::string_view spec) {
+  spec = TrimmedBlanks(spec);
+  std::string_view name = spec, unit;
+  if (const size_t open = spec.find('['); open != std::string_view::npos) {
+    if (!spec.ends_with(']')) return Refusal{"", "", "a unit is written in brackets, as vc[kt]"};
+    name = TrimmedBlanks(spec.substr(0, open));
+    unit = TrimmedBlanks(spec.substr(open + 1, spec.size() - open - 2));
+  }
+  // The screen's name of the static temperature is taken too.
+  if (SameIgnoringCase(name, "TAS")) name = "SAT";
+  for (const ReportQuantity& q : kQuantities) {
+    if (!SameIgnoringCase(name, q.key) && !SameIgnoringCase(name, q.si_key)) continue;
+    OutputColumn c{&q, nullptr, false, std::string(q.key)};
+    if (q.dimension == D::kPerLength && SameIgnoringCase(name, q.si_key)) c.si = true;
+    if (!unit.empty()) {
+      c.unit = FindUnit(q.dimension == D::kPerLength ? D::kNone : q.dimension, unit);
+      if (c.unit == nullptr || q.dimension == D::kNone || q.dimension == D::kPerLength) {
+        return Refusal{"", "",
+                       "unknown unit \"" + std::string(unit) + "\" for " + std::string(q.key) +
+                           " (" + std::string(UnitList(q.dimension)) + ")"};
+      }
+      c.header += "[" + std::string(c.unit->symbol) + "]";
+    } else {
+      const std::string_view symbol = InternalSymbol(q.dimension);
+      if (c.si)
+        c.header = std::string(q.si_key) + "[" + std::string(SiSymbol(q.dimension)) + "]";
+      else if (!symbol.empty())
+        c.header += "[" + std::string(symbol) + "]";
+    }
+    return c;
+  }
+  return Refusal{"", "", "no quantity \"" + std::string(name) + "\""};
+}
+
+Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list) {
+  std::vector<OutputColumn> columns;
+  while (true) {
+    const size_t comma = list.find(',');
+    const Outcome<OutputColumn> column = ColumnNamed(list.substr(0, comma));
+    if (!column) return column.refusal();
+    columns.push_back(*column);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return columns;
+}
+
+std::vector<OutputColumn> CardColumns() {
+  return *ColumnsNamed("Hc[ft],Hd[ft],Vc[kt],Vt[kt],Ve[kt],Mach,SAT[C],TAT[C]");
+}
+
+int ScreenDecimals(const OutputColumn& column) {
+  return column.quantity->decimals;
+}
+
 bool SiColumn(const ReportQuantity& q, UnitSystem units) {
   return units == UnitSystem::kSi || SiSymbol(q.dimension) != InternalSymbol(q.dimension);
 }
@@ -74,15 +185,19 @@ std::span<const ReportQuantity> ReportQuantities() {
   return kQuantities;
 }
 
-void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units) {
+void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units,
+                std::span<const std::string_view> marked) {
   const std::vector<std::string> rows = ScreenRows(state);
   for (size_t i = 0; i < kQuantities.size(); ++i) {
     const ReportQuantity& q = kQuantities[i];
+    const bool given = std::find(marked.begin(), marked.end(), q.key) != marked.end();
     if (units == UnitSystem::kSi) {
       AppendSiLine(out, q, state, q.label);
+      if (given) out.insert(out.size() - 1, " *");
       continue;
     }
     out += rows[3 + i];
+    if (given) out += " *";
     out += '\n';
     if (units == UnitSystem::kBoth && q.dimension != D::kNone) AppendSiLine(out, q, state, "");
   }
@@ -118,26 +233,34 @@ void AppendJsonString(std::string& out, std::string_view text) {
              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+void AppendCsvHeader(std::string& out, std::span<const OutputColumn> columns) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) out += ',';
+    out += columns[i].header;
+  }
+}
+
+void AppendCsvValues(std::string& out, const AtmosphereState& state,
+                     std::span<const OutputColumn> columns, int digits) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendNumber(out, ColumnValue(columns[i], state), digits);
+  }
+}
+
+void AppendJsonColumns(std::string& out, const AtmosphereState& state,
+                       std::span<const OutputColumn> columns, int digits, int indent) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) out += indent < 0 ? ", " : ",";
+    AppendIndent(out, indent);
+    AppendJsonString(out, columns[i].header);
+    out += ": ";
+    AppendNumber(out, ColumnValue(columns[i], state), digits);
+  }
+}
+
 void AppendCsvHeader(std::string& out, UnitSystem units) {
-  bool first = true;
-  auto column = [&](std::string_view key, std::string_view unit) {
-    if (!first) out += ',';
-    first = false;
-    out += key;
-    if (!unit.empty()) {
-      out += '[';
-      out += unit;
-      out += ']';
-    }
-  };
-  if (units != UnitSystem::kSi) {
-    for (const ReportQuantity& q : kQuantities) column(q.key, InternalSymbol(q.dimension));
-  }
-  if (units != UnitSystem::kImperial) {
-    for (const ReportQuantity& q : kQuantities) {
-      if (SiColumn(q, units)) column(q.si_key, SiSymbol(q.dimension));
-    }
-  }
+  AppendCsvHeader(out, DefaultColumns(units));
 }
 
 void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem units) {
@@ -145,7 +268,7 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem 
   auto value = [&](Real v) {
     if (!first) out += ',';
     first = false;
-    out += ShortestText(v);
+    AppendShortest(out, v);
   };
   if (units != UnitSystem::kSi) {
     for (const ReportQuantity& q : kQuantities) value(state.*q.field);
@@ -168,7 +291,7 @@ void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSyste
       out += '"';
       out += si ? q.si_key : q.key;
       out += "\": ";
-      out += ShortestText(si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+      AppendShortest(out, si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
     }
   };
   members(false, indent);

@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "airdata/atmosphere_state.h"
 #include "airdata/quantity_units.h"
+#include "numbers/refusal.h"
 
 enum class UnitSystem { kImperial, kSi, kBoth };
 
@@ -26,7 +28,9 @@ std::span<const ReportQuantity> ReportQuantities();
 
 // Text: the screen's rows 4 to 22 (imperial), the quantities in SI units one a row (si), or
 // each screen row followed by its SI figures where it has a unit (both). Lines end in "\n".
-void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units);
+// The lines of the quantities whose keys are in `marked` (the given ones) end in " *".
+void AppendText(std::string& out, const AtmosphereState& state, UnitSystem units,
+                std::span<const std::string_view> marked = {});
 
 // A CSV field, quoted when it holds a comma, a quote, a line end or outer blanks.
 void AppendCsvField(std::string& out, std::string_view text);
@@ -36,6 +40,37 @@ void AppendJsonString(std::string& out, std::string_view text);
 // Whether a quantity has an SI column: always with si; with both only where its SI unit
 // differs from the model's (a ratio or a kelvin figure would repeat a column of the same name).
 bool SiColumn(const ReportQuantity& q, UnitSystem units);
+
+// One output column: a quantity in a unit.
+struct OutputColumn {
+  const ReportQuantity* quantity;
+  const Unit* unit;    // the unit chosen, or nullptr for the model's (or SI's when `si`)
+  bool si;             // the SI column of --units si or both
+  std::string header;  // "Vc[kt]", "Mach"
+};
+
+// The columns of --units: the model's units, the SI ones, or both where they differ.
+std::vector<OutputColumn> DefaultColumns(UnitSystem units);
+// The columns of a list such as "hc[ft],vc[kt],mach,sat[C]": the quantities' keys in any case
+// (SAT, or the screen's TAS, for the static temperature), each with an optional unit in
+// brackets (blanks around it allowed). A refusal gives why.
+Outcome<OutputColumn> ColumnNamed(std::string_view spec);
+Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list);
+// A card-sized set for text tables: Hc, Hd, Vc, Vt, Ve (kt), Mach, SAT, TAT (C).
+std::vector<OutputColumn> CardColumns();
+// A column's value in its unit.
+Real ColumnValue(const OutputColumn& column, const AtmosphereState& state);
+// The decimals the screen shows the column's quantity with (scientific when negative).
+int ScreenDecimals(const OutputColumn& column);
+// A number with `digits` significant digits, or in the shortest round-trip form when 0.
+void AppendNumber(std::string& out, Real value, int digits);
+
+// Columns as CSV: the header and one row, without a line end; JSON members "Vc[kt]": 120.
+void AppendCsvHeader(std::string& out, std::span<const OutputColumn> columns);
+void AppendCsvValues(std::string& out, const AtmosphereState& state,
+                     std::span<const OutputColumn> columns, int digits);
+void AppendJsonColumns(std::string& out, const AtmosphereState& state,
+                       std::span<const OutputColumn> columns, int digits, int indent);
 
 // The CSV header of the quantities ("Hc[ft],...") and one row of values, without a line end.
 void AppendCsvHeader(std::string& out, UnitSystem units);

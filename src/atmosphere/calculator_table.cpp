@@ -8,9 +8,16 @@
 #include <csv.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <thread>
 #include <vector>
 
+#include "airdata/altimeter_setting.h"
 #include "atmosphere/calculator_options.h"
+#include "atmosphere/condition_options.h"
+#include "atmosphere/get_number.h"
+#include "atmosphere/qnh_option.h"
 #include "text/message_text.h"
 #include "text/safe_text.h"
 
@@ -18,16 +25,85 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 20;
 
+// Rows are computed in batches of this many: while one batch is read, the one before it is
+// computed in two halves on two threads when the machine has two cores.
+constexpr size_t kBatchRows = 8192;
+
+// One record of the table: its cells (reused from batch to batch) and its row number.
+struct Row {
+  std::vector<std::string> cells;
+  size_t count = 0;
+  long number = 0;
+};
+
+// What one thread writes for its rows, and its scratch space.
+struct Lane {
+  std::string out;
+  long refused = 0;
+  bool above_two_layers = false;
+  std::vector<GivenOption> given;
+  std::vector<size_t> given_columns;
+  std::string pressure;  // the static pressure under a row's QNH, as a cell ("2110.3psf")
+  std::string scratch;   // a cell with its header's unit
+};
+
+// The facts of a condition that are no screen command: the altimeter setting, the field
+// elevation and the humidity.
+enum class Extra { kNone, kQnh, kElevation, kDewpoint, kRh };
+
+Extra ExtraNamed(std::string_view lower) {
+  if (lower == "qnh") return Extra::kQnh;
+  if (lower == "elevation") return Extra::kElevation;
+  if (lower == "dewpoint") return Extra::kDewpoint;
+  if (lower == "rh") return Extra::kRh;
+  return Extra::kNone;
+}
+
 struct Column {
-  std::string header;  // as the file names it
-  const CalculatorOption* option = nullptr;
+  std::string header;                        // as the file names it
+  const CalculatorOption* option = nullptr;  // nullptr: an extra fact or passed through
+  Extra extra = Extra::kNone;
   std::string unit;  // of a bare number
 };
 
+std::string_view Blankless(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The width of a text table's column.
+constexpr size_t kTextWidth = 12;
+
 class TableRun {
  public:
-  TableRun(std::FILE* out, OutputFormat format, UnitSystem units)
-      : out_(out), format_(format), units_(units), to_terminal_(isatty(fileno(out)) != 0) {}
+  explicit TableRun(std::FILE* out, const TableSettings& settings)
+      : out_(out),
+        format_(settings.format),
+        units_(settings.units),
+        steps_(settings.steps),
+        digits_(settings.digits),
+        chosen_(settings.columns),
+        to_terminal_(isatty(fileno(out)) != 0) {
+    if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
+  }
+
+  // The threads of a batch are never left running.
+  ~TableRun() { FinishBatch(); }
+
+  // A host string (a header, a cell, an error naming a cell) as a CSV field: its bytes as data
+  // in a file or a pipe, safely rendered on a terminal, as ls shows names.
+  std::string CsvText(std::string_view text) const {
+    return to_terminal_ ? SafeText(text) : std::string(text);
+  }
 
   void Field(std::string_view text) {
     if (cells_ == row_.size()) row_.emplace_back();
@@ -39,18 +115,25 @@ class TableRun {
       cells_ = 0;
       return;
     }
+    // A comment line, also before the header.
+    if (cells_ > 0 && Blankless(row_[0]).starts_with('#')) {
+      cells_ = 0;
+      return;
+    }
     if (!have_header_) {
       ReadHeader();
       have_header_ = true;
     } else {
       ++outcome_.rows;
-      ComputeRow();
+      Gather();
     }
     cells_ = 0;
     if (buffer_.size() >= kFlushSize) Flush();
   }
 
   void Finish() {
+    FinishBatch();
+    ComputeBatch();
     if (outcome_.problem.empty() && !have_header_) outcome_.problem = "no header line";
     // A list once opened is closed, also when the table broke after it: what was written
     // stays readable JSON, and the status and the message tell that the table was cut.
@@ -61,6 +144,19 @@ class TableRun {
   TableOutcome& outcome() { return outcome_; }
 
  private:
+  // The record just read joins the batch: its cells change places with the batch row's, so
+  // neither allocates once both have grown.
+  void Gather() {
+    std::vector<Row>& batch = batches_[filling_];
+    if (batch_size_ == batch.size()) batch.emplace_back();
+    Row& row = batch[batch_size_++];
+    if (row.cells.size() < cells_) row.cells.resize(cells_);
+    for (size_t i = 0; i < cells_; ++i) row.cells[i].swap(row_[i]);
+    row.count = cells_;
+    row.number = outcome_.rows;
+    if (batch_size_ == kBatchRows) StartBatch();
+  }
+
   void ReadHeader() {
     for (size_t i = 0; i < cells_; ++i) {
       std::string_view cell = row_[i];
@@ -68,21 +164,42 @@ class TableRun {
       if (i == 0 && cell.starts_with("\xEF\xBB\xBF")) cell.remove_prefix(3);
       Column column;
       column.header = std::string(cell);
-      std::string_view name = cell;
+      std::string_view name = Blankless(cell);
       std::string_view unit;
-      if (const size_t open = cell.find('['); open != std::string_view::npos) {
-        if (!cell.ends_with(']')) {
+      if (const size_t open = name.find('['); open != std::string_view::npos) {
+        if (!name.ends_with(']')) {
           outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
                              ": a unit is written in brackets, as hc[ft]";
           return;
         }
-        name = cell.substr(0, open);
-        unit = cell.substr(open + 1, cell.size() - open - 2);
+        unit = Blankless(name.substr(open + 1, name.size() - open - 2));
+        name = Blankless(name.substr(0, open));
       }
-      column.option = FindCalculatorOption(name);
+      column.option = FindCalculatorOption(Lower(name));
+      column.extra = ExtraNamed(Lower(name));
+      if (column.extra != Extra::kNone) {
+        if (steps_) {
+          outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
+                             ": a fact of one condition, not with --steps";
+          return;
+        }
+        column.unit = std::string(unit);
+        columns_.push_back(std::move(column));
+        continue;
+      }
       if (column.option == nullptr) {
-        outcome_.problem =
-            "column " + std::to_string(i + 1) + " " + Quoted(column.header) + ": no such option";
+        if (!unit.empty()) {
+          outcome_.problem =
+              "column " + std::to_string(i + 1) + " " + Quoted(column.header) + ": no such option";
+          return;
+        }
+        outcome_.passed_through.push_back(column.header);
+        columns_.push_back(std::move(column));
+        continue;
+      }
+      if (!steps_ && !IsConditionFact(*column.option)) {
+        outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
+                           ": replays with --steps only";
         return;
       }
       const Dimension dimension = column.option->dimension;
@@ -107,19 +224,150 @@ class TableRun {
         AppendCsvField(buffer_, CsvText(column.header));
         buffer_ += ',';
       }
-      AppendCsvHeader(buffer_, units_);
+      if (chosen_.empty()) {
+        AppendCsvHeader(buffer_, units_);
+      } else {
+        AppendCsvHeader(buffer_, chosen_);
+      }
       buffer_ += ",error\n";
+    } else {
+      // One aligned row per condition: the columns passed through, the chosen ones, the error.
+      for (const Column& column : columns_) {
+        if (column.option == nullptr && column.extra == Extra::kNone)
+          AppendLeft(buffer_, SafeText(column.header), TextWidth(column));
+      }
+      for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
+      buffer_ += "  error\n";
     }
   }
 
-  // The row's cells applied left to right to the start-up state; "" or why it was refused.
-  std::string Apply(AtmosphereState& state) {
-    if (cells_ > columns_.size()) {
-      return std::to_string(cells_) + " cells, the header names " + std::to_string(columns_.size());
+  // A column passed through: as wide as its name, at least a number's width.
+  static size_t TextWidth(const Column& column) {
+    return std::max(column.header.size(), kTextWidth);
+  }
+
+  // `text` left-aligned in `width` columns after two blanks (the first column without them).
+  static void AppendLeft(std::string& out, std::string_view text, size_t width) {
+    const bool first = out.empty() || out.back() == '\n';
+    if (!first) out += "  ";
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
+  }
+
+  // `text` right-aligned in `width` columns after two blanks (the first column without them).
+  static void AppendAligned(std::string& out, std::string_view text, size_t width) {
+    const bool first = out.empty() || out.back() == '\n';
+    if (!first) out += "  ";
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+  }
+
+  // The row's cells as facts of one condition; "" or why it was refused.
+  // The cell of column `i` with the header's unit when it has none of its own.
+  std::string_view WithUnit(const Row& row, size_t i, std::string& scratch) const {
+    const std::string& cell = row.cells[i];
+    if (columns_[i].unit.empty() || !SplitValue(cell).unit.empty()) return cell;
+    scratch = cell + columns_[i].unit;
+    return scratch;
+  }
+
+  // "qnh \"1013\"": a cell as a refusal names it.
+  std::string Named(const Row& row, size_t i) const {
+    return ShortSafeText(columns_[i].header, 40) + " " + Quoted(row.cells[i]);
+  }
+
+  // The extra facts of a row (QNH with the elevation, the humidity) as given options; "" or why
+  // they were refused.
+  std::string GiveExtras(const Row& row, Lane& lane) const {
+    std::optional<size_t> qnh, elevation;
+    for (size_t i = 0; i < row.count; ++i) {
+      if (row.cells[i].empty()) continue;
+      switch (columns_[i].extra) {
+        case Extra::kQnh:
+          qnh = i;
+          break;
+        case Extra::kElevation:
+          elevation = i;
+          break;
+        case Extra::kDewpoint: {
+          const Outcome<Real> kelvin =
+              ReadOptionValue(*FindCalculatorOption("tat"), WithUnit(row, i, lane.scratch));
+          if (!kelvin) return Named(row, i) + ": " + kelvin.refusal().why;
+          lane.given.push_back(
+              {nullptr, row.cells[i], "", ConditionFact{FactKind::kDewpoint, *kelvin}});
+          lane.given_columns.push_back(i);
+          break;
+        }
+        case Extra::kRh: {
+          const ValueText text = SplitValue(row.cells[i]);
+          const std::optional<Real> percent = ParseEntryNumber(text.number);
+          if (!percent || !(text.unit.empty() || text.unit == "%"))
+            return Named(row, i) + ": not a percentage";
+          lane.given.push_back(
+              {nullptr, row.cells[i], "", ConditionFact{FactKind::kRelativeHumidity, *percent}});
+          lane.given_columns.push_back(i);
+          break;
+        }
+        case Extra::kNone:
+          break;
+      }
     }
-    for (size_t i = 0; i < cells_; ++i) {
-      const std::string& cell = row_[i];
-      if (cell.empty()) continue;
+    if (qnh.has_value() != elevation.has_value()) {
+      return qnh ? Named(row, *qnh) + ": needs elevation" : Named(row, *elevation) + ": needs qnh";
+    }
+    if (!qnh) return {};
+    const Outcome<Real> setting = ReadQnh(WithUnit(row, *qnh, lane.scratch));
+    if (!setting) return Named(row, *qnh) + ": " + setting.refusal().why;
+    const Outcome<Real> feet = ReadElevation(WithUnit(row, *elevation, lane.scratch));
+    if (!feet) return Named(row, *elevation) + ": " + feet.refusal().why;
+    lane.pressure.clear();
+    AppendShortest(lane.pressure, ClassicPressureUnderQnh(*feet, *setting));
+    lane.pressure += "psf";
+    lane.given.push_back({FindCalculatorOption("pa"), lane.pressure, "psf"});
+    lane.given_columns.push_back(*qnh);
+    return {};
+  }
+
+  // The row's cells as facts of one condition; "" or why it was refused.
+  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state) const {
+    lane.given.clear();
+    lane.given_columns.clear();
+    if (std::string error = GiveExtras(row, lane); !error.empty()) return error;
+    for (size_t i = 0; i < row.count; ++i) {
+      if (row.cells[i].empty() || columns_[i].option == nullptr) continue;
+      lane.given.push_back({columns_[i].option, row.cells[i], columns_[i].unit});
+      lane.given_columns.push_back(i);
+    }
+    const ConditionOutcome c = SolveGiven(lane.given);
+    if (c.solved) {
+      state = c.state;
+      return {};
+    }
+    std::string error;
+    for (size_t g : c.involved) {
+      const size_t i = lane.given_columns[g];
+      if (!error.empty()) error += ", ";
+      error += Named(row, i);
+      if (columns_[i].extra == Extra::kQnh) {
+        for (size_t e = 0; e < row.count; ++e) {
+          if (columns_[e].extra == Extra::kElevation) error += ", " + Named(row, e);
+        }
+      }
+    }
+    return error + ": " + c.why;
+  }
+
+  // The row's cells applied left to right to the start-up state (--steps), or solved as one
+  // condition; "" or why it was refused.
+  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state) const {
+    if (row.count > columns_.size()) {
+      return std::to_string(row.count) + " cells, the header names " +
+             std::to_string(columns_.size());
+    }
+    if (!steps_) return Solve(row, lane, state);
+    for (size_t i = 0; i < row.count; ++i) {
+      const std::string& cell = row.cells[i];
+      if (cell.empty() || columns_[i].option == nullptr) continue;
       const Column& column = columns_[i];
       const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
       // A message about the input: a short excerpt of the cell, however long it is.
@@ -130,93 +378,154 @@ class TableRun {
     return {};
   }
 
-  std::string_view Cell(size_t i) const {
-    return i < cells_ ? std::string_view(row_[i]) : std::string_view();
+  static std::string_view Cell(const Row& row, size_t i) {
+    return i < row.count ? std::string_view(row.cells[i]) : std::string_view();
   }
 
-  void ComputeRow() {
+  // One row computed and written to its lane: touches nothing of the run but its lane, so that
+  // two lanes run at once.
+  void ComputeRow(const Row& row, Lane& lane) const {
     AtmosphereState state = start_;
-    const std::string error = Apply(state);
-    if (!error.empty()) ++outcome_.refused;
+    // The error is a message about the input: whatever of a cell it quotes (the cell, a unit
+    // read from it) is a short, safe excerpt.
+    std::string error = Apply(row, lane, state);
+    if (!error.empty()) error = ShortSafeText(error, 300);
+    if (!error.empty()) ++lane.refused;
+    if (error.empty() && state.Hc > 65617) lane.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
-        WriteCsvRow(state, error);
+        WriteCsvRow(row, lane.out, state, error);
         break;
       case OutputFormat::kJson:
-        WriteJsonRow(state, error);
+        WriteJsonRow(row, lane.out, state, error);
         break;
       case OutputFormat::kText:
-        WriteTextRow(state, error);
+        WriteTextRow(row, lane.out, state, error);
         break;
     }
   }
 
-  void WriteCsvRow(const AtmosphereState& state, const std::string& error) {
+  void WriteCsvRow(const Row& row, std::string& out, const AtmosphereState& state,
+                   const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      AppendCsvField(buffer_, CsvText(Cell(i)));
-      buffer_ += ',';
+      AppendCsvField(out, CsvText(Cell(row, i)));
+      out += ',';
     }
     if (error.empty()) {
-      AppendCsvValues(buffer_, state, units_);
+      if (chosen_.empty()) {
+        AppendCsvValues(out, state, units_);
+      } else {
+        AppendCsvValues(out, state, chosen_, digits_);
+      }
     } else {
-      buffer_.append(ValueCount() - 1, ',');
+      out.append(ValueCount() - 1, ',');
     }
-    buffer_ += ',';
-    AppendCsvField(buffer_, CsvText(error));
-    buffer_ += '\n';
+    out += ',';
+    AppendCsvField(out, CsvText(error));
+    out += '\n';
   }
 
-  void WriteJsonRow(const AtmosphereState& state, const std::string& error) {
-    buffer_ += outcome_.rows == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
-    buffer_ += std::to_string(outcome_.rows);
-    buffer_ += ", \"input\": {";
+  void WriteJsonRow(const Row& row, std::string& out, const AtmosphereState& state,
+                    const std::string& error) const {
+    out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
+    out += std::to_string(row.number);
+    out += ", \"input\": {";
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (i > 0) buffer_ += ", ";
-      AppendJsonString(buffer_, columns_[i].header);
-      buffer_ += ": ";
-      AppendJsonString(buffer_, Cell(i));
+      if (i > 0) out += ", ";
+      AppendJsonString(out, columns_[i].header);
+      out += ": ";
+      AppendJsonString(out, Cell(row, i));
     }
-    buffer_ += "}, ";
-    if (error.empty()) {
-      AppendJsonMembers(buffer_, state, units_, -1);
+    out += "}, ";
+    if (error.empty() && chosen_.empty()) {
+      AppendJsonMembers(out, state, units_, -1);
+    } else if (error.empty()) {
+      AppendJsonColumns(out, state, chosen_, digits_, -1);
     } else {
-      buffer_ += "\"error\": ";
-      AppendJsonString(buffer_, error);
+      out += "\"error\": ";
+      AppendJsonString(out, error);
     }
-    buffer_ += '}';
+    out += '}';
   }
 
-  void WriteTextRow(const AtmosphereState& state, const std::string& error) {
-    buffer_ += "Row " + std::to_string(outcome_.rows) + ":";
+  void WriteTextRow(const Row& row, std::string& out, const AtmosphereState& state,
+                    const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (Cell(i).empty()) continue;
-      buffer_ += ' ';
-      buffer_ += SafeText(columns_[i].header);
-      buffer_ += '=';
-      buffer_ += SafeText(Cell(i));
+      if (columns_[i].option == nullptr && columns_[i].extra == Extra::kNone)
+        AppendLeft(out, SafeText(Cell(row, i)), TextWidth(columns_[i]));
     }
-    buffer_ += '\n';
-    if (error.empty()) {
-      AppendText(buffer_, state, units_);
-    } else {
-      buffer_ += "refused: " + SafeText(error) + "\n";
+    for (const OutputColumn& column : chosen_) {
+      if (!error.empty()) {
+        AppendAligned(out, "", kTextWidth);
+        continue;
+      }
+      const Real value = ColumnValue(column, state);
+      const int decimals = ScreenDecimals(column);
+      AppendAligned(out,
+                    digits_ > 0     ? SignificantText(value, digits_)
+                    : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
+                                    : RealField(value, 12, kSixByteSci),
+                    kTextWidth);
     }
-    buffer_ += '\n';
-  }
-
-  // A host string (a header, a cell, an error naming a cell) as a CSV field: its bytes as data
-  // in a file or a pipe, safely rendered on a terminal, as ls shows names.
-  std::string CsvText(std::string_view text) const {
-    return to_terminal_ ? SafeText(text) : std::string(text);
+    if (!error.empty()) out += "  " + SafeText(error);
+    out += '\n';
   }
 
   size_t ValueCount() const {
+    if (!chosen_.empty()) return chosen_.size();
     size_t count = 0;
     for (const ReportQuantity& q : ReportQuantities()) {
       count +=
           (units_ != UnitSystem::kSi) + (units_ != UnitSystem::kImperial && SiColumn(q, units_));
     }
     return count;
+  }
+
+  // A full batch: its two halves computed on two threads while this one reads the next batch
+  // into the other buffer; the batch before it is finished first, so the order is kept.
+  void StartBatch() {
+    FinishBatch();
+    if (!two_lanes_) {
+      ComputeBatch();
+      return;
+    }
+    const std::vector<Row>& batch = batches_[filling_];
+    const size_t rows = batch_size_;
+    auto run = [this, &batch](size_t from, size_t to, Lane& lane) {
+      for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lane);
+    };
+    workers_[0] = std::thread(run, 0, rows / 2, std::ref(lanes_[0]));
+    workers_[1] = std::thread(run, rows / 2, rows, std::ref(lanes_[1]));
+    running_ = true;
+    filling_ = 1 - filling_;
+    batch_size_ = 0;
+  }
+
+  // The batch the threads compute, joined and written in its order.
+  void FinishBatch() {
+    if (!running_) return;
+    workers_[0].join();
+    workers_[1].join();
+    running_ = false;
+    Take(lanes_[0]);
+    Take(lanes_[1]);
+  }
+
+  // The rows gathered so far, computed on this thread (the last, partial batch).
+  void ComputeBatch() {
+    const std::vector<Row>& batch = batches_[filling_];
+    for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lanes_[0]);
+    batch_size_ = 0;
+    Take(lanes_[0]);
+  }
+
+  // A lane's output and counts into the run's.
+  void Take(Lane& lane) {
+    buffer_ += lane.out;
+    lane.out.clear();
+    outcome_.refused += lane.refused;
+    lane.refused = 0;
+    outcome_.above_two_layers |= lane.above_two_layers;
   }
 
   void Flush() {
@@ -227,8 +536,18 @@ class TableRun {
   std::FILE* out_;
   OutputFormat format_;
   UnitSystem units_;
+  bool steps_;
+  int digits_;
+  std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
   bool to_terminal_;
   AtmosphereState start_ = StartState();
+  std::vector<Row> batches_[2];  // one being read, one being computed
+  int filling_ = 0;              // the batch being read
+  size_t batch_size_ = 0;        // its rows so far
+  Lane lanes_[2];
+  std::thread workers_[2];
+  bool running_ = false;  // the other batch is being computed
+  bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell
   size_t cells_ = 0;
@@ -248,8 +567,8 @@ void OnRecord(int, void* run) {
 
 }  // namespace
 
-TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units) {
-  TableRun run(out, format, units);
+TableOutcome RunTable(BlockReader& in, std::FILE* out, const TableSettings& settings) {
+  TableRun run(out, settings);
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   bool broken = false;

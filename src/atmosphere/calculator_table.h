@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "atmosphere/calculator_report.h"
 #include "numbers/number_format.h"
@@ -16,11 +17,28 @@
 inline constexpr size_t kMaxTableLineBytes = 65536;
 
 struct TableOutcome {
-  long rows = 0;        // data rows read
-  long refused = 0;     // rows with an error
-  std::string problem;  // why the table stopped ("" when it was read to its end)
+  long rows = 0;                  // data rows read
+  long refused = 0;               // rows with an error
+  std::string problem;            // why the table stopped ("" when it was read to its end)
+  bool above_two_layers = false;  // a row above 65,617 ft, where the two-layer model ends
+  std::vector<std::string> passed_through;  // the header's names that are no option
 };
 
 // Reads the table from `in` block by block and writes the results to `out` in `format` and
 // `units`. `problem` names no file: the caller does.
-TableOutcome RunTable(BlockReader& in, std::FILE* out, OutputFormat format, UnitSystem units);
+struct TableSettings {
+  OutputFormat format = OutputFormat::kCsv;
+  UnitSystem units = UnitSystem::kImperial;
+  // Each row's cells are facts about one condition, solved at once; with `steps` they are
+  // applied left to right as the screen's commands (a reset column only then).
+  bool steps = false;
+  // The output's quantities (--columns): empty for those of `units` (CSV, JSON) or the
+  // card-sized set (text).
+  std::vector<OutputColumn> columns = {};
+  int digits = 0;  // significant digits; 0: shortest round trip (CSV, JSON), the screen's (text)
+};
+
+// A table's header names options without dashes in any case, each with an optional unit in
+// brackets ("HC [ft]"); a name without a unit that is no option is a column passed through
+// unchanged (a point id, a note). Records whose first cell starts with "#" are comments.
+TableOutcome RunTable(BlockReader& in, std::FILE* out, const TableSettings& settings);

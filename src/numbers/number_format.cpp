@@ -179,11 +179,25 @@ std::string ShortestText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : "n/a";
 }
 
+void AppendShortest(std::string& out, double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec == std::errc()) {
+    out.append(buffer, end);
+  } else {
+    out += "n/a";
+  }
+}
+
 std::string SignificantText(double value, int digits, bool scientific) {
   char buffer[64];
+  digits = std::clamp(digits, 1, 17);
   if (!scientific) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    return buffer;
+    // std::to_chars in the general form is printf's %g without the locale and the format parse:
+    // baromix's tables write millions of these.
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return ec == std::errc() ? std::string(buffer, end) : "n/a";
   }
   std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
   std::string text = buffer;

@@ -38,8 +38,10 @@ std::string HexWord(unsigned value);
 // A double in the shortest text that reads back to the same value (std::to_chars), as the batch
 // programs write numbers for other programs to read.
 std::string ShortestText(double value);
-
-// A finite double by printf's %g rule at `digits` significant digits (1 to 17); with
+// The same appended to `out`, without a string of its own: the batch tables' millions of numbers.
+void AppendShortest(std::string& out, double value);
+// A finite double by printf's %g rule at `digits` significant digits (1 to 17): trailing zeros
+// dropped, in exponent form only when the exponent is below -4 or at least `digits`. With
 // `scientific`, always in the scientific form %g takes for very large and small numbers (no
 // trailing zeros after the point), so that a column of numbers can share one form.
 std::string SignificantText(double value, int digits, bool scientific = false);

@@ -43,7 +43,33 @@ TEST(QuantityUnits, FactorsIntoTheModelsUnits) {
     EXPECT_NEAR(unit->from_internal(c.internal), c.value, 1e-12 * std::fabs(c.value) + 1e-12)
         << c.symbol;
   }
-  EXPECT_EQ(FindUnit(Dimension::kPressure, "pa"), nullptr);  // case matters
+  // Spellings people write, in any case, are the same units.
+  struct Spelling {
+    Dimension dimension;
+    const char* typed;
+    const char* symbol;
+  } spellings[] = {{Dimension::kPressure, "pa", "Pa"},
+                   {Dimension::kPressure, "MB", "hPa"},
+                   {Dimension::kPressure, "inhg", "inHg"},
+                   {Dimension::kSpeed, "kts", "kt"},
+                   {Dimension::kSpeed, "Knots", "kt"},
+                   {Dimension::kSpeed, "KN", "kt"},
+                   {Dimension::kSpeed, "ft/s", "fps"},
+                   {Dimension::kSpeed, "KM/H", "km/h"},
+                   {Dimension::kTemperature, "degC", "C"},
+                   {Dimension::kTemperature,
+                    "\xC2\xB0"
+                    "F",
+                    "F"},
+                   {Dimension::kTemperatureDifference, "degc", "C"},
+                   {Dimension::kLength, "FT", "ft"}};
+  for (const Spelling& s : spellings) {
+    const Unit* unit = FindUnit(s.dimension, s.typed);
+    ASSERT_NE(unit, nullptr) << s.typed;
+    EXPECT_EQ(unit->symbol, s.symbol) << s.typed;
+  }
+  EXPECT_EQ(FindUnit(Dimension::kSpeed, "kph2"), nullptr);
+  EXPECT_EQ(FindUnit(Dimension::kLength, "kt"), nullptr);
   EXPECT_EQ(FindUnit(Dimension::kLength, "kt"), nullptr);
 }
 

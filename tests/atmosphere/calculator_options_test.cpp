@@ -162,10 +162,10 @@ TEST(OptionRefusals, SameAsTheScreenWithAReason) {
   };
   const Case cases[] = {
       // The screen's number rules.
-      {"hc", "0x10", "unknown unit \"x10\" (ft, m)"},
+      {"hc", "0x10", "unknown unit \"x10\" (ft, m, km)"},
       {"hc", "inf", "not a number"},
       {"hc", "nan", "not a number"},
-      {"hc", "2x", "unknown unit \"x\" (ft, m)"},
+      {"hc", "2x", "unknown unit \"x\" (ft, m, km)"},
       {"hc", ".5", "not a number"},
       {"hc", "5.", "not a number"},
       {"hc", "1E", "not a number"},
@@ -174,7 +174,7 @@ TEST(OptionRefusals, SameAsTheScreenWithAReason) {
       {"hc", "1e39", "beyond the range of the calculator's numbers"},
       {"hc", "10000000000000000000000000", "more than 25 characters"},
       {"mach", "0.5kt", "takes no unit, \"kt\" follows the number"},
-      {"vc", "250knots", "unknown unit \"knots\" (kt, fps, m/s, km/h, mph)"},
+      {"vc", "250furlongs", "unknown unit \"furlongs\" (kt, fps, m/s, km/h, mph)"},
       // The commands' checks.
       {"vc", "-1", "must be 0 or more"},
       {"pa", "-1Pa", "must be 0 or more"},

@@ -129,7 +129,7 @@ TEST(ReportJson, ModelKeysAndSiObjectReadBackExactly) {
                                "Pa",
                                "Q",
                                "Qc",
-                               "TAS",
+                               "SAT",
                                "TAT",
                                "delta",
                                "sigma",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/batch_command_line.h"
@@ -39,12 +40,12 @@ class MemoryFile {
 
 struct Table {
   explicit Table(const std::string& input, OutputFormat format = OutputFormat::kCsv,
-                 UnitSystem units = UnitSystem::kImperial)
+                 UnitSystem units = UnitSystem::kImperial, bool steps = false)
       : in(input) {
     Outcome<BlockReader> reader =
         BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "table");
     EXPECT_TRUE(reader);
-    outcome = RunTable(*reader, out.get(), format, units);
+    outcome = RunTable(*reader, out.get(), TableSettings{format, units, steps, {}, 0});
     text = out.Text();
   }
   MemoryFile in;
@@ -84,17 +85,17 @@ TEST(CalculatorTable, RowsStartFromTheStartUpStateAndKeepTheirPlace) {
   std::string header;
   AppendCsvHeader(header, UnitSystem::kImperial);
   const std::string blanks = Empty(18);
-  EXPECT_EQ(
-      Lines(t.text),
-      (std::vector<std::string>{
-          "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
-          "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
-          "\"3,048\",,,," + blanks + ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m)\"",
-          ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
-          "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
-          ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
-          ",,,300 0.8," + CsvValuesOf({{"ve-mach", "300kt,0.8"}}) + ",",
-      }));
+  EXPECT_EQ(Lines(t.text),
+            (std::vector<std::string>{
+                "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
+                "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
+                "\"3,048\",,,," + blanks +
+                    ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m, km)\"",
+                ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
+                "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
+                ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
+                ",,,300 0.8," + CsvValuesOf({{"ve-mach", "300kt,0.8"}}) + ",",
+            }));
 }
 
 TEST(CalculatorTable, HeaderUnitsApplyToBareNumbers) {
@@ -107,13 +108,50 @@ TEST(CalculatorTable, HeaderUnitsApplyToBareNumbers) {
             "421.95,27," + CsvValuesOf({{"vc", "421.95fps"}, {"dtemp", "27F"}}) + ",");
 }
 
-TEST(CalculatorTable, CellsApplyLeftToRight) {
-  // theta sets the standard day: a deviation before it is lost, one after it is kept.
-  Table t("dtemp,theta,dtemp\n10,0.9,\n,0.9,10\n");
+// A table longer than a batch: rows computed on two threads come out in their order, each as
+// it would alone, and the refusals of every batch are counted.
+TEST(CalculatorTable, LongTablesKeepTheirOrder) {
+  std::string input = "hc,vc\n";
+  const long rows = 20000;
+  for (long i = 1; i <= rows; ++i) {
+    input += std::to_string((i * 37) % 40000) + "," +
+             (i % 5000 == 0 ? std::string("-1") : std::to_string(50 + i % 350)) + "\n";
+  }
+  const Table t(input);
+  EXPECT_EQ(t.outcome.rows, rows);
+  EXPECT_EQ(t.outcome.refused, rows / 5000);
   const std::vector<std::string> lines = Lines(t.text);
-  EXPECT_EQ(lines[1], "10,0.9,," + CsvValuesOf({{"dtemp", "10"}, {"theta", "0.9"}}) + ",");
-  EXPECT_EQ(lines[2], ",0.9,10," + CsvValuesOf({{"theta", "0.9"}, {"dtemp", "10"}}) + ",");
+  ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 1);
+  for (long i : {1L, 4096L, 4097L, 8192L, 8193L, 12289L, 16384L, 16385L, 19999L, 20000L}) {
+    const std::string hc = std::to_string((i * 37) % 40000);
+    const std::string vc = i % 5000 == 0 ? "-1" : std::to_string(50 + i % 350);
+    const Table alone("hc,vc\n" + hc + "," + vc + "\n");
+    EXPECT_EQ(lines[static_cast<size_t>(i)], Lines(alone.text)[1]) << "row " << i;
+  }
+}
+
+TEST(CalculatorTable, WithStepsCellsApplyLeftToRight) {
+  // theta sets the standard day: a deviation before it is lost, one after it is kept.
+  Table t("dtemp,theta,dtemp,reset\n10,0.9,,\n,0.9,10,\n", OutputFormat::kCsv,
+          UnitSystem::kImperial, true);
+  const std::vector<std::string> lines = Lines(t.text);
+  EXPECT_EQ(lines[1], "10,0.9,,," + CsvValuesOf({{"dtemp", "10"}, {"theta", "0.9"}}) + ",");
+  EXPECT_EQ(lines[2], ",0.9,10,," + CsvValuesOf({{"theta", "0.9"}, {"dtemp", "10"}}) + ",");
   EXPECT_NE(lines[1].substr(9), lines[2].substr(9));
+}
+
+TEST(CalculatorTable, CellsAreFactsOfOneCondition) {
+  // The same condition in two column orders; two temperatures refused, naming both cells.
+  Table a("oat,hc,vc\n30,8000,120\n");
+  Table b("vc,hc,oat\n120,8000,30\n");
+  EXPECT_EQ(Lines(a.text)[1].substr(11), Lines(b.text)[1].substr(11));
+  Table refused("dtemp,theta\n10,0.9\n");
+  EXPECT_EQ(refused.outcome.refused, 1);
+  EXPECT_TRUE(Lines(refused.text)[1].ends_with(
+      ",\"dtemp \"\"10\"\", theta \"\"0.9\"\": are two facts of one kind (a temperature)\""))
+      << refused.text;
+  Table reset("hc,reset\n1,1\n");
+  EXPECT_EQ(reset.outcome.problem, "column 2 \"reset\": replays with --steps only");
 }
 
 TEST(CalculatorTable, TooManyCellsRefuseTheRow) {
@@ -129,8 +167,8 @@ TEST(CalculatorTable, ProblemsThatStopTheTable) {
   };
   for (const Case& c : {
            Case{"", "no header line"},
-           Case{"hc,speed\n1,2\n", "column 2 \"speed\": no such option"},
-           Case{"hc[yd]\n1\n", "column 1 \"hc[yd]\": unknown unit (ft, m)"},
+           Case{"hc,speed[kt]\n1,2\n", "column 2 \"speed[kt]\": no such option"},
+           Case{"hc[yd]\n1\n", "column 1 \"hc[yd]\": unknown unit (ft, m, km)"},
            Case{"mach[kt]\n1\n", "column 1 \"mach[kt]\": unknown unit (none)"},
            Case{"hc[ft\n1\n", "column 1 \"hc[ft\": a unit is written in brackets, as hc[ft]"},
            Case{"hc\n1\n\"2\n",
@@ -154,10 +192,10 @@ TEST(CalculatorTable, LongLinesStopTheTableAndMessagesQuoteAnExcerpt) {
            Case{std::string(200000, '1'), "line 1 is longer than 65536 characters"},
            Case{"hc\n1000\n" + std::string(65537, '1') + "\n2000\n",
                 "line 3 is longer than 65536 characters"},
-           Case{"hc," + std::string(60000, 'x') + "\n1\n",
+           Case{"hc," + std::string(60000, 'x') + "[ft]\n1\n",
                 "column 2 \"" + std::string(21, 'x') + "...\": no such option"},
            Case{"hc[" + std::string(60000, 'f') + "]\n1\n",
-                "column 1 \"hc[" + std::string(18, 'f') + "...\": unknown unit (ft, m)"},
+                "column 1 \"hc[" + std::string(18, 'f') + "...\": unknown unit (ft, m, km)"},
        }) {
     Table t(c.input);
     EXPECT_EQ(t.outcome.problem, c.problem) << c.input.substr(0, 40);
@@ -170,22 +208,28 @@ TEST(CalculatorTable, LongLinesStopTheTableAndMessagesQuoteAnExcerpt) {
 TEST(CalculatorTable, HostStringsNeverReachATerminalAsCommands) {
   const std::string title = "\x1b]0;PWNED\x07";
   const std::string clear = "\x1b[2J";
-  const std::string input = "hc\n1000" + title + "\n" + clear + "\n";
+  // A note column passes through; the hc cells are refused and quoted in the error.
+  const std::string input =
+      "note,hc\n" + title + ",1000" + title + "\n" + clear + "," + clear + "\n";
   const auto holds_control = [](const std::string& text) {
     return text.find_first_of("\x1b\x07") != std::string::npos;
   };
+  const auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
   const Table text(input, OutputFormat::kText);
   EXPECT_FALSE(holds_control(text.text)) << text.text;
-  EXPECT_NE(text.text.find("Row 1: hc=1000" + SafeText(title) + "\nrefused: hc \""),
-            std::string::npos)
-      << text.text;
-  EXPECT_NE(text.text.find("Row 2: hc=" + SafeText(clear) + "\nrefused: "), std::string::npos)
-      << text.text;
+  EXPECT_TRUE(text.text.find("\n" + SafeText(title) + " ") != std::string::npos) << text.text;
+  EXPECT_TRUE(text.text.find("\n" + SafeText(clear) + " ") != std::string::npos) << text.text;
 
   const Table csv(input, OutputFormat::kCsv);
-  EXPECT_NE(csv.text.find("\n1000" + title + ","), std::string::npos) << "a file keeps the bytes";
-  // The error column is a message: it quotes the cell (and the unit read from it) safely.
-  EXPECT_EQ(csv.text.find(title), csv.text.rfind(title)) << csv.text;
+  EXPECT_NE(csv.text.find("\n" + title + ",1000" + title + ","), std::string::npos)
+      << "a file keeps the bytes";
+  // The error column is a message: it quotes the cell (and the unit read from it) safely, so
+  // the raw bytes stand only in the note and hc cells.
+  EXPECT_EQ(count(csv.text, title), 2u) << csv.text;
 
   // The same table with standard output on a terminal.
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -197,7 +241,8 @@ TEST(CalculatorTable, HostStringsNeverReachATerminalAsCommands) {
   MemoryFile in(input);
   Outcome<BlockReader> reader = BlockReader::OfDescriptor(fileno(in.get()), FileKinds::kAny, "t");
   ASSERT_TRUE(reader);
-  (void)RunTable(*reader, terminal, OutputFormat::kCsv, UnitSystem::kImperial);
+  (void)RunTable(*reader, terminal,
+                 TableSettings{.format = OutputFormat::kCsv, .units = UnitSystem::kImperial});
   std::fclose(terminal);
   std::string shown;
   char buffer[4096];
@@ -290,14 +335,18 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--hc=-1000"}, 0, ""},
       {{"--hc", "-1000"}, 0, ""},
       {{"--units", "si"}, 0, ""},
-      {{"--hc", "2x"}, 1, "baromix: --hc \"2x\": unknown unit \"x\" (ft, m)\n"},
+      {{"--hc", "2x"}, 1, "baromix: --hc \"2x\": unknown unit \"x\" (ft, m, km)\n"},
       {{"--vc", "inf"}, 1, "baromix: --vc \"inf\": not a number\n"},
       {{"--hc", "1000", "--trf", "2"},
        1,
        "baromix: --trf \"2\": must be more than 0 and at most 1\n"},
       {{"--delta", "0"},
        1,
-       "baromix: --delta \"0\": leads the model beyond the figures the calculator can show\n"},
+       "baromix: --delta \"0\": give no pressure altitude from -5 km to 86 km\n"},
+      {{"--reset"}, 2, nullptr},
+      {{"--hc", "1", "--hc", "2"},
+       1,
+       "baromix: --hc \"1\", --hc \"2\": are two facts of one kind (a pressure level)\n"},
       {{"--hc", "\x1b[2J"}, 1, "baromix: --hc \"\u2190[2J\": not a number\n"},
       {{"--speed", "1"}, 2, nullptr},
       {{"--hc"}, 2, nullptr},
@@ -305,6 +354,17 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--format", "xml"}, 2, nullptr},
       {{"--table", "-", "--hc", "1"}, 2, nullptr},
       {{"--hc", "1", "2"}, 2, nullptr},
+      {{"--model", "isa", "--hc", "90km"},
+       1,
+       "baromix: --hc: must be from -5 km to 86 km (geometric)\n"},
+      {{"--model", "isa", "--hc", "1", "--pa", "1000"},
+       1,
+       "baromix: --hc, --pa: two facts of one kind (a pressure level, a temperature, a "
+       "density or a speed)\n"},
+      {{"--model", "isa", "--hc", "20km", "--format", "csv"}, 0, ""},
+      {{"--geometric", "--hc", "1"}, 2, nullptr},
+      {{"--model", "isa", "--table", "-"}, 2, nullptr},
+      {{"--model", "icao"}, 2, nullptr},
   };
   for (const Case& c : cases) {
     CommandLine run(c.args);
@@ -321,16 +381,127 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
   }
 }
 
-TEST(BaromixCommandLine, OptionsApplyInTheOrderGiven) {
+TEST(BaromixCommandLine, WithStepsOptionsApplyInTheOrderGiven) {
   // A standard-day temperature moves the altitude; a later altitude wins over it, an earlier
   // one does not.
-  CommandLine late({"--std-temp", "0", "--hc", "1000", "--format", "json"});
-  CommandLine early({"--hc", "1000", "--std-temp", "0", "--format", "json"});
+  CommandLine late({"--steps", "--std-temp", "0", "--hc", "1000", "--format", "json"});
+  CommandLine early({"--steps", "--hc", "1000", "--std-temp", "0", "--format", "json"});
   EXPECT_EQ(nlohmann::json::parse(late.output)["Hc"], 1000);
   EXPECT_NEAR(nlohmann::json::parse(early.output)["Hc"].get<double>(), 7576, 1);
   // The same option twice: each in its place.
-  CommandLine twice({"--hc", "1000", "--hc", "2000", "--format", "json"});
+  CommandLine twice({"--steps", "--hc", "1000", "--hc", "2000", "--format", "json"});
   EXPECT_EQ(nlohmann::json::parse(twice.output)["Hc"], 2000);
+}
+
+TEST(BaromixCommandLine, OptionsAreFactsInAnyOrder) {
+  // The order the engineer types does not change the condition; the given ones are marked.
+  const std::vector<std::vector<const char*>> orders = {
+      {"--oat", "30", "--hc", "8000", "--vc", "120"},
+      {"--hc", "8000", "--oat", "30", "--vc", "120"},
+      {"--vc", "120", "--oat", "30", "--hc", "8000"}};
+  CommandLine first(orders[0]);
+  EXPECT_NE(first.output.find("KCAS *"), std::string::npos) << first.output;
+  for (const auto& order : orders) {
+    EXPECT_EQ(CommandLine(order).output, first.output);
+  }
+  std::vector<const char*> json = orders[1];
+  json.insert(json.end(), {"--format", "json"});
+  const nlohmann::json parsed = nlohmann::json::parse(CommandLine(json).output);
+  EXPECT_EQ(parsed["given"], nlohmann::json({"hc", "oat", "vc"}));
+  EXPECT_NEAR(parsed["Hd"].get<double>(), 11421.47, 0.01);
+}
+
+// What pilots type: QNH with the field elevation, flight levels, unit spellings, SI in capitals.
+TEST(BaromixCommandLine, PilotsSpellings) {
+  auto json = [](std::vector<const char*> args) {
+    args.insert(args.end(), {"--format", "json"});
+    CommandLine run(args);
+    EXPECT_EQ(run.status, 0) << run.message;
+    return nlohmann::json::parse(run.output.empty() ? "{}" : run.output);
+  };
+  // The two-layer law with QNH as the sea-level pressure, written here.
+  const double qnh = 1020 * 100 / 47.880258980335840;
+  const double p = qnh * std::pow(1 - 6.87558E-6 * 1500, 5.25591);
+  const double hc = (1 - std::pow(p / 2116.22, 1 / 5.25591)) / 6.87558E-6;
+  for (const char* setting : {"1020", "1020 hPa", "1020mb", "1020 HPA"}) {
+    const nlohmann::json j = json({"--qnh", setting, "--elevation", "1500"});
+    EXPECT_NEAR(j["Pa"].get<double>(), p, 1e-9) << setting;
+    EXPECT_NEAR(j["Hc"].get<double>(), hc, 1e-6) << setting;
+    EXPECT_EQ(j["given"], nlohmann::json({"qnh", "elevation"}));
+  }
+  const double in_hg = 29.92 * 70.72629963;
+  EXPECT_NEAR(json({"--qnh", "29.92", "--elevation", "0"})["Pa"].get<double>(), in_hg, 1e-9);
+  EXPECT_NEAR(json({"--hc", "FL180"})["Hc"].get<double>(), 18000, 0);
+  EXPECT_NEAR(json({"--vc", "110kts"})["Vc"].get<double>(), 110 * 1.6878, 1e-12);
+  EXPECT_NEAR(json({"--vc", "110 Knots"})["Vc"].get<double>(), 110 * 1.6878, 1e-12);
+  EXPECT_NEAR(json({"--oat", "15 degC"})["SAT"].get<double>(), 288.15, 1e-12);
+  EXPECT_NEAR(json({"--hc", "1000", "--units", "SI"})["si"]["Hc"].get<double>(), 304.8, 1e-12);
+  // 1976: QNH at a geometric elevation.
+  const double z = 300, h = 6356766.0 * z / (6356766 + z);
+  const double isa = 102000 * std::pow(1 - 0.0065 * h / 288.15, 9.80665 / (287.05287 * 0.0065));
+  const nlohmann::json isa_json = json(
+      {"--model", "isa", "--geometric", "--qnh", "1020", "--elevation", "300m", "--units", "si"});
+  EXPECT_NEAR(isa_json["si"]["Pa"].get<double>(), isa, 1e-6);
+
+  struct Refused {
+    std::vector<const char*> args;
+    int status;
+    const char* message;
+  } refused[] = {
+      {{"--qnh", "1013"}, 1, "baromix: --qnh \"1013\": needs --elevation\n"},
+      {{"--elevation", "100"}, 1, "baromix: --elevation \"100\": needs --qnh\n"},
+      {{"--qnh", "500", "--elevation", "0"},
+       1,
+       "baromix: --qnh \"500\": a bare number is hPa above 800 or inHg below 35\n"},
+      {{"--qnh", "1013", "--elevation", "0", "--hc", "100"},
+       1,
+       "baromix: --hc \"100\", --qnh \"1013\", --elevation \"0\": are two facts of one kind (a "
+       "pressure level)\n"},
+      {{"--qnh", "1013", "--elevation", "0", "--steps"}, 2, nullptr},
+  };
+  for (const Refused& r : refused) {
+    CommandLine run(r.args);
+    EXPECT_EQ(run.status, r.status) << r.args[0];
+    if (r.message) {
+      EXPECT_EQ(run.message, r.message);
+    }
+  }
+  // Above the two-layer model's isothermal layer: computed, with a warning.
+  CommandLine high({"--hc", "70000"});
+  EXPECT_EQ(high.status, 0);
+  EXPECT_NE(high.message.find("warning: above 65,617 ft"), std::string::npos) << high.message;
+  EXPECT_NE(high.message.find("--model isa"), std::string::npos);
+  EXPECT_EQ(CommandLine({"--hc", "65000"}).message, "");
+}
+
+// QNH with the elevation and the humidity as columns: the same condition as the options give.
+TEST(BaromixCommandLine, QnhAndHumidityColumns) {
+  const char* columns = "hc[ft],hd[ft],vt[kt]";
+  CommandLine options({"--qnh", "1020", "--elevation", "1500", "--oat", "30", "--dewpoint", "20",
+                       "--vc", "100", "--columns", columns, "--format", "csv"});
+  CommandLine table({"--table", "-", "--columns", columns},
+                    "point,QNH [hPa],elevation,oat,dewpoint,vc\n1,1020,1500,30,20,100\n"
+                    "2,1013,,15,,\n3,1013,0,10,15,\n");
+  const std::vector<std::string> lines = Lines(table.output);
+  ASSERT_EQ(lines.size(), 4u) << table.output;
+  EXPECT_EQ(lines[1], "1,1020,1500,30,20,100," + Lines(options.output)[1] + ",");
+  EXPECT_TRUE(lines[2].ends_with("\"QNH [hPa] \"\"1013\"\": needs elevation\"")) << lines[2];
+  EXPECT_TRUE(lines[3].ends_with("give a dewpoint above the static temperature\"")) << lines[3];
+  EXPECT_EQ(table.status, 1);
+  EXPECT_EQ(CommandLine({"--table", "-", "--steps"}, "qnh,elevation\n1013,0\n").status, 1);
+}
+
+// One condition in the columns chosen, on either model, and with significant digits.
+TEST(BaromixCommandLine, ColumnsAndDigitsOfOneCondition) {
+  CommandLine card({"--hc", "8000", "--oat", "30", "--vc", "120", "--columns", "vt[kt],hd[ft]",
+                    "--format", "csv", "--digits", "5"});
+  EXPECT_EQ(card.output, "Vt[kt],Hd[ft]\n142.61,11421\n");
+  CommandLine isa(
+      {"--model", "isa", "--hc", "20km", "--columns", "sat[c],pa[hpa]", "--format", "csv"});
+  EXPECT_EQ(Lines(isa.output)[0], "SAT[C],Pa[hPa]");
+  EXPECT_TRUE(Lines(isa.output)[1].starts_with("-56.5")) << isa.output;
+  CommandLine digits({"--hc", "8000", "--format", "csv", "--digits", "3"});
+  EXPECT_TRUE(Lines(digits.output)[1].starts_with("8e+03,")) << digits.output;
 }
 
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
@@ -340,8 +511,40 @@ TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   EXPECT_EQ(run.message, "baromix: standard input: 1 of 2 rows refused (see their error column)\n");
   CommandLine text({"--table", "-", "--format", "text"}, "hc\n1000\n");
   EXPECT_EQ(text.status, 0);
-  EXPECT_TRUE(text.output.starts_with("Row 1: hc=1000\nA: Pressure Altitude (Hc)   = 1000.000 ft"))
-      << text.output;
+  // One aligned row per condition under one header.
+  EXPECT_EQ(Lines(text.output),
+            (std::vector<std::string>{"      Hc[ft]        Hd[ft]        Vc[kt]        Vt[kt]      "
+                                      "  Ve[kt]          Mach        SAT[C]        TAT[C]  error",
+                                      "    1000.000      1000.000         0.000         0.000      "
+                                      "   0.000       0.00000        13.029        13.029"}));
+}
+
+// A test card as an engineer writes it: comments, a point and a note passed through in their
+// place and named once on stderr, headers in any case with blanks around the unit, --columns.
+TEST(BaromixCommandLine, TestCardTable) {
+  const std::string card =
+      "# card 7\npoint,HC [ft],Vc [KTS],oat[C],note\n1,8000,120,30,base\n# later\n2,FL180,250,"
+      "-20,\"a, b\"\n";
+  CommandLine run({"--table", "-", "--columns", "hc[m],VC[kt],vt[kt],mach,sat[C]"}, card);
+  EXPECT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.message,
+            "baromix: standard input: columns passed through unchanged (no option): point, note\n");
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 3u) << run.output;
+  EXPECT_EQ(lines[0], "point,HC [ft],Vc [KTS],oat[C],note,Hc[m],Vc[kt],Vt[kt],Mach,SAT[C],error");
+  EXPECT_TRUE(lines[1].starts_with("1,8000,120,30,base,2438.4,120,142.61")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("2,FL180,250,-20,\"a, b\",5486.4000000000")) << lines[2];
+  // The same facts in another column order give the same figures.
+  CommandLine other({"--table", "-", "--columns", "hc[m],VC[kt],vt[kt],mach,sat[C]"},
+                    "oat[C],Vc [KTS],HC [ft]\n30,120,8000\n");
+  EXPECT_EQ(Lines(other.output)[1].substr(12), lines[1].substr(19));
+  // --digits: that many significant digits.
+  CommandLine digits({"--table", "-", "--columns", "vt[kt]", "--digits", "4"}, card);
+  EXPECT_EQ(Lines(digits.output)[1], "1,8000,120,30,base,142.6,");
+  // A unit on a name that is no option stops the table; a bad column list is a usage error.
+  EXPECT_EQ(CommandLine({"--table", "-"}, "point[ft]\n1\n").status, 1);
+  EXPECT_EQ(CommandLine({"--table", "-", "--columns", "vc[furlong]"}, card).status, 2);
+  EXPECT_EQ(CommandLine({"--table", "-", "--columns", "speed"}, card).status, 2);
 }
 
 // A named table is a regular file, as the other programs' named inputs are; a pipe comes
@@ -383,7 +586,7 @@ TEST(BaromixCommandLine, MessagesKeepUtf8AndPassNoControlByte) {
   }
 }
 
-TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {
+TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheFactRule) {
   CommandLine run({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const CalculatorOption& option : CalculatorOptions()) {
@@ -395,7 +598,8 @@ TEST(BaromixCommandLine, HelpNamesDefaultUnitsAndTheOrderRule) {
       EXPECT_TRUE(line.ends_with("[" + std::string(option.default_unit) + "]")) << line;
     }
   }
-  EXPECT_NE(run.output.find("applied in the order given"), std::string::npos);
+  EXPECT_NE(run.output.find("facts about one flight condition, in any order"), std::string::npos);
+  EXPECT_NE(run.output.find("--steps"), std::string::npos);
   for (const std::string& line : Lines(run.output)) EXPECT_LE(line.size(), 79u) << line;
 }
 

@@ -69,9 +69,9 @@ TEST(BaromixBatch, TrueAirspeedAndMachOfACalibratedAirspeed) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
-            "A: Pressure Altitude (Hc)   = 10000.000 ft     Z: REINITIALIZE\n"
+            "A: Pressure Altitude (Hc)   = 10000.000 ft     Z: REINITIALIZE *\n"
             "   Density  Altitude (Hd)   = 10000.000 ft     R: Hc = f(Ve,Mach)\n"
-            "B: Calibrated Airspeed (Vc) =  421.950 ft/sec    250.000 KCAS\n"
+            "B: Calibrated Airspeed (Vc) =  421.950 ft/sec    250.000 KCAS *\n"
             "C: True Airspeed (Vt)       =  487.272 ft/sec    288.703 KTAS\n"
             "D: Equivalent Airpeed (Ve)  =  418.736 ft/sec    248.096 KEAS\n"
             "E: Local Speed of Sound (a) = 1077.381 ft/sec    638.335 KTAS\n"

@@ -1,0 +1,419 @@
+// The flight condition solved once from its facts, on the two-layer model's own laws.
+#include "airdata/flight_condition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "airdata/atmosphere_model.h"
+#include "airdata/quantity_units.h"
+
+using namespace atmo;
+
+namespace {
+
+enum ClassBit : unsigned { kP = 1, kT = 2, kD = 4, kS = 8 };
+
+unsigned ClassesOf(FactKind kind) {
+  switch (kind) {
+    case FactKind::kPressureAltitude:
+    case FactKind::kStaticPressure:
+    case FactKind::kPressureRatio:
+      return kP;
+    case FactKind::kStandardTemperature:
+      return kP | kT;
+    case FactKind::kStaticTemperature:
+    case FactKind::kTemperatureDeviation:
+    case FactKind::kTemperatureRatio:
+    case FactKind::kSoundSpeed:
+      return kT;
+    case FactKind::kDensityRatio:
+    case FactKind::kDensity:
+      return kD;
+    case FactKind::kVeAndMach:
+      return kP | kS;
+    case FactKind::kCalibratedAirspeed:
+    case FactKind::kTrueAirspeed:
+    case FactKind::kEquivalentAirspeed:
+    case FactKind::kMach:
+    case FactKind::kDynamicPressure:
+    case FactKind::kImpactPressure:
+      return kS;
+    case FactKind::kTotalTemperature:
+    case FactKind::kRecoveryFactor:
+    case FactKind::kDewpoint:
+    case FactKind::kRelativeHumidity:
+      return 0;
+  }
+  return 0;
+}
+
+SolvedCondition Refused(std::vector<size_t> involved, std::string why) {
+  std::sort(involved.begin(), involved.end());
+  involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
+  SolvedCondition c;
+  c.involved = std::move(involved);
+  c.why = std::move(why);
+  return c;
+}
+
+// The day's temperature: standard, a deviation from it, or a static temperature (K).
+struct Temperature {
+  enum Kind { kStandard, kDeviation, kStatic } kind = kStandard;
+  Real value = 0;
+};
+
+Real DeviationAt(const Temperature& t, Real hc) {
+  switch (t.kind) {
+    case Temperature::kStandard:
+      return 0;
+    case Temperature::kDeviation:
+      return t.value;
+    case Temperature::kStatic:
+      return t.value - kSeaLevelTemperature * StandardTheta(hc);
+  }
+  return 0;
+}
+
+using Humid = std::optional<Humidity>;
+
+// The density of humid air in place of dry air's: sigma = delta / (Tv / Tsl).
+void ApplyHumidity(AtmosphereState& s, const Humid& humidity) {
+  if (!humidity) return;
+  const HumidAir air = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *humidity);
+  const Real dry = s.sigma;
+  s.sigma = s.delta / (air.virtual_temperature / kSeaLevelTemperature);
+  s.rho = kSeaLevelDensity * s.sigma;
+  s.Hd = HcFromSigma(s.sigma);
+  s.KinViscosity *= dry / s.sigma;
+}
+
+// Hc, the temperature -> the atmosphere's quantities of `s`.
+void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t, const Humid& humidity) {
+  s.Hc = hc;
+  s.StdAtmosphere = t.kind == Temperature::kStandard;
+  s.Dtemp = DeviationAt(t, hc);
+  ComputeAtmosphere(s);
+  ApplyHumidity(s, humidity);
+}
+
+// Recompute, with the humid air's density when humid.
+void RecomputeHumid(AtmosphereState& s, const Humid& humidity) {
+  ComputeAtmosphere(s);
+  ApplyHumidity(s, humidity);
+  MachFromVc(s);
+  ComputeAirData(s);
+}
+
+bool InSearchedRange(Real hc) {
+  return hc >= kLowestSearchedAltitude && hc <= kHighestSearchedAltitude;
+}
+
+constexpr char kNoAltitude[] = "give no pressure altitude from -5 km to 86 km";
+
+// The density ratio of a density fact.
+Real SigmaOf(const ConditionFact& f) {
+  return f.kind == FactKind::kDensity ? f.value / kSeaLevelDensity : f.value;
+}
+
+// The facts sorted by class: the index of each class's fact, of the total temperature and of
+// the recovery factor.
+struct Sorted {
+  std::optional<size_t> p, t, d, s, tat, trf, humid;
+  Humid humidity;
+};
+
+// The pressure altitude where the density ratio is `sigma` on a day of deviation `dtemp`:
+// sigma falls with the altitude, so bisection from -5 km to 86 km.
+std::optional<Real> AltitudeOfDensity(Real sigma, const Temperature& t, const Humid& humidity) {
+  auto sigma_at = [&](Real hc) {
+    AtmosphereState s;
+    SetAtmosphere(s, hc, t, humidity);
+    return s.sigma;
+  };
+  Real lo = kLowestSearchedAltitude, hi = kHighestSearchedAltitude;
+  if (!(sigma <= sigma_at(lo) && sigma >= sigma_at(hi))) return std::nullopt;
+  for (int i = 0; i < 200; ++i) {
+    const Real mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    (sigma_at(mid) > sigma ? lo : hi) = mid;
+  }
+  return lo + (hi - lo) / 2;
+}
+
+// The static temperature at pressure altitude `hc` where the humid air's density ratio is
+// `sigma`: it falls as the temperature rises, so bisection over the screen's limits.
+std::optional<Real> TemperatureOfDensity(Real sigma, Real hc, const Humid& humidity) {
+  auto sigma_at = [&](Real kelvin) {
+    AtmosphereState s;
+    SetAtmosphere(s, hc, {Temperature::kStatic, kelvin}, humidity);
+    return s.sigma;
+  };
+  Real lo = -100 + kKelvinAtZeroC, hi = 200 + kKelvinAtZeroC;
+  if (!(sigma <= sigma_at(lo) && sigma >= sigma_at(hi))) return std::nullopt;
+  for (int i = 0; i < 200; ++i) {
+    const Real mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    (sigma_at(mid) > sigma ? lo : hi) = mid;
+  }
+  return lo + (hi - lo) / 2;
+}
+
+// The condition with the static temperature fixed (a total temperature's trial value), or
+// with no total temperature as temperature.
+SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorted& k,
+                            std::optional<Real> static_temperature, bool tat_is_speed);
+
+SolvedCondition SolveForTotalTemperature(const std::vector<ConditionFact>& facts, const Sorted& k) {
+  const Real tat = facts[*k.tat].value;
+  auto total_at = [&](Real t) { return SolveSorted(facts, k, t, false); };
+  Real lo = -100 + kKelvinAtZeroC, hi = 200 + kKelvinAtZeroC;
+  const SolvedCondition low = total_at(lo), high = total_at(hi);
+  std::vector<size_t> involved = {*k.tat};
+  if (k.s) involved.push_back(*k.s);
+  if (!low.solved || !high.solved || !(tat >= low.state.TAT && tat <= high.state.TAT)) {
+    return Refused(involved,
+                   "give no static temperature from -100 to 200 degrees C (with the speed)");
+  }
+  for (int i = 0; i < 200; ++i) {
+    const Real mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    const SolvedCondition c = total_at(mid);
+    if (!c.solved) return c;
+    (c.state.TAT < tat ? lo : hi) = mid;
+  }
+  return total_at(lo + (hi - lo) / 2);
+}
+
+Temperature TemperatureOf(const ConditionFact& f) {
+  switch (f.kind) {
+    case FactKind::kStaticTemperature:
+      return {Temperature::kStatic, f.value};
+    case FactKind::kTemperatureDeviation:
+      return {Temperature::kDeviation, f.value};
+    case FactKind::kTemperatureRatio:
+      return {Temperature::kStatic, f.value * kSeaLevelTemperature};
+    case FactKind::kSoundSpeed: {
+      const Real ratio = f.value / kSeaLevelSoundSpeed;
+      return {Temperature::kStatic, ratio * ratio * kSeaLevelTemperature};
+    }
+    default:
+      return {};
+  }
+}
+
+// The pressure altitude of a P fact, NaN when it has none.
+Real AltitudeOf(const ConditionFact& f) {
+  switch (f.kind) {
+    case FactKind::kPressureAltitude:
+      return f.value;
+    case FactKind::kStaticPressure:
+      return f.value > 0 ? HcFromDelta(f.value / kSeaLevelPressure) : NAN;
+    case FactKind::kPressureRatio:
+      return f.value > 0 ? HcFromDelta(f.value) : NAN;
+    case FactKind::kStandardTemperature: {
+      const Real theta = f.value / kSeaLevelTemperature;
+      // Colder than the standard tropopause: the standard day has no such altitude below it.
+      return theta < kThetaThreshold ? kTropopauseAltitude : HcFromTheta(theta);
+    }
+    case FactKind::kVeAndMach: {
+      if (!(f.value > 0 && f.second > 0)) return NAN;
+      const Real ratio = f.value / (kSeaLevelSoundSpeed * f.second);
+      return HcFromDelta(ratio * ratio);
+    }
+    default:
+      return 0;
+  }
+}
+
+// Sets the speed of `s` (its atmosphere computed) from the S fact.
+void SetSpeed(AtmosphereState& s, const ConditionFact& f) {
+  const Real at = std::sqrt(s.theta) * kSeaLevelSoundSpeed;
+  auto true_airspeed = [&](Real vt) {
+    s.Mach = vt / at;
+    VcFromMach(s);
+  };
+  switch (f.kind) {
+    case FactKind::kCalibratedAirspeed:
+      s.Vc = f.value;
+      break;
+    case FactKind::kTrueAirspeed:
+      true_airspeed(f.value);
+      break;
+    case FactKind::kEquivalentAirspeed:
+      true_airspeed(f.value / std::sqrt(s.sigma));
+      break;
+    case FactKind::kDynamicPressure:
+      true_airspeed(std::sqrt(2 * f.value / s.rho));
+      break;
+    case FactKind::kMach:
+      s.Mach = f.value;
+      VcFromMach(s);
+      break;
+    case FactKind::kVeAndMach:
+      s.Mach = f.second;
+      VcFromMach(s);
+      break;
+    case FactKind::kImpactPressure:
+      s.Qc = f.value;
+      VcFromQc(s);
+      break;
+    default:
+      break;
+  }
+}
+
+SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorted& k,
+                            std::optional<Real> static_temperature, bool tat_is_speed) {
+  AtmosphereState s;
+  Reinitialise(s);
+  if (k.trf) s.TRF = facts[*k.trf].value;
+  // The temperature as given; a density with a pressure level fixes it below.
+  Temperature t;
+  if (k.t) t = TemperatureOf(facts[*k.t]);
+  if (static_temperature) t = {Temperature::kStatic, *static_temperature};
+  Real hc = 0;
+  if (k.p) {
+    hc = AltitudeOf(facts[*k.p]);
+    if (!(std::isfinite(hc) && InSearchedRange(hc))) return Refused({*k.p}, kNoAltitude);
+    if (k.d) {
+      const Real sigma = SigmaOf(facts[*k.d]);
+      if (!(sigma > 0)) return Refused({*k.d}, "must be more than 0");
+      if (k.humidity) {
+        const std::optional<Real> kelvin = TemperatureOfDensity(sigma, hc, k.humidity);
+        if (!kelvin) {
+          return Refused({*k.p, *k.d, *k.humid},
+                         "give a static temperature outside -100 to 200 degrees C");
+        }
+        t = {Temperature::kStatic, *kelvin};
+      } else {
+        AtmosphereState standard;
+        SetAtmosphere(standard, hc, {}, std::nullopt);
+        t = {Temperature::kStatic, standard.delta / sigma * kSeaLevelTemperature};
+      }
+    }
+  } else if (k.d) {
+    const Real sigma = SigmaOf(facts[*k.d]);
+    if (!(sigma > 0)) return Refused({*k.d}, "must be more than 0");
+    std::optional<Real> found;
+    if (k.humidity || t.kind == Temperature::kDeviation) {
+      found = AltitudeOfDensity(sigma, t, k.humidity);
+    } else if (t.kind == Temperature::kStandard) {
+      found = HcFromSigma(sigma);
+    } else {
+      found = HcFromDelta(sigma * t.value / kSeaLevelTemperature);
+    }
+    std::vector<size_t> involved = {*k.d};
+    if (k.t) involved.push_back(*k.t);
+    if (k.humid) involved.push_back(*k.humid);
+    if (!found || !std::isfinite(*found) || !InSearchedRange(*found))
+      return Refused(involved, kNoAltitude);
+    hc = *found;
+  }
+  SetAtmosphere(s, hc, t, k.humidity);
+  if (k.s) {
+    const ConditionFact& f = facts[*k.s];
+    if (f.value < 0) return Refused({*k.s}, "must be 0 or more");
+    SetSpeed(s, f);
+  } else if (tat_is_speed) {
+    const Real ratio = facts[*k.tat].value / s.TAS - 1;
+    std::vector<size_t> involved = {*k.tat};
+    if (k.t) involved.push_back(*k.t);
+    if (ratio < -1e-12) return Refused(involved, "give a total temperature below the static one");
+    s.Mach = std::sqrt(std::max<Real>(ratio, 0) / (g1 * s.TRF));
+    VcFromMach(s);
+  }
+  RecomputeHumid(s, k.humidity);
+  SolvedCondition c;
+  c.solved = true;
+  c.state = s;
+  if (k.humidity) c.humid = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *k.humidity);
+  return c;
+}
+
+// The facts that fix the temperature, for the refusal of a temperature out of its limits.
+std::vector<size_t> TemperatureFacts(const Sorted& k) {
+  std::vector<size_t> involved;
+  if (k.t) involved.push_back(*k.t);
+  if (k.d) involved.push_back(*k.d);
+  if (k.p && k.d) involved.push_back(*k.p);
+  if (k.tat && !k.t && !(k.p && k.d)) involved.push_back(*k.tat);
+  return involved;
+}
+
+}  // namespace
+
+SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
+  Sorted k;
+  std::optional<size_t>* slots[] = {&k.p, &k.t, &k.d, &k.s};
+  for (size_t i = 0; i < facts.size(); ++i) {
+    const FactKind kind = facts[i].kind;
+    const bool humid = kind == FactKind::kDewpoint || kind == FactKind::kRelativeHumidity;
+    if (kind == FactKind::kTotalTemperature || kind == FactKind::kRecoveryFactor || humid) {
+      std::optional<size_t>& slot = humid                                 ? k.humid
+                                    : kind == FactKind::kTotalTemperature ? k.tat
+                                                                          : k.trf;
+      if (slot) return Refused({*slot, i}, "are two facts of one kind");
+      slot = i;
+      continue;
+    }
+    const unsigned classes = ClassesOf(kind);
+    for (unsigned bit = 0; bit < 4; ++bit) {
+      if (!(classes & (1u << bit))) continue;
+      std::optional<size_t>& slot = *slots[bit];
+      if (slot && *slot != i) {
+        static constexpr const char* kNames[] = {"a pressure level", "a temperature", "a density",
+                                                 "a speed"};
+        return Refused({*slot, i}, std::string("are two facts of one kind (") + kNames[bit] + ")");
+      }
+      slot = i;
+    }
+  }
+  if (k.p && k.t && k.d) {
+    return Refused({*k.p, *k.t, *k.d},
+                   "fix the pressure level, the temperature and the density at once");
+  }
+  if (k.trf) {
+    const Real trf = facts[*k.trf].value;
+    if (!(trf > 0 && trf <= 1)) return Refused({*k.trf}, "must be more than 0 and at most 1");
+  }
+  if (k.humid) {
+    const ConditionFact& f = facts[*k.humid];
+    if (f.kind == FactKind::kRelativeHumidity) {
+      if (!(f.value > 0 && f.value <= 100))
+        return Refused({*k.humid}, "must be more than 0 and at most 100");
+      k.humidity = Humidity{Humidity::kRelativeHumidity, f.value};
+    } else {
+      k.humidity = Humidity{Humidity::kDewpoint, f.value};
+    }
+  }
+  bool tat_is_speed = false;
+  SolvedCondition c;
+  if (k.tat && !k.t && !(k.p && k.d)) {
+    c = SolveForTotalTemperature(facts, k);
+  } else {
+    if (k.tat && k.s) {
+      std::vector<size_t> involved = {*k.tat, *k.s};
+      if (k.t) involved.push_back(*k.t);
+      if (k.d) involved.push_back(*k.d);
+      return Refused(involved, "fix the temperature and the speed already");
+    }
+    tat_is_speed = k.tat.has_value();
+    c = SolveSorted(facts, k, std::nullopt, tat_is_speed);
+  }
+  if (!c.solved) return c;
+  const AtmosphereState& s = c.state;
+  if (!(s.Dtemp >= -100 && s.Dtemp <= 100)) {
+    return Refused(TemperatureFacts(k), "give a deviation outside -100 to 100 degrees C");
+  }
+  if (c.humid && c.humid->dewpoint > s.TAS * (1 + 1e-12)) {
+    std::vector<size_t> involved = TemperatureFacts(k);
+    involved.push_back(*k.humid);
+    return Refused(involved, "give a dewpoint above the static temperature");
+  }
+  const Real celsius = s.TAS - kKelvinAtZeroC;
+  if (!(celsius >= -100 - 1e-9 && celsius <= 200 + 1e-9)) {
+    return Refused(TemperatureFacts(k), "give a static temperature outside -100 to 200 degrees C");
+  }
+  return c;
+}
