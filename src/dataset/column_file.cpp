@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -274,11 +275,12 @@ class RecordReader {
                             (header_cells_ > 0 ? "the header has " : "the first line has ") +
                             std::to_string(record_cells_) +
                             " (numbers need a decimal point, not a comma)");
-    Row row{line, {}, 0};
+    Row row{line, {}, 0, 0};
     for (int slot = 0; slot < columns_; ++slot) {
       std::optional<Real> v = Value(cells, column_[slot]);
       if (v) {
         row.values[slot] = *v;
+        if (*v == 0 && !NamesZero(Trimmed(cells[column_[slot] - 1]))) row.tiny |= 1u << slot;
         continue;
       }
       row.bad |= 1u << slot;
@@ -314,7 +316,8 @@ class RecordReader {
   struct Row {
     int line;
     std::array<Real, 3> values;
-    unsigned bad;  // bit i: the cell of slot i is not a number
+    unsigned bad;   // bit i: the cell of slot i is not a number
+    unsigned tiny;  // bit i: the cell of slot i is not 0 but reads as 0 (below the range)
   };
 
   // The column an option names: a header name first, else a number from 1.
@@ -420,6 +423,7 @@ class RecordReader {
         return void(Fail(row.line, "more than " + std::to_string(max_points_) + " points"));
       data_.x.push_back(row.values[x_slot]);
       if (!choice_.x_only) data_.y.push_back(row.values[x_slot + 1]);
+      data_.values_read_as_zero += std::popcount(row.tiny & used);
     }
   }
 

@@ -62,6 +62,7 @@ struct ColumnData {
   int empty_rows = 0;              // rows of empty cells skipped inside and after the data
   int missing_rows = 0;            // rows left out by skip_missing
   std::vector<int> missing_lines;  // the first kListedMissingRows of their line numbers
+  int values_read_as_zero = 0;     // X and F(X) values not 0 but below the range's least
 
   // Every line skipped: above the header, empty rows and rows left out.
   int SkippedLines() const { return lines_before_header + empty_rows + missing_rows; }

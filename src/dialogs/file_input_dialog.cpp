@@ -74,8 +74,7 @@ void CautionOnUnnamedPoints(Console& c, const DataFileContents& contents) {
 
 // Values too small for the build's range read as 0 and enter every fit so: the user must know.
 // curvada87 reads every double, so only a value below the double's own range is 0 there.
-void CautionOnValuesReadAsZero(Console& c, const DataFileContents& contents) {
-  const int zeros = contents.values_read_as_zero;
+void CautionOnValuesReadAsZero(Console& c, int zeros) {
   if (zeros == 0 || kFitterRange.min_magnitude == 0) return;
   c.WriteLn("CAUTION: " + IntField(zeros) + (zeros == 1 ? " value" : " values") +
             " below 2.9E-39 read as 0");
@@ -83,9 +82,10 @@ void CautionOnValuesReadAsZero(Console& c, const DataFileContents& contents) {
 
 // A column file's first two numeric columns as X and F(X), at most MaxPoints of them; its header
 // line (or the file's name) becomes the title line; `skipped` counts the lines the reader
-// skipped. False, with nothing stored, when refused.
+// skipped, `zeros` the values that read as 0 below the build's range. False, with nothing
+// stored, when refused.
 bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing, bool quiet,
-                 const std::string& name, const ColumnChoice& choice, int& skipped) {
+                 const std::string& name, const ColumnChoice& choice, int& skipped, int& zeros) {
   const Outcome<ColumnData> read = ReadColumnFile(text, choice, kFitterRange, MaxPoints);
   const std::string header = read && !read->header_line.empty() ? read->header_line : name;
   if (listing) c.Write(ListedHeader(header));
@@ -99,6 +99,7 @@ bool ReadColumns(Console& c, DataSet& data, std::string_view text, bool listing,
   }
   const ColumnData& columns = *read;
   skipped = columns.SkippedLines();
+  zeros = columns.values_read_as_zero;
   const int count = static_cast<int>(columns.x.size());
   if (listing) {
     for (int i = 0; i < count; ++i)
@@ -140,9 +141,11 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
       return;
     }
     if (!listing && !quiet) c.WriteLn(U"Reading data from : " + shown);
-    if (!ReadColumns(c, data, text, listing, quiet, host_name, choice, skipped)) return;
+    int zeros = 0;
+    if (!ReadColumns(c, data, text, listing, quiet, host_name, choice, skipped, zeros)) return;
     // F has no result line of its own: what was skipped gets one.
     if (skipped > 0 && !quiet) c.WriteLn(Cp437Text(SkippedLinesText(skipped)));
+    CautionOnValuesReadAsZero(c, zeros);
   } else if (!choice.x.empty() || !choice.y.empty()) {
     Refuse(c, U": " + shown + U" is a data file: no columns to choose");
     return;
@@ -163,7 +166,7 @@ void ReadNamedFile(Console& c, DataSet& data, const std::string& host_name,
       return;
     }
     StoreDataFile(contents, data);
-    CautionOnValuesReadAsZero(c, contents);
+    CautionOnValuesReadAsZero(c, contents.values_read_as_zero);
     CautionOnUnnamedPoints(c, contents);
     if (UnnamedPoints(contents) > 0) return;
   }

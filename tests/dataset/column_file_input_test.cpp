@@ -47,6 +47,23 @@ TEST_F(ColumnFileInput, BlankSeparatedColumnsWithoutAHeaderTakeTheFilesName) {
   EXPECT_EQ(h.Bells(), 0);
 }
 
+// A column file's X or F(X) not 0 but below 2.9E-39 reads as 0 in curvada, and F says how
+// many did; zeros written as zeros and unused columns are no cause for it. curvada87 reads them.
+TEST_F(ColumnFileInput, ValuesBelowTheRangeAreCountedInACaution) {
+  WriteBytes("tiny.csv", "x,y,note\n1e-40,2,1e-45\n2,-2.5E-39,x\n3,0.0e-50,x\n4,5,x\n");
+  Input("tiny.csv{Enter}n");
+  ASSERT_EQ(data.PointCount, 4);
+#ifdef CURVADA87
+  EXPECT_EQ(data.XValues[1], 1e-40);
+  EXPECT_ROWS(h, 3, "Reading data from : tiny.csv");  // and no caution below
+#else
+  EXPECT_EQ(data.XValues[1], 0);
+  EXPECT_EQ(data.FValues[2], 0);
+  EXPECT_ROWS(h, 3, "Reading data from : tiny.csv", "",
+              "CAUTION: 2 values below 2.9E-39 read as 0");
+#endif
+}
+
 TEST_F(ColumnFileInput, RefusalsNameTheLineAndKeepNothing) {
   std::string many = "x y\n";
   for (int i = 1; i <= 301; ++i) many += std::to_string(i) + " 1\n";
