@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "airdata/altimeter_setting.h"
+#include "airdata/quantity_units.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/condition_options.h"
 #include "atmosphere/get_number.h"
+#include "atmosphere/isa_report.h"
 #include "atmosphere/qnh_option.h"
 #include "text/message_text.h"
 #include "text/safe_text.h"
@@ -92,6 +94,8 @@ class TableRun {
         steps_(settings.steps),
         digits_(settings.digits),
         chosen_(settings.columns),
+        model_(settings.model),
+        isa_(settings.model.model == AirModel::kIsa),
         to_terminal_(isatty(fileno(out)) != 0) {
     if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
   }
@@ -226,6 +230,7 @@ class TableRun {
       }
       if (chosen_.empty()) {
         AppendCsvHeader(buffer_, units_);
+        if (isa_) AppendIsaCsvHeader(buffer_, units_);
       } else {
         AppendCsvHeader(buffer_, chosen_);
       }
@@ -321,15 +326,22 @@ class TableRun {
     const Outcome<Real> feet = ReadElevation(WithUnit(row, *elevation, lane.scratch));
     if (!feet) return Named(row, *elevation) + ": " + feet.refusal().why;
     lane.pressure.clear();
-    AppendShortest(lane.pressure, ClassicPressureUnderQnh(*feet, *setting));
-    lane.pressure += "psf";
+    if (isa_) {
+      const double typed = *feet * kMetresPerFoot;
+      const double metres = model_.geometric ? GeopotentialFromGeometric(typed) : typed;
+      AppendShortest(lane.pressure, Isa1976PressureUnderQnh(metres, *setting * kPascalsPerPsf));
+      lane.pressure += "Pa";
+    } else {
+      AppendShortest(lane.pressure, ClassicPressureUnderQnh(*feet, *setting));
+      lane.pressure += "psf";
+    }
     lane.given.push_back({FindCalculatorOption("pa"), lane.pressure, "psf"});
     lane.given_columns.push_back(*qnh);
     return {};
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
-  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state) const {
+  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
     lane.given.clear();
     lane.given_columns.clear();
     if (std::string error = GiveExtras(row, lane); !error.empty()) return error;
@@ -338,9 +350,10 @@ class TableRun {
       lane.given.push_back({columns_[i].option, row.cells[i], columns_[i].unit});
       lane.given_columns.push_back(i);
     }
-    const ConditionOutcome c = SolveGiven(lane.given);
+    const ConditionOutcome c = SolveGiven(lane.given, model_);
     if (c.solved) {
       state = c.state;
+      point = c.point;
       return {};
     }
     std::string error;
@@ -359,12 +372,12 @@ class TableRun {
 
   // The row's cells applied left to right to the start-up state (--steps), or solved as one
   // condition; "" or why it was refused.
-  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state) const {
+  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
     if (row.count > columns_.size()) {
       return std::to_string(row.count) + " cells, the header names " +
              std::to_string(columns_.size());
     }
-    if (!steps_) return Solve(row, lane, state);
+    if (!steps_) return Solve(row, lane, state, point);
     for (size_t i = 0; i < row.count; ++i) {
       const std::string& cell = row.cells[i];
       if (cell.empty() || columns_[i].option == nullptr) continue;
@@ -386,18 +399,19 @@ class TableRun {
   // two lanes run at once.
   void ComputeRow(const Row& row, Lane& lane) const {
     AtmosphereState state = start_;
+    Isa1976Point point;
     // The error is a message about the input: whatever of a cell it quotes (the cell, a unit
     // read from it) is a short, safe excerpt.
-    std::string error = Apply(row, lane, state);
+    std::string error = Apply(row, lane, state, point);
     if (!error.empty()) error = ShortSafeText(error, 300);
     if (!error.empty()) ++lane.refused;
-    if (error.empty() && state.Hc > 65617) lane.above_two_layers = true;
+    if (error.empty() && !isa_ && state.Hc > 65617) lane.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
-        WriteCsvRow(row, lane.out, state, error);
+        WriteCsvRow(row, lane.out, state, point, error);
         break;
       case OutputFormat::kJson:
-        WriteJsonRow(row, lane.out, state, error);
+        WriteJsonRow(row, lane.out, state, point, error);
         break;
       case OutputFormat::kText:
         WriteTextRow(row, lane.out, state, error);
@@ -406,7 +420,7 @@ class TableRun {
   }
 
   void WriteCsvRow(const Row& row, std::string& out, const AtmosphereState& state,
-                   const std::string& error) const {
+                   const Isa1976Point& point, const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
       AppendCsvField(out, CsvText(Cell(row, i)));
       out += ',';
@@ -414,6 +428,7 @@ class TableRun {
     if (error.empty()) {
       if (chosen_.empty()) {
         AppendCsvValues(out, state, units_);
+        if (isa_) AppendIsaCsvValues(out, point, units_);
       } else {
         AppendCsvValues(out, state, chosen_, digits_);
       }
@@ -426,7 +441,7 @@ class TableRun {
   }
 
   void WriteJsonRow(const Row& row, std::string& out, const AtmosphereState& state,
-                    const std::string& error) const {
+                    const Isa1976Point& point, const std::string& error) const {
     out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
     out += std::to_string(row.number);
     out += ", \"input\": {";
@@ -439,6 +454,7 @@ class TableRun {
     out += "}, ";
     if (error.empty() && chosen_.empty()) {
       AppendJsonMembers(out, state, units_, -1);
+      if (isa_) AppendIsaJsonMembers(out, point, units_, -1);
     } else if (error.empty()) {
       AppendJsonColumns(out, state, chosen_, digits_, -1);
     } else {
@@ -478,7 +494,15 @@ class TableRun {
       count +=
           (units_ != UnitSystem::kSi) + (units_ != UnitSystem::kImperial && SiColumn(q, units_));
     }
-    return count;
+    return count + IsaValueCount();
+  }
+
+  // The 1976 properties' columns of a row (each written with its leading comma).
+  size_t IsaValueCount() const {
+    if (!isa_) return 0;
+    std::string header;
+    AppendIsaCsvHeader(header, units_);
+    return static_cast<size_t>(std::count(header.begin(), header.end(), ','));
   }
 
   // A full batch: its two halves computed on two threads while this one reads the next batch
@@ -539,6 +563,8 @@ class TableRun {
   bool steps_;
   int digits_;
   std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
+  ModelChoice model_;
+  bool isa_;
   bool to_terminal_;
   AtmosphereState start_ = StartState();
   std::vector<Row> batches_[2];  // one being read, one being computed

@@ -356,14 +356,13 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--hc", "1", "2"}, 2, nullptr},
       {{"--model", "isa", "--hc", "90km"},
        1,
-       "baromix: --hc: must be from -5 km to 86 km (geometric)\n"},
+       "baromix: --hc \"90km\": give no pressure altitude from -5 km to 86 km (geometric)\n"},
       {{"--model", "isa", "--hc", "1", "--pa", "1000"},
        1,
-       "baromix: --hc, --pa: two facts of one kind (a pressure level, a temperature, a "
-       "density or a speed)\n"},
+       "baromix: --hc \"1\", --pa \"1000\": are two facts of one kind (a pressure level)\n"},
       {{"--model", "isa", "--hc", "20km", "--format", "csv"}, 0, ""},
       {{"--geometric", "--hc", "1"}, 2, nullptr},
-      {{"--model", "isa", "--table", "-"}, 2, nullptr},
+      {{"--model", "isa", "--steps", "--table", "-"}, 2, nullptr},
       {{"--model", "icao"}, 2, nullptr},
   };
   for (const Case& c : cases) {
@@ -502,6 +501,42 @@ TEST(BaromixCommandLine, ColumnsAndDigitsOfOneCondition) {
   EXPECT_TRUE(Lines(isa.output)[1].starts_with("-56.5")) << isa.output;
   CommandLine digits({"--hc", "8000", "--format", "csv", "--digits", "3"});
   EXPECT_TRUE(Lines(digits.output)[1].starts_with("8e+03,")) << digits.output;
+}
+
+// --model isa takes what classic takes: a table row gives the figures the same options give,
+// the total temperature, the standard temperature, Ve with Mach and humidity included, and its
+// rows carry the 1976 columns.
+TEST(BaromixCommandLine, IsaTablesAndEveryOption) {
+  CommandLine options({"--model", "isa", "--geometric", "--qnh", "1020", "--elevation", "300m",
+                       "--tat", "30", "--mach", "0.5", "--dewpoint", "10", "--format", "csv"});
+  ASSERT_EQ(options.status, 0) << options.message;
+  CommandLine table({"--model", "isa", "--geometric", "--table", "-"},
+                    "point,qnh,elevation[m],tat,mach,dewpoint\nA,1020,300,30,0.5,10\n"
+                    "B,,,,,\n");
+  ASSERT_EQ(table.status, 0) << table.message;
+  const std::vector<std::string> rows = Lines(table.output);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::string> header = Lines(options.output);
+  // The options' CSV adds the humid figures before the 1976 ones; the table's rows have the
+  // quantities and the 1976 columns.
+  const std::string first = "A,1020,300,30,0.5,10,";
+  ASSERT_TRUE(rows[1].starts_with(first)) << rows[1];
+  const std::string values = header[1];
+  EXPECT_EQ(rows[1].substr(first.size(), 60), values.substr(0, 60));
+  EXPECT_NE(rows[0].find(",MeanFreePath[ft]"), std::string::npos) << rows[0];
+  EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','),
+            std::count(rows[2].begin(), rows[2].end(), ','));
+  for (std::vector<const char*> args : {
+           std::vector<const char*>{"--model", "isa", "--std-temp", "250K"},
+           {"--model", "isa", "--ve-mach", "200kt,0.8"},
+           {"--model", "isa", "--hc", "30000", "--oat", "-40", "--tat", "-10"},
+           {"--model", "isa", "--hc", "5000", "--rh", "80", "--oat", "25"},
+       }) {
+    CommandLine run(args);
+    EXPECT_EQ(run.status, 0) << args[2] << ": " << run.message;
+    EXPECT_NE(run.output.find("Mean Free Path"), std::string::npos) << args[2];
+  }
+  EXPECT_EQ(CommandLine({"--model", "isa", "--steps", "--hc", "1"}).status, 2);
 }
 
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
