@@ -96,6 +96,10 @@ using Humid = std::optional<Humidity>;
 void ApplyHumidity(AtmosphereState& s, const Humid& humidity, const ModelChoice& m) {
   if (!humidity) return;
   const HumidAir air = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *humidity);
+  s.VapourPressure = air.vapour_pressure / kPascalsPerPsf;
+  s.VirtualTemperature = air.virtual_temperature;
+  s.Dewpoint = air.dewpoint;
+  s.RelativeHumidity = air.relative_humidity;
   const Real dry = s.sigma;
   if (IsIsa(m)) {
     s.sigma = dry * s.TAS / air.virtual_temperature;

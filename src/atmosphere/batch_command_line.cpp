@@ -94,11 +94,8 @@ void WriteColumns(std::string& out, const AtmosphereState& state, OutputFormat f
     case OutputFormat::kText:
       for (const OutputColumn& column : columns) {
         out += column.header + " = ";
-        const int decimals = ScreenDecimals(column);
-        const Real value = ColumnValue(column, state);
-        out += digits > 0      ? SignificantText(value, digits)
-               : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
-                               : RealField(value, 12, kSixByteSci);
+        const std::string text = ColumnText(column, state, digits);
+        out += text.empty() ? "none" : text;
         out += '\n';
       }
       break;

@@ -82,8 +82,20 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The width of a text table's column.
+// The width of a text table's column of numbers.
 constexpr size_t kTextWidth = 12;
+// A text table's column passed through is as wide as the widest of its name and its cells in
+// the first batch, at most this many characters; a longer cell (or a later one wider than the
+// column) is cut to an excerpt ending in "..." (the messages' rule), so the table stays one
+// aligned block.
+constexpr size_t kPassThroughWidth = 40;
+
+// The characters of a safe rendering, each one cell wide.
+size_t CellsOf(std::string_view safe) {
+  size_t cells = 0;
+  for (const char c : safe) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
 
 class TableRun {
  public:
@@ -236,27 +248,47 @@ class TableRun {
       }
       buffer_ += ",error\n";
     } else {
-      // One aligned row per condition: the columns passed through, the chosen ones, the error.
-      for (const Column& column : columns_) {
-        if (column.option == nullptr && column.extra == Extra::kNone)
-          AppendLeft(buffer_, SafeText(column.header), TextWidth(column));
-      }
-      for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
-      buffer_ += "  error\n";
+      // Written with the first batch, whose cells set the widths of the columns passed through.
+      text_header_pending_ = true;
     }
   }
 
-  // A column passed through: as wide as its name, at least a number's width.
-  static size_t TextWidth(const Column& column) {
-    return std::max(column.header.size(), kTextWidth);
+  static bool PassedThrough(const Column& column) {
+    return column.option == nullptr && column.extra == Extra::kNone;
   }
 
-  // `text` left-aligned in `width` columns after two blanks (the first column without them).
+  // One aligned row per condition: the columns passed through (as wide as their widest name or
+  // cell in `batch`), the chosen ones, the error.
+  void WriteTextHeader(const std::vector<Row>& batch, size_t rows) {
+    text_header_pending_ = false;
+    widths_.assign(columns_.size(), 0);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (!PassedThrough(columns_[i])) continue;
+      size_t widest = CellsOf(SafeText(columns_[i].header));
+      for (size_t r = 0; r < rows && widest < kPassThroughWidth; ++r)
+        widest = std::max(widest, CellsOf(SafeText(Cell(batch[r], i))));
+      widths_[i] = std::min(widest, kPassThroughWidth);
+    }
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (PassedThrough(columns_[i])) AppendLeft(buffer_, columns_[i].header, widths_[i]);
+    }
+    for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
+    buffer_ += "  error\n";
+  }
+
+  // A host string's excerpt left-aligned in `width` characters after two blanks (the first
+  // column without them).
   static void AppendLeft(std::string& out, std::string_view text, size_t width) {
     const bool first = out.empty() || out.back() == '\n';
     if (!first) out += "  ";
-    out += text;
-    if (text.size() < width) out.append(width - text.size(), ' ');
+    std::string safe = SafeText(text);
+    size_t cells = CellsOf(safe);
+    if (cells > width) {
+      safe = ShortSafeText(text, width);
+      cells = CellsOf(safe);
+    }
+    out += safe;
+    if (cells < width) out.append(width - cells, ' ');
   }
 
   // `text` right-aligned in `width` columns after two blanks (the first column without them).
@@ -467,21 +499,14 @@ class TableRun {
   void WriteTextRow(const Row& row, std::string& out, const AtmosphereState& state,
                     const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (columns_[i].option == nullptr && columns_[i].extra == Extra::kNone)
-        AppendLeft(out, SafeText(Cell(row, i)), TextWidth(columns_[i]));
+      if (PassedThrough(columns_[i])) AppendLeft(out, Cell(row, i), widths_[i]);
     }
     for (const OutputColumn& column : chosen_) {
       if (!error.empty()) {
         AppendAligned(out, "", kTextWidth);
         continue;
       }
-      const Real value = ColumnValue(column, state);
-      const int decimals = ScreenDecimals(column);
-      AppendAligned(out,
-                    digits_ > 0     ? SignificantText(value, digits_)
-                    : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
-                                    : RealField(value, 12, kSixByteSci),
-                    kTextWidth);
+      AppendAligned(out, ColumnText(column, state, digits_), kTextWidth);
     }
     if (!error.empty()) out += "  " + SafeText(error);
     out += '\n';
@@ -509,6 +534,7 @@ class TableRun {
   // into the other buffer; the batch before it is finished first, so the order is kept.
   void StartBatch() {
     FinishBatch();
+    if (text_header_pending_) WriteTextHeader(batches_[filling_], batch_size_);
     if (!two_lanes_) {
       ComputeBatch();
       return;
@@ -538,6 +564,7 @@ class TableRun {
   // The rows gathered so far, computed on this thread (the last, partial batch).
   void ComputeBatch() {
     const std::vector<Row>& batch = batches_[filling_];
+    if (text_header_pending_) WriteTextHeader(batch, batch_size_);
     for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lanes_[0]);
     batch_size_ = 0;
     Take(lanes_[0]);
@@ -579,6 +606,8 @@ class TableRun {
   size_t cells_ = 0;
   bool have_header_ = false;
   bool json_list_open_ = false;
+  bool text_header_pending_ = false;
+  std::vector<size_t> widths_;  // of the text table's columns passed through
   std::string buffer_;
   TableOutcome outcome_;
 };

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <sstream>
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -580,6 +582,44 @@ TEST(BaromixCommandLine, TestCardTable) {
   EXPECT_EQ(CommandLine({"--table", "-"}, "point[ft]\n1\n").status, 1);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "vc[furlong]"}, card).status, 2);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "speed"}, card).status, 2);
+}
+
+// A text table is one aligned block: a column passed through is as wide as its widest name or
+// cell (a cell longer than 40 characters is cut to an excerpt), counted in characters shown.
+TEST(BaromixCommandLine, TextTablePassThroughWidths) {
+  const std::string note(50, 'n');
+  CommandLine run({"--table", "-", "--format", "text", "--columns", "hc[ft]"},
+                  "point,hc,note\n1,1000,short\n2,2000,approach \xC3\xBC\n3,3000," + note + "\n");
+  ASSERT_EQ(run.status, 0) << run.message;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string gap(2, ' ');
+  EXPECT_EQ(lines[0], "point  note" + std::string(36, ' ') + gap + "      Hc[ft]  error");
+  EXPECT_EQ(lines[1], "1      short" + std::string(35, ' ') + gap + "    1000.000");
+  EXPECT_EQ(lines[2], "2      approach \xC3\xBC" + std::string(30, ' ') + gap + "    2000.000");
+  EXPECT_EQ(lines[3], "3      " + std::string(37, 'n') + "..." + gap + "    3000.000");
+}
+
+// The humid air's figures as columns: e, Tv, Dewpoint and RH, from the humid-air formulas
+// (es = 6.1094 exp(17.625 t / (t + 243.04)) hPa, Tv = T / (1 - e / p (1 - 0.621980))); dry air
+// has no dewpoint (an empty cell) and its virtual temperature is its static one.
+TEST(BaromixCommandLine, HumidColumns) {
+  CommandLine run({"--table", "-", "--columns", "pa[hPa],e[hPa],tv[K],dewpoint[C],rh"},
+                  "hc,oat,dewpoint\n0,30,20\n0,30,\n");
+  ASSERT_EQ(run.status, 0) << run.message;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "hc,oat,dewpoint,Pa[hPa],e[hPa],Tv[K],Dewpoint[C],RH,error");
+  std::vector<double> humid;
+  std::stringstream cells(lines[1].substr(std::string("0,30,20,").size()));
+  for (std::string cell; std::getline(cells, cell, ',');) humid.push_back(std::stod(cell));
+  ASSERT_EQ(humid.size(), 5u);
+  const double e = 6.1094 * std::exp(17.625 * 20 / (20 + 243.04));
+  EXPECT_NEAR(humid[1], e, 1e-9 * e);
+  EXPECT_NEAR(humid[2], 303.15 / (1 - e / humid[0] * (1 - 18.01528 / 28.9644)), 1e-9);
+  EXPECT_NEAR(humid[3], 20, 1e-9);
+  EXPECT_NEAR(humid[4], 100 * e / (6.1094 * std::exp(17.625 * 30 / (30 + 243.04))), 1e-9);
+  EXPECT_TRUE(lines[2].ends_with(",0,303.15,,0,")) << lines[2];
 }
 
 // A named table is a regular file, as the other programs' named inputs are; a pipe comes
