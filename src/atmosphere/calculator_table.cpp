@@ -570,9 +570,15 @@ class TableRun {
     Take(lanes_[0]);
   }
 
-  // A lane's output and counts into the run's.
+  // A lane's output and counts into the run's: the output written as it is (a batch's is
+  // megabytes: copied into the run's buffer it would be moved twice).
   void Take(Lane& lane) {
-    buffer_ += lane.out;
+    if (lane.out.size() >= kFlushSize / 4) {
+      Flush();
+      std::fwrite(lane.out.data(), 1, lane.out.size(), out_);
+    } else {
+      buffer_ += lane.out;
+    }
     lane.out.clear();
     outcome_.refused += lane.refused;
     lane.refused = 0;
