@@ -1,4 +1,5 @@
-// The flight condition solved once from its facts, on the two-layer model's own laws.
+// The flight condition solved once from its facts, on the chosen model's own laws (the two-layer
+// model's or the 1976 standard atmosphere's).
 #include "airdata/flight_condition.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
-// One flight condition on the two-layer model from facts given in any order. Each fact belongs
-// to classes: P the pressure level, T the temperature, D the density, S the speed (a few to two
-// of them, the recovery factor to none). At most one fact a class, and not P, T and D all three;
-// a class not given takes its start-up value (pressure altitude 0, standard day, at rest),
-// except that D without P fixes the pressure level and D with P fixes the temperature.
+// One flight condition (on the two-layer model, or the 1976 one below) from facts given in any
+// order. Each fact belongs to classes: P the pressure level, T the temperature, D the density,
+// S the speed (a few to two of them, the recovery factor to none). At most one fact a class,
+// and not P, T and D all three; a class not given takes its start-up value (pressure altitude
+// 0, standard day, at rest), except that D without P fixes the pressure level and D with P
+// fixes the temperature.
 //
 // Solving: the pressure altitude and the temperature first (in closed form where the model
 // gives one: the inverse pressure and density laws; otherwise by bisection on the pressure
