@@ -33,6 +33,13 @@ struct AtmosphereState {
   Real Q = 0;   // dynamic pressure, lb/ft**2
   Real ReynoldsPerFoot = 0;
   Real TAT = 0;  // total temperature, K
+
+  // Humid air, set by the condition solver with a dewpoint or a relative humidity; all 0 for dry
+  // air (whose virtual temperature is TAS, and which has no dewpoint).
+  Real VapourPressure = 0;      // lb/ft**2
+  Real VirtualTemperature = 0;  // K
+  Real Dewpoint = 0;            // K
+  Real RelativeHumidity = 0;    // percent
 };
 
 // The start-up inputs again (derived values follow at the next Recompute).

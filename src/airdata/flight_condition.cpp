@@ -1,4 +1,5 @@
-// The flight condition solved once from its facts, on the two-layer model's own laws.
+// The flight condition solved once from its facts, on the chosen model's own laws (the two-layer
+// model's or the 1976 standard atmosphere's).
 #include "airdata/flight_condition.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <optional>
 
 #include "airdata/atmosphere_model.h"
+#include "airdata/isa_air_data.h"
 #include "airdata/quantity_units.h"
 
 using namespace atmo;
@@ -57,63 +59,129 @@ SolvedCondition Refused(std::vector<size_t> involved, std::string why) {
   return c;
 }
 
-// The day's temperature: standard, a deviation from it, or a static temperature (K).
+// The day's temperature: standard, a deviation from it, a static temperature (K) or a
+// molecular-scale one (K, of a speed of sound).
 struct Temperature {
-  enum Kind { kStandard, kDeviation, kStatic } kind = kStandard;
+  enum Kind { kStandard, kDeviation, kStatic, kMolecular } kind = kStandard;
   Real value = 0;
 };
 
-Real DeviationAt(const Temperature& t, Real hc) {
-  switch (t.kind) {
-    case Temperature::kStandard:
-      return 0;
-    case Temperature::kDeviation:
-      return t.value;
-    case Temperature::kStatic:
-      return t.value - kSeaLevelTemperature * StandardTheta(hc);
-  }
-  return 0;
+bool IsIsa(const ModelChoice& m) {
+  return m.model == AirModel::kIsa;
+}
+
+// The model's sea-level temperature (K) and speed of sound (ft/s).
+Real SeaLevelKelvin(const ModelChoice& m) {
+  return IsIsa(m) ? isa1976::kSeaLevelTemperature : kSeaLevelTemperature;
+}
+
+Real SeaLevelSound(const ModelChoice& m) {
+  return IsIsa(m) ? Isa1976SeaLevelSoundSpeed() / kMetresPerFoot : kSeaLevelSoundSpeed;
+}
+
+Real DeviationAt(const Temperature& t, Real hc, const ModelChoice& m) {
+  if (t.kind == Temperature::kStandard) return 0;
+  if (t.kind == Temperature::kDeviation) return t.value;
+  if (!IsIsa(m)) return t.value - kSeaLevelTemperature * StandardTheta(hc);
+  const Isa1976Point standard = Isa1976At(hc * kMetresPerFoot);
+  const Real kelvin = t.kind == Temperature::kStatic
+                          ? t.value
+                          : t.value * standard.temperature / standard.molecular_temperature;
+  return kelvin - standard.temperature;
 }
 
 using Humid = std::optional<Humidity>;
 
-// The density of humid air in place of dry air's: sigma = delta / (Tv / Tsl).
-void ApplyHumidity(AtmosphereState& s, const Humid& humidity) {
+// The density of humid air in place of dry air's: sigma = delta / (Tv / Tsl) on the two-layer
+// model; the dry density times T / Tv on the 1976 one (its density law p / (R TM) at Tv).
+void ApplyHumidity(AtmosphereState& s, const Humid& humidity, const ModelChoice& m) {
   if (!humidity) return;
   const HumidAir air = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *humidity);
+  s.VapourPressure = air.vapour_pressure / kPascalsPerPsf;
+  s.VirtualTemperature = air.virtual_temperature;
+  s.Dewpoint = air.dewpoint;
+  s.RelativeHumidity = air.relative_humidity;
   const Real dry = s.sigma;
-  s.sigma = s.delta / (air.virtual_temperature / kSeaLevelTemperature);
-  s.rho = kSeaLevelDensity * s.sigma;
-  s.Hd = HcFromSigma(s.sigma);
+  if (IsIsa(m)) {
+    s.sigma = dry * s.TAS / air.virtual_temperature;
+    s.rho *= s.sigma / dry;
+  } else {
+    s.sigma = s.delta / (air.virtual_temperature / kSeaLevelTemperature);
+    s.rho = kSeaLevelDensity * s.sigma;
+    s.Hd = HcFromSigma(s.sigma);
+  }
   s.KinViscosity *= dry / s.sigma;
 }
 
+// The model's atmosphere of `s` from Hc, Dtemp and StdAtmosphere (on the 1976 model without
+// the density altitude, and its properties in `point`).
+void ModelAtmosphere(AtmosphereState& s, const ModelChoice& m, Isa1976Point& point) {
+  if (IsIsa(m)) {
+    IsaAtmosphere(s, point);
+  } else {
+    ComputeAtmosphere(s);
+  }
+}
+
 // Hc, the temperature -> the atmosphere's quantities of `s`.
-void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t, const Humid& humidity) {
+void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t, const Humid& humidity,
+                   const ModelChoice& m) {
   s.Hc = hc;
   s.StdAtmosphere = t.kind == Temperature::kStandard;
-  s.Dtemp = DeviationAt(t, hc);
-  ComputeAtmosphere(s);
-  ApplyHumidity(s, humidity);
+  s.Dtemp = DeviationAt(t, hc, m);
+  Isa1976Point point;
+  ModelAtmosphere(s, m, point);
+  ApplyHumidity(s, humidity, m);
 }
 
-// Recompute, with the humid air's density when humid.
-void RecomputeHumid(AtmosphereState& s, const Humid& humidity) {
-  ComputeAtmosphere(s);
-  ApplyHumidity(s, humidity);
-  MachFromVc(s);
-  ComputeAirData(s);
+// Mach, the atmosphere -> Vc, on the model.
+void CalibratedFromMach(AtmosphereState& s, const ModelChoice& m) {
+  if (IsIsa(m)) {
+    s.Vc = IsaCalibratedFromMach(s.Mach, s.Pa * kPascalsPerPsf);
+  } else {
+    VcFromMach(s);
+  }
 }
 
-bool InSearchedRange(Real hc) {
-  return hc >= kLowestSearchedAltitude && hc <= kHighestSearchedAltitude;
+// Recompute, with the humid air's density when humid; a 1976 density altitude outside the
+// model's range is NaN (refused once the condition is solved: a trial condition may have it).
+void RecomputeHumid(AtmosphereState& s, const Humid& humidity, const ModelChoice& m,
+                    Isa1976Point& point) {
+  ModelAtmosphere(s, m, point);
+  ApplyHumidity(s, humidity, m);
+  if (!IsIsa(m)) {
+    MachFromVc(s);
+    ComputeAirData(s);
+    return;
+  }
+  const std::optional<double> hd = Isa1976DensityAltitude(s.rho * kKgM3PerSlugFt3);
+  s.Hd = hd ? *hd / kMetresPerFoot : NAN;
+  IsaAirData(s);
 }
 
-constexpr char kNoAltitude[] = "give no pressure altitude from -5 km to 86 km";
+// The pressure altitudes searched, ft: -5 km to 86 km (geometric on the 1976 model).
+std::pair<Real, Real> SearchedRange(const ModelChoice& m) {
+  if (!IsIsa(m)) return {kLowestSearchedAltitude, kHighestSearchedAltitude};
+  return {GeopotentialFromGeometric(isa1976::kLowestGeometric) / kMetresPerFoot,
+          GeopotentialFromGeometric(isa1976::kHighestGeometric) / kMetresPerFoot};
+}
+
+bool InSearchedRange(Real hc, const ModelChoice& m) {
+  const auto [lo, hi] = SearchedRange(m);
+  return hc >= lo && hc <= hi;
+}
+
+// The refusal of a pressure altitude out of the searched range.
+std::string NoAltitude(const ModelChoice& m) {
+  return IsIsa(m) ? "give no pressure altitude from -5 km to 86 km (geometric)"
+                  : "give no pressure altitude from -5 km to 86 km";
+}
 
 // The density ratio of a density fact.
-Real SigmaOf(const ConditionFact& f) {
-  return f.kind == FactKind::kDensity ? f.value / kSeaLevelDensity : f.value;
+Real SigmaOf(const ConditionFact& f, const ModelChoice& m) {
+  if (f.kind != FactKind::kDensity) return f.value;
+  if (IsIsa(m)) return f.value * kKgM3PerSlugFt3 / Isa1976SeaLevelDensity();
+  return f.value / kSeaLevelDensity;
 }
 
 // The facts sorted by class: the index of each class's fact, of the total temperature and of
@@ -125,13 +193,14 @@ struct Sorted {
 
 // The pressure altitude where the density ratio is `sigma` on a day of deviation `dtemp`:
 // sigma falls with the altitude, so bisection from -5 km to 86 km.
-std::optional<Real> AltitudeOfDensity(Real sigma, const Temperature& t, const Humid& humidity) {
+std::optional<Real> AltitudeOfDensity(Real sigma, const Temperature& t, const Humid& humidity,
+                                      const ModelChoice& m) {
   auto sigma_at = [&](Real hc) {
     AtmosphereState s;
-    SetAtmosphere(s, hc, t, humidity);
+    SetAtmosphere(s, hc, t, humidity, m);
     return s.sigma;
   };
-  Real lo = kLowestSearchedAltitude, hi = kHighestSearchedAltitude;
+  auto [lo, hi] = SearchedRange(m);
   if (!(sigma <= sigma_at(lo) && sigma >= sigma_at(hi))) return std::nullopt;
   for (int i = 0; i < 200; ++i) {
     const Real mid = lo + (hi - lo) / 2;
@@ -143,10 +212,11 @@ std::optional<Real> AltitudeOfDensity(Real sigma, const Temperature& t, const Hu
 
 // The static temperature at pressure altitude `hc` where the humid air's density ratio is
 // `sigma`: it falls as the temperature rises, so bisection over the screen's limits.
-std::optional<Real> TemperatureOfDensity(Real sigma, Real hc, const Humid& humidity) {
+std::optional<Real> TemperatureOfDensity(Real sigma, Real hc, const Humid& humidity,
+                                         const ModelChoice& m) {
   auto sigma_at = [&](Real kelvin) {
     AtmosphereState s;
-    SetAtmosphere(s, hc, {Temperature::kStatic, kelvin}, humidity);
+    SetAtmosphere(s, hc, {Temperature::kStatic, kelvin}, humidity, m);
     return s.sigma;
   };
   Real lo = -100 + kKelvinAtZeroC, hi = 200 + kKelvinAtZeroC;
@@ -162,11 +232,13 @@ std::optional<Real> TemperatureOfDensity(Real sigma, Real hc, const Humid& humid
 // The condition with the static temperature fixed (a total temperature's trial value), or
 // with no total temperature as temperature.
 SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorted& k,
-                            std::optional<Real> static_temperature, bool tat_is_speed);
+                            std::optional<Real> static_temperature, bool tat_is_speed,
+                            const ModelChoice& m);
 
-SolvedCondition SolveForTotalTemperature(const std::vector<ConditionFact>& facts, const Sorted& k) {
+SolvedCondition SolveForTotalTemperature(const std::vector<ConditionFact>& facts, const Sorted& k,
+                                         const ModelChoice& m) {
   const Real tat = facts[*k.tat].value;
-  auto total_at = [&](Real t) { return SolveSorted(facts, k, t, false); };
+  auto total_at = [&](Real t) { return SolveSorted(facts, k, t, false, m); };
   Real lo = -100 + kKelvinAtZeroC, hi = 200 + kKelvinAtZeroC;
   const SolvedCondition low = total_at(lo), high = total_at(hi);
   std::vector<size_t> involved = {*k.tat};
@@ -185,16 +257,17 @@ SolvedCondition SolveForTotalTemperature(const std::vector<ConditionFact>& facts
   return total_at(lo + (hi - lo) / 2);
 }
 
-Temperature TemperatureOf(const ConditionFact& f) {
+Temperature TemperatureOf(const ConditionFact& f, const ModelChoice& m) {
   switch (f.kind) {
     case FactKind::kStaticTemperature:
       return {Temperature::kStatic, f.value};
     case FactKind::kTemperatureDeviation:
       return {Temperature::kDeviation, f.value};
     case FactKind::kTemperatureRatio:
-      return {Temperature::kStatic, f.value * kSeaLevelTemperature};
+      return {Temperature::kStatic, f.value * SeaLevelKelvin(m)};
     case FactKind::kSoundSpeed: {
-      const Real ratio = f.value / kSeaLevelSoundSpeed;
+      const Real ratio = f.value / SeaLevelSound(m);
+      if (IsIsa(m)) return {Temperature::kMolecular, ratio * ratio * SeaLevelKelvin(m)};
       return {Temperature::kStatic, ratio * ratio * kSeaLevelTemperature};
     }
     default:
@@ -202,8 +275,38 @@ Temperature TemperatureOf(const ConditionFact& f) {
   }
 }
 
+// The geopotential pressure altitude (ft) of a P fact on the 1976 model, NaN when it has none.
+Real IsaAltitudeOf(const ConditionFact& f, const ModelChoice& m) {
+  std::optional<double> metres;
+  switch (f.kind) {
+    case FactKind::kPressureAltitude:
+      return m.geometric ? GeopotentialFromGeometric(f.value * kMetresPerFoot) / kMetresPerFoot
+                         : f.value;
+    case FactKind::kStaticPressure:
+      metres = Isa1976AltitudeOfPressure(f.value * kPascalsPerPsf);
+      break;
+    case FactKind::kPressureRatio:
+      metres = Isa1976AltitudeOfPressure(f.value * isa1976::kSeaLevelPressure);
+      break;
+    case FactKind::kStandardTemperature:
+      metres = Isa1976AltitudeOfTemperature(f.value);
+      break;
+    case FactKind::kVeAndMach: {
+      // Ve = M a0 delta^0.5 on either side of 80 km: a and sigma both follow TM.
+      if (!(f.value > 0 && f.second > 0)) return NAN;
+      const Real ratio = f.value / (SeaLevelSound(m) * f.second);
+      metres = Isa1976AltitudeOfPressure(ratio * ratio * isa1976::kSeaLevelPressure);
+      break;
+    }
+    default:
+      return 0;
+  }
+  return metres ? *metres / kMetresPerFoot : NAN;
+}
+
 // The pressure altitude of a P fact, NaN when it has none.
-Real AltitudeOf(const ConditionFact& f) {
+Real AltitudeOf(const ConditionFact& f, const ModelChoice& m) {
+  if (IsIsa(m)) return IsaAltitudeOf(f, m);
   switch (f.kind) {
     case FactKind::kPressureAltitude:
       return f.value;
@@ -227,11 +330,11 @@ Real AltitudeOf(const ConditionFact& f) {
 }
 
 // Sets the speed of `s` (its atmosphere computed) from the S fact.
-void SetSpeed(AtmosphereState& s, const ConditionFact& f) {
-  const Real at = std::sqrt(s.theta) * kSeaLevelSoundSpeed;
+void SetSpeed(AtmosphereState& s, const ConditionFact& f, const ModelChoice& m) {
+  const Real at = IsIsa(m) ? s.At : std::sqrt(s.theta) * kSeaLevelSoundSpeed;
   auto true_airspeed = [&](Real vt) {
     s.Mach = vt / at;
-    VcFromMach(s);
+    CalibratedFromMach(s, m);
   };
   switch (f.kind) {
     case FactKind::kCalibratedAirspeed:
@@ -248,15 +351,19 @@ void SetSpeed(AtmosphereState& s, const ConditionFact& f) {
       break;
     case FactKind::kMach:
       s.Mach = f.value;
-      VcFromMach(s);
+      CalibratedFromMach(s, m);
       break;
     case FactKind::kVeAndMach:
       s.Mach = f.second;
-      VcFromMach(s);
+      CalibratedFromMach(s, m);
       break;
     case FactKind::kImpactPressure:
       s.Qc = f.value;
-      VcFromQc(s);
+      if (IsIsa(m)) {
+        s.Vc = IsaCalibratedFromImpact(s.Qc * kPascalsPerPsf);
+      } else {
+        VcFromQc(s);
+      }
       break;
     default:
       break;
@@ -264,40 +371,46 @@ void SetSpeed(AtmosphereState& s, const ConditionFact& f) {
 }
 
 SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorted& k,
-                            std::optional<Real> static_temperature, bool tat_is_speed) {
+                            std::optional<Real> static_temperature, bool tat_is_speed,
+                            const ModelChoice& m) {
   AtmosphereState s;
   Reinitialise(s);
   if (k.trf) s.TRF = facts[*k.trf].value;
   // The temperature as given; a density with a pressure level fixes it below.
   Temperature t;
-  if (k.t) t = TemperatureOf(facts[*k.t]);
+  if (k.t) t = TemperatureOf(facts[*k.t], m);
   if (static_temperature) t = {Temperature::kStatic, *static_temperature};
   Real hc = 0;
   if (k.p) {
-    hc = AltitudeOf(facts[*k.p]);
-    if (!(std::isfinite(hc) && InSearchedRange(hc))) return Refused({*k.p}, kNoAltitude);
+    hc = AltitudeOf(facts[*k.p], m);
+    if (!(std::isfinite(hc) && InSearchedRange(hc, m))) return Refused({*k.p}, NoAltitude(m));
     if (k.d) {
-      const Real sigma = SigmaOf(facts[*k.d]);
+      const Real sigma = SigmaOf(facts[*k.d], m);
       if (!(sigma > 0)) return Refused({*k.d}, "must be more than 0");
       if (k.humidity) {
-        const std::optional<Real> kelvin = TemperatureOfDensity(sigma, hc, k.humidity);
+        const std::optional<Real> kelvin = TemperatureOfDensity(sigma, hc, k.humidity, m);
         if (!kelvin) {
           return Refused({*k.p, *k.d, *k.humid},
                          "give a static temperature outside -100 to 200 degrees C");
         }
         t = {Temperature::kStatic, *kelvin};
+      } else if (IsIsa(m)) {
+        // rho = P / (R TM): the density at the pressure level gives TM.
+        const Isa1976Point standard = Isa1976At(hc * kMetresPerFoot);
+        const Real density = sigma * Isa1976SeaLevelDensity();
+        t = {Temperature::kMolecular, standard.pressure / (isa1976::kR * density)};
       } else {
         AtmosphereState standard;
-        SetAtmosphere(standard, hc, {}, std::nullopt);
+        SetAtmosphere(standard, hc, {}, std::nullopt, m);
         t = {Temperature::kStatic, standard.delta / sigma * kSeaLevelTemperature};
       }
     }
   } else if (k.d) {
-    const Real sigma = SigmaOf(facts[*k.d]);
+    const Real sigma = SigmaOf(facts[*k.d], m);
     if (!(sigma > 0)) return Refused({*k.d}, "must be more than 0");
     std::optional<Real> found;
-    if (k.humidity || t.kind == Temperature::kDeviation) {
-      found = AltitudeOfDensity(sigma, t, k.humidity);
+    if (k.humidity || t.kind == Temperature::kDeviation || IsIsa(m)) {
+      found = AltitudeOfDensity(sigma, t, k.humidity, m);
     } else if (t.kind == Temperature::kStandard) {
       found = HcFromSigma(sigma);
     } else {
@@ -306,25 +419,25 @@ SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorte
     std::vector<size_t> involved = {*k.d};
     if (k.t) involved.push_back(*k.t);
     if (k.humid) involved.push_back(*k.humid);
-    if (!found || !std::isfinite(*found) || !InSearchedRange(*found))
-      return Refused(involved, kNoAltitude);
+    if (!found || !std::isfinite(*found) || !InSearchedRange(*found, m))
+      return Refused(involved, NoAltitude(m));
     hc = *found;
   }
-  SetAtmosphere(s, hc, t, k.humidity);
+  SetAtmosphere(s, hc, t, k.humidity, m);
   if (k.s) {
     const ConditionFact& f = facts[*k.s];
     if (f.value < 0) return Refused({*k.s}, "must be 0 or more");
-    SetSpeed(s, f);
+    SetSpeed(s, f, m);
   } else if (tat_is_speed) {
     const Real ratio = facts[*k.tat].value / s.TAS - 1;
     std::vector<size_t> involved = {*k.tat};
     if (k.t) involved.push_back(*k.t);
     if (ratio < -1e-12) return Refused(involved, "give a total temperature below the static one");
     s.Mach = std::sqrt(std::max<Real>(ratio, 0) / (g1 * s.TRF));
-    VcFromMach(s);
+    CalibratedFromMach(s, m);
   }
-  RecomputeHumid(s, k.humidity);
   SolvedCondition c;
+  RecomputeHumid(s, k.humidity, m, c.point);
   c.solved = true;
   c.state = s;
   if (k.humidity) c.humid = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *k.humidity);
@@ -343,7 +456,7 @@ std::vector<size_t> TemperatureFacts(const Sorted& k) {
 
 }  // namespace
 
-SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
+SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts, ModelChoice m) {
   Sorted k;
   std::optional<size_t>* slots[] = {&k.p, &k.t, &k.d, &k.s};
   for (size_t i = 0; i < facts.size(); ++i) {
@@ -390,7 +503,7 @@ SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
   bool tat_is_speed = false;
   SolvedCondition c;
   if (k.tat && !k.t && !(k.p && k.d)) {
-    c = SolveForTotalTemperature(facts, k);
+    c = SolveForTotalTemperature(facts, k, m);
   } else {
     if (k.tat && k.s) {
       std::vector<size_t> involved = {*k.tat, *k.s};
@@ -399,7 +512,7 @@ SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
       return Refused(involved, "fix the temperature and the speed already");
     }
     tat_is_speed = k.tat.has_value();
-    c = SolveSorted(facts, k, std::nullopt, tat_is_speed);
+    c = SolveSorted(facts, k, std::nullopt, tat_is_speed, m);
   }
   if (!c.solved) return c;
   const AtmosphereState& s = c.state;
@@ -410,6 +523,13 @@ SolvedCondition SolveCondition(const std::vector<ConditionFact>& facts) {
     std::vector<size_t> involved = TemperatureFacts(k);
     involved.push_back(*k.humid);
     return Refused(involved, "give a dewpoint above the static temperature");
+  }
+  if (!std::isfinite(s.Hd)) {
+    std::vector<size_t> involved;
+    for (std::optional<size_t> i : {k.p, k.t, k.d, k.tat, k.humid}) {
+      if (i) involved.push_back(*i);
+    }
+    return Refused(involved, "give a density altitude outside -5 km to 86 km (geometric)");
   }
   const Real celsius = s.TAS - kKelvinAtZeroC;
   if (!(celsius >= -100 - 1e-9 && celsius <= 200 + 1e-9)) {

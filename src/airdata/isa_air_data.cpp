@@ -55,36 +55,50 @@ std::optional<double> Isa1976DensityAltitude(double density) {
   return Bisect(falling, -density, lo, hi);
 }
 
+void IsaAtmosphere(AtmosphereState& s, Isa1976Point& point) {
+  point = Isa1976At(s.Hc * kMetresPerFoot, s.StdAtmosphere ? 0 : s.Dtemp);
+  s.theta = point.temperature / kSeaLevelTemperature;
+  s.delta = point.pressure / kSeaLevelPressure;
+  s.sigma = point.density / Isa1976SeaLevelDensity();
+  s.Pa = point.pressure / kPascalsPerPsf;
+  s.rho = point.density / kKgM3PerSlugFt3;
+  s.TAS = point.temperature;
+  s.KinViscosity = point.kinematic_viscosity / (kMetresPerFoot * kMetresPerFoot);
+  s.At = point.sound_speed / kMetresPerFoot;
+}
+
+void IsaAirData(AtmosphereState& s) {
+  const double a0 = Isa1976SeaLevelSoundSpeed();
+  s.QcPasl = ImpactOverStatic(s.Vc * kMetresPerFoot / a0);
+  s.QcPa = s.QcPasl / s.delta;
+  s.Qc = s.QcPasl * kSeaLevelPressure / kPascalsPerPsf;
+  s.Mach = MachOfImpactOverStatic(s.QcPa);
+  s.Vt = s.At * s.Mach;
+  s.Ve = std::sqrt(s.sigma) * s.Vt;
+  s.Q = 0.5 * s.rho * s.Vt * s.Vt;
+  s.ReynoldsPerFoot = s.Vt / s.KinViscosity;
+  s.TAT = (s.TRF * 0.2 * s.Mach * s.Mach + 1) * s.TAS;
+}
+
+double IsaCalibratedFromMach(double mach, double pascals) {
+  return IsaCalibratedFromImpact(ImpactOverStatic(mach) * pascals);
+}
+
+double IsaCalibratedFromImpact(double qc) {
+  return MachOfImpactOverStatic(qc / kSeaLevelPressure) * Isa1976SeaLevelSoundSpeed() /
+         kMetresPerFoot;
+}
+
 Outcome<> RecomputeIsa(AtmosphereState& s, Isa1976Point& point) {
   const double altitude = s.Hc * kMetresPerFoot;
   if (!Isa1976InRange(altitude)) {
     return Refusal{"", "", "the pressure altitude is outside -5 km to 86 km"};
   }
-  point = Isa1976At(altitude, s.StdAtmosphere ? 0 : s.Dtemp);
+  IsaAtmosphere(s, point);
   if (!(point.temperature > 0)) return Refusal{"", "", "the static temperature is not above 0 K"};
-  const double rho0 = Isa1976SeaLevelDensity();
-  const double a0 = Isa1976SeaLevelSoundSpeed();
   const std::optional<double> density_altitude = Isa1976DensityAltitude(point.density);
   if (!density_altitude) return Refusal{"", "", "the density altitude is outside -5 km to 86 km"};
   s.Hd = *density_altitude / kMetresPerFoot;
-  s.theta = point.temperature / kSeaLevelTemperature;
-  s.delta = point.pressure / kSeaLevelPressure;
-  s.sigma = point.density / rho0;
-  s.Pa = point.pressure / kPascalsPerPsf;
-  s.rho = point.density / kKgM3PerSlugFt3;
-  s.TAS = point.temperature;
-  s.KinViscosity = point.kinematic_viscosity / (kMetresPerFoot * kMetresPerFoot);
-  const double vc = s.Vc * kMetresPerFoot;
-  s.QcPasl = ImpactOverStatic(vc / a0);
-  s.QcPa = s.QcPasl / s.delta;
-  s.Qc = s.QcPasl * kSeaLevelPressure / kPascalsPerPsf;
-  s.Mach = MachOfImpactOverStatic(s.QcPa);
-  const double vt = point.sound_speed * s.Mach;
-  s.At = point.sound_speed / kMetresPerFoot;
-  s.Vt = vt / kMetresPerFoot;
-  s.Ve = std::sqrt(s.sigma) * s.Vt;
-  s.Q = 0.5 * point.density * vt * vt / kPascalsPerPsf;
-  s.ReynoldsPerFoot = vt / point.kinematic_viscosity * kMetresPerFoot;
-  s.TAT = (s.TRF * 0.2 * s.Mach * s.Mach + 1) * s.TAS;
+  IsaAirData(s);
   return Accepted();
 }

@@ -28,6 +28,18 @@ double Isa1976SeaLevelSoundSpeed();
 // bisection over the model's range; nullopt outside it.
 std::optional<double> Isa1976DensityAltitude(double density);
 
+// Hc (a geopotential pressure altitude in ft, in the model's range), Dtemp, StdAtmosphere ->
+// theta, delta, sigma, Pa, rho, TAS, KinViscosity and At, and the 1976 properties in `point`
+// (the density altitude is left to Isa1976DensityAltitude: a bisection of its own).
+void IsaAtmosphere(AtmosphereState& s, Isa1976Point& point);
+// Vc and the atmosphere of `s` -> QcPasl, QcPa, Qc, Mach, Vt, Ve, Q, ReynoldsPerFoot, TAT
+// (Q from rho and the Reynolds number from KinViscosity, so that a humid density carries).
+void IsaAirData(AtmosphereState& s);
+// The calibrated airspeed, ft/s, of Mach `mach` at static pressure `pascals`, and of impact
+// pressure `qc` (Pa).
+double IsaCalibratedFromMach(double mach, double pascals);
+double IsaCalibratedFromImpact(double qc);
+
 // From the five inputs of `s` (Hc as a geopotential pressure altitude in ft, Dtemp,
 // StdAtmosphere, Vc, TRF): every derived quantity of `s` and the 1976 properties at the
 // condition in `point`. Refused when the pressure altitude or the density altitude lies

@@ -4,6 +4,7 @@
 // is not 0, P = Pb exp(-g0 (H - Hb) / (R Tb)) where it is.
 #include "airdata/standard_atmosphere_1976.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -146,4 +147,28 @@ Isa1976Point Isa1976At(double geopotential, double temperature_deviation) {
                           kCollisionDiameter * p.number_density);
   p.collision_frequency = p.particle_speed / p.mean_free_path;
   return p;
+}
+
+std::optional<double> Isa1976AltitudeOfTemperature(double kelvin) {
+  const auto& layers = Layers();
+  double lo = GeopotentialFromGeometric(kLowestGeometric);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const double hi =
+        i + 1 < layers.size() ? layers[i + 1].base : GeopotentialFromGeometric(kHighestGeometric);
+    double a = lo, b = hi;
+    const double ta = Isa1976Temperature(a), tb = Isa1976Temperature(b);
+    if (kelvin == ta) return a;
+    if (kelvin >= std::min(ta, tb) && kelvin <= std::max(ta, tb) && ta != tb) {
+      const bool falling = tb < ta;
+      for (int k = 0; k < 200; ++k) {
+        const double mid = a + (b - a) / 2;
+        if (mid <= a || mid >= b) break;
+        const double t = Isa1976Temperature(mid);
+        ((t > kelvin) == falling ? a : b) = mid;
+      }
+      return a + (b - a) / 2;
+    }
+    lo = hi;
+  }
+  return std::nullopt;
 }

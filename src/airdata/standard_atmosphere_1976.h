@@ -75,3 +75,7 @@ double Isa1976Pressure(double geopotential);
 std::optional<double> Isa1976AltitudeOfPressure(double pressure);
 // The standard kinetic temperature at a geopotential altitude.
 double Isa1976Temperature(double geopotential);
+// The lowest geopotential altitude in the model's range whose standard kinetic temperature is
+// `kelvin` (the temperature is monotonic within each layer: bisection in the lowest layer that
+// holds it, to the double's resolution); nullopt when no altitude has it.
+std::optional<double> Isa1976AltitudeOfTemperature(double kelvin);

@@ -15,7 +15,6 @@
 #include "atmosphere/condition_options.h"
 #include "atmosphere/get_number.h"
 #include "atmosphere/humid_report.h"
-#include "atmosphere/isa_condition.h"
 #include "atmosphere/isa_report.h"
 #include "atmosphere/qnh_option.h"
 #include "numbers/number_format.h"
@@ -58,6 +57,11 @@ UnitSystem UnitsOf(const std::string& name) {
                           : UnitSystem::kImperial;
 }
 
+// The model named by --model (and --geometric).
+ModelChoice ModelOf(const Settings& settings) {
+  return {settings.model == "isa" ? AirModel::kIsa : AirModel::kClassic, settings.geometric};
+}
+
 // The form named by --format, which CLI11 has already checked.
 OutputFormat FormatOf(const std::string& name) {
   return OutputFormatNamed(name).value_or(OutputFormat::kText);
@@ -67,7 +71,8 @@ OutputFormat FormatOf(const std::string& name) {
 struct Given {
   std::vector<std::string_view> options;
   std::vector<std::string_view> keys;
-  std::optional<HumidAir> humid;  // the humid air's figures, written after the others
+  std::optional<HumidAir> humid;    // the humid air's figures, written after the others
+  std::optional<Isa1976Point> isa;  // the 1976 properties (--model isa), written last
 };
 
 // ",\n  \"given\": [...]": the options given, when any.
@@ -81,21 +86,6 @@ void AppendGivenList(std::string& out, const Given& given) {
   out += ']';
 }
 
-// The options given and the report keys they mark.
-Given GivenOf(const std::vector<OptionFact>& facts) {
-  Given given;
-  for (const OptionFact& fact : facts) {
-    if (fact.option == nullptr) continue;
-    if (fact.shown.empty()) {
-      given.options.push_back(fact.option->name);
-    } else {
-      given.options.insert(given.options.end(), {"qnh", "elevation"});
-    }
-    for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
-  }
-  return given;
-}
-
 // A condition in the columns chosen: a CSV header and row, a JSON object, or text lines of
 // "header = value".
 void WriteColumns(std::string& out, const AtmosphereState& state, OutputFormat format,
@@ -104,11 +94,8 @@ void WriteColumns(std::string& out, const AtmosphereState& state, OutputFormat f
     case OutputFormat::kText:
       for (const OutputColumn& column : columns) {
         out += column.header + " = ";
-        const int decimals = ScreenDecimals(column);
-        const Real value = ColumnValue(column, state);
-        out += digits > 0      ? SignificantText(value, digits)
-               : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
-                               : RealField(value, 12, kSixByteSci);
+        const std::string text = ColumnText(column, state, digits);
+        out += text.empty() ? "none" : text;
         out += '\n';
       }
       break;
@@ -132,19 +119,23 @@ void WriteState(std::string& out, const AtmosphereState& state, OutputFormat for
     case OutputFormat::kText:
       AppendText(out, state, units, given.keys);
       if (given.humid) AppendHumidText(out, *given.humid);
+      if (given.isa) AppendIsaText(out, *given.isa);
       break;
     case OutputFormat::kCsv:
       AppendCsvHeader(out, units);
       if (given.humid) AppendHumidCsvHeader(out);
+      if (given.isa) AppendIsaCsvHeader(out, units);
       out += '\n';
       AppendCsvValues(out, state, units);
       if (given.humid) AppendHumidCsvValues(out, *given.humid);
+      if (given.isa) AppendIsaCsvValues(out, *given.isa, units);
       out += '\n';
       break;
     case OutputFormat::kJson:
       out += "{";
       AppendJsonMembers(out, state, units, 2);
       if (given.humid) AppendHumidJsonMembers(out, *given.humid, 2);
+      if (given.isa) AppendIsaJsonMembers(out, *given.isa, units, 2);
       AppendGivenList(out, given);
       out += "\n}\n";
       break;
@@ -181,8 +172,8 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
     Message(err, name + ": cannot be opened (" + reader.refusal().why + ")");
     return kRefused;
   }
-  TableSettings table{
-      FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {}, settings.digits};
+  TableSettings table{FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {},
+                      settings.digits,           ModelOf(settings)};
   if (!settings.columns.empty()) table.columns = *ColumnsNamed(settings.columns);
   if (table.columns.empty() && settings.digits > 0 && table.format != OutputFormat::kText)
     table.columns = DefaultColumns(table.units);
@@ -209,6 +200,13 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
 }
 
 using QuantityOptions = std::map<const CLI::Option*, const CalculatorOption*>;
+
+// One option given: the option and its text.
+struct OptionFact {
+  const CalculatorOption* option;
+  std::string value;
+  std::string shown = "";  // how a refusal names it, when not "--name \"value\"" (--qnh)
+};
 
 // --qnh with --elevation as the static pressure there, on the model chosen, written as a --pa
 // fact; refused when one is given without the other.
@@ -277,31 +275,6 @@ std::vector<OptionFact> FactsOf(const std::vector<CLI::Option*>& order,
   return facts;
 }
 
-void WriteIsaCondition(std::string& out, const IsaCondition& c, OutputFormat format,
-                       UnitSystem units, const Given& given) {
-  switch (format) {
-    case OutputFormat::kText:
-      AppendText(out, c.state, units, given.keys);
-      AppendIsaText(out, c.point);
-      break;
-    case OutputFormat::kCsv:
-      AppendCsvHeader(out, units);
-      AppendIsaCsvHeader(out, units);
-      out += '\n';
-      AppendCsvValues(out, c.state, units);
-      AppendIsaCsvValues(out, c.point, units);
-      out += '\n';
-      break;
-    case OutputFormat::kJson:
-      out += "{";
-      AppendJsonMembers(out, c.state, units, 2);
-      AppendIsaJsonMembers(out, c.point, units, 2);
-      AppendGivenList(out, given);
-      out += "\n}\n";
-      break;
-  }
-}
-
 // "--hc \"8000\", --oat \"30\"": the options involved in a refusal, with their values.
 std::string Involved(const std::vector<OptionFact>& facts, const std::vector<size_t>& involved) {
   std::string text;
@@ -317,7 +290,7 @@ std::string Involved(const std::vector<OptionFact>& facts, const std::vector<siz
   return text;
 }
 
-// The options as facts about one condition on the two-layer model, solved at once.
+// The options as facts about one condition on the model chosen, solved at once.
 int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& order,
                  const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
   std::vector<OptionFact> facts = FactsOf(order, quantities);
@@ -351,13 +324,16 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
     }
     for (std::string_view key : GivenQuantities(*fact.option)) given.keys.push_back(key);
   }
-  const ConditionOutcome c = SolveGiven(given_options);
+  const ModelChoice model = ModelOf(settings);
+  const ConditionOutcome c = SolveGiven(given_options, model);
   if (!c.solved) {
     Message(err, Involved(facts, c.involved) + ": " + c.why);
     return kRefused;
   }
-  if (c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
+  const bool isa = model.model == AirModel::kIsa;
+  if (!isa && c.state.Hc > kTwoLayerCeiling) WarnAboveTwoLayers(err);
   given.humid = c.humid;
+  if (isa) given.isa = c.point;
   std::string text;
   const OutputFormat format = FormatOf(settings.format);
   if (!settings.columns.empty()) {
@@ -367,33 +343,6 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
     WriteColumns(text, c.state, format, DefaultColumns(UnitsOf(settings.units)), settings.digits);
   } else {
     WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
-  }
-  std::fwrite(text.data(), 1, text.size(), out);
-  return Finish(out, err, 0);
-}
-
-// --model isa: the options as facts about one condition on the 1976 atmosphere.
-int RunIsa(const Settings& settings, const std::vector<CLI::Option*>& order,
-           const QuantityOptions& quantities, std::FILE* out, std::FILE* err) {
-  std::vector<OptionFact> facts = FactsOf(order, quantities);
-  const Outcome<std::optional<OptionFact>> qnh = QnhFact(settings);
-  if (!qnh) {
-    Message(err, qnh.refusal().Text());
-    return kRefused;
-  }
-  if (*qnh) facts.push_back(**qnh);
-  const Outcome<IsaCondition> condition = SolveIsaCondition(facts, settings.geometric);
-  if (!condition) {
-    Message(err, condition.refusal().Text());
-    return kRefused;
-  }
-  std::string text;
-  if (!settings.columns.empty()) {
-    WriteColumns(text, condition->state, FormatOf(settings.format), *ColumnsNamed(settings.columns),
-                 settings.digits);
-  } else {
-    WriteIsaCondition(text, *condition, FormatOf(settings.format), UnitsOf(settings.units),
-                      GivenOf(facts));
   }
   std::fwrite(text.data(), 1, text.size(), out);
   return Finish(out, err, 0);
@@ -467,11 +416,10 @@ std::string BaromixHelp() {
       "  --model classic|isa        the atmosphere [classic]: the screen's two-layer\n"
       "                             model, or the 1976 standard atmosphere from -5 km\n"
       "                             to 86 km (geopotential pressure altitudes), with\n"
-      "                             its transport and kinetic properties. The\n"
-      "                             options are facts about one condition, in any\n"
-      "                             order, as above, without --std-temp, --ve-mach,\n"
-      "                             --tat, humidity and tables.\n"
-      "  --geometric                with isa, --hc is a geometric altitude\n"
+      "                             its transport and kinetic properties; every\n"
+      "                             option and table as above but --steps.\n"
+      "  --geometric                with isa, --hc and --elevation (and a table's\n"
+      "                             hc and elevation) are geometric altitudes\n"
       "  --steps                    replay the options (or a table's cells) in order\n"
       "  --qnh VALUE --elevation VALUE\n"
       "                             the altimeter setting (hPa, mb or inHg; a bare\n"
@@ -564,10 +512,10 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     Message(err, "--geometric: the altitudes of --model isa only (try --help)");
     return kUsage;
   }
-  if ((dewpoint->count() > 0 || rh->count() > 0) && (settings.steps || table->count() > 0 || isa)) {
+  if ((dewpoint->count() > 0 || rh->count() > 0) && (settings.steps || table->count() > 0)) {
     Message(err,
-            "--dewpoint, --rh: facts of one condition on --model classic, not with --steps or "
-            "--table (try --help)");
+            "--dewpoint, --rh: facts of one condition, not with --steps or --table (a table's "
+            "columns dewpoint and rh) (try --help)");
     return kUsage;
   }
   if ((qnh->count() > 0 || elevation->count() > 0) && (settings.steps || table->count() > 0)) {
@@ -577,8 +525,8 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     return kUsage;
   }
   if (table->count() > 0) {
-    if (isa) {
-      Message(err, "--table: tables are computed with --model classic only (try --help)");
+    if (isa && settings.steps) {
+      Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
       return kUsage;
     }
     if (any_quantity) {
@@ -593,7 +541,6 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
     return kUsage;
   }
-  if (isa) return RunIsa(settings, order, quantities, out, err);
   if (!settings.steps) {
     for (const CLI::Option* cli : order) {
       const auto found = quantities.find(cli);

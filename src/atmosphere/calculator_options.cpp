@@ -175,13 +175,13 @@ Outcome<CommandAnswers> ReadAnswers(const CalculatorOption& option, std::string_
     const CommandEntry& entry = command.entries[i];
     const Dimension dimension = i == 0 ? option.dimension : D::kNone;
     // Of two numbers, the refusal says which.
-    const std::string where = command.entries.size() == 2 ? (i == 0 ? "VE" : "MACH") : "";
+    const std::string_view where = command.entries.size() == 2 ? (i == 0 ? "VE" : "MACH") : "";
     const Outcome<Reading> r =
         ReadEntryValue(entry, dimension, parts[i], i == 0 ? default_unit : "");
     Outcome<> checked = !r      ? Outcome<>(r.refusal())
                         : check ? Checked(entry, *r, present)
                                 : Accepted();
-    if (!checked) return Refusal{"", where, checked.refusal().why};
+    if (!checked) return Refusal{"", std::string(where), checked.refusal().why};
     if (i == 0) answers.unit = r->answer;
     answers.value[i] = r->internal;
   }

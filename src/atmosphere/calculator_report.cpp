@@ -40,6 +40,15 @@ constexpr std::array kQuantities = {
                    "Reynolds Number/length", 14, -1},
 };
 
+// The humid air's quantities, for --columns only (e, Tv, Dewpoint, RH: humid_air.h).
+constexpr std::array kHumidQuantities = {
+    ReportQuantity{"e", "e", &S::VapourPressure, D::kPressure, "Vapour Pressure (e)", 11, 3},
+    ReportQuantity{"Tv", "Tv", &S::VirtualTemperature, D::kTemperature, "Virtual Temperature (Tv)",
+                   9, 3},
+    ReportQuantity{"Dewpoint", "Dewpoint", &S::Dewpoint, D::kTemperature, "Dewpoint", 9, 3},
+    ReportQuantity{"RH", "RH", &S::RelativeHumidity, D::kNone, "Relative Humidity", 9, 3},
+};
+
 // Where the screen's values start: its labels are 30 columns wide, "=" in column 29.
 constexpr size_t kLabelWidth = 30;
 
@@ -78,9 +87,14 @@ void AppendNumber(std::string& out, Real value, int digits) {
 }
 
 Real ColumnValue(const OutputColumn& column, const AtmosphereState& state) {
-  const Real internal = state.*column.quantity->field;
+  Real internal = state.*column.quantity->field;
+  if (column.quantity->field == &S::VirtualTemperature && internal == 0) internal = state.TAS;
   if (column.unit != nullptr) return column.unit->from_internal(internal);
   return column.si ? ToSi(column.quantity->dimension, internal) : internal;
+}
+
+bool ColumnHasValue(const OutputColumn& column, const AtmosphereState& state) {
+  return !(column.quantity->field == &S::Dewpoint && state.Dewpoint == 0);
 }
 
 std::vector<OutputColumn> DefaultColumns(UnitSystem units) {
@@ -132,7 +146,11 @@ Outcome<OutputColumn> ColumnNamed(std::string_view spec) {
   }
   // The screen's name of the static temperature is taken too.
   if (SameIgnoringCase(name, "TAS")) name = "SAT";
-  for (const ReportQuantity& q : kQuantities) {
+  std::vector<const ReportQuantity*> known;
+  for (const ReportQuantity& q : kQuantities) known.push_back(&q);
+  for (const ReportQuantity& q : kHumidQuantities) known.push_back(&q);
+  for (const ReportQuantity* quantity : known) {
+    const ReportQuantity& q = *quantity;
     if (!SameIgnoringCase(name, q.key) && !SameIgnoringCase(name, q.si_key)) continue;
     OutputColumn c{&q, nullptr, false, std::string(q.key)};
     if (q.dimension == D::kPerLength && SameIgnoringCase(name, q.si_key)) c.si = true;
@@ -175,6 +193,15 @@ std::vector<OutputColumn> CardColumns() {
 
 int ScreenDecimals(const OutputColumn& column) {
   return column.quantity->decimals;
+}
+
+std::string ColumnText(const OutputColumn& column, const AtmosphereState& state, int digits) {
+  if (!ColumnHasValue(column, state)) return {};
+  const Real value = ColumnValue(column, state);
+  const int decimals = ScreenDecimals(column);
+  return digits > 0      ? SignificantText(value, digits)
+         : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
+                         : RealField(value, 12, kSixByteSci);
 }
 
 bool SiColumn(const ReportQuantity& q, UnitSystem units) {
@@ -244,7 +271,8 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state,
                      std::span<const OutputColumn> columns, int digits) {
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
-    AppendNumber(out, ColumnValue(columns[i], state), digits);
+    if (ColumnHasValue(columns[i], state))
+      AppendNumber(out, ColumnValue(columns[i], state), digits);
   }
 }
 
@@ -255,7 +283,11 @@ void AppendJsonColumns(std::string& out, const AtmosphereState& state,
     AppendIndent(out, indent);
     AppendJsonString(out, columns[i].header);
     out += ": ";
-    AppendNumber(out, ColumnValue(columns[i], state), digits);
+    if (ColumnHasValue(columns[i], state)) {
+      AppendNumber(out, ColumnValue(columns[i], state), digits);
+    } else {
+      out += "null";
+    }
   }
 }
 

@@ -58,10 +58,16 @@ Outcome<OutputColumn> ColumnNamed(std::string_view spec);
 Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list);
 // A card-sized set for text tables: Hc, Hd, Vc, Vt, Ve (kt), Mach, SAT, TAT (C).
 std::vector<OutputColumn> CardColumns();
-// A column's value in its unit.
+// A column's value in its unit (a dry condition's virtual temperature is its static one).
 Real ColumnValue(const OutputColumn& column, const AtmosphereState& state);
+// Whether the condition has the column's quantity: dry air has no dewpoint (its cell is empty
+// in CSV and text, null in JSON).
+bool ColumnHasValue(const OutputColumn& column, const AtmosphereState& state);
 // The decimals the screen shows the column's quantity with (scientific when negative).
 int ScreenDecimals(const OutputColumn& column);
+// A column's value as text: `digits` significant digits, or with the screen's decimals when 0;
+// "" when the condition has no such quantity.
+std::string ColumnText(const OutputColumn& column, const AtmosphereState& state, int digits);
 // A number with `digits` significant digits, or in the shortest round-trip form when 0.
 void AppendNumber(std::string& out, Real value, int digits);
 

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "airdata/altimeter_setting.h"
+#include "airdata/quantity_units.h"
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/condition_options.h"
 #include "atmosphere/get_number.h"
+#include "atmosphere/isa_report.h"
 #include "atmosphere/qnh_option.h"
 #include "text/message_text.h"
 #include "text/safe_text.h"
@@ -80,8 +82,20 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The width of a text table's column.
+// The width of a text table's column of numbers.
 constexpr size_t kTextWidth = 12;
+// A text table's column passed through is as wide as the widest of its name and its cells in
+// the first batch, at most this many characters; a longer cell (or a later one wider than the
+// column) is cut to an excerpt ending in "..." (the messages' rule), so the table stays one
+// aligned block.
+constexpr size_t kPassThroughWidth = 40;
+
+// The characters of a safe rendering, each one cell wide.
+size_t CellsOf(std::string_view safe) {
+  size_t cells = 0;
+  for (const char c : safe) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
 
 class TableRun {
  public:
@@ -92,6 +106,8 @@ class TableRun {
         steps_(settings.steps),
         digits_(settings.digits),
         chosen_(settings.columns),
+        model_(settings.model),
+        isa_(settings.model.model == AirModel::kIsa),
         to_terminal_(isatty(fileno(out)) != 0) {
     if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
   }
@@ -226,32 +242,53 @@ class TableRun {
       }
       if (chosen_.empty()) {
         AppendCsvHeader(buffer_, units_);
+        if (isa_) AppendIsaCsvHeader(buffer_, units_);
       } else {
         AppendCsvHeader(buffer_, chosen_);
       }
       buffer_ += ",error\n";
     } else {
-      // One aligned row per condition: the columns passed through, the chosen ones, the error.
-      for (const Column& column : columns_) {
-        if (column.option == nullptr && column.extra == Extra::kNone)
-          AppendLeft(buffer_, SafeText(column.header), TextWidth(column));
-      }
-      for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
-      buffer_ += "  error\n";
+      // Written with the first batch, whose cells set the widths of the columns passed through.
+      text_header_pending_ = true;
     }
   }
 
-  // A column passed through: as wide as its name, at least a number's width.
-  static size_t TextWidth(const Column& column) {
-    return std::max(column.header.size(), kTextWidth);
+  static bool PassedThrough(const Column& column) {
+    return column.option == nullptr && column.extra == Extra::kNone;
   }
 
-  // `text` left-aligned in `width` columns after two blanks (the first column without them).
+  // One aligned row per condition: the columns passed through (as wide as their widest name or
+  // cell in `batch`), the chosen ones, the error.
+  void WriteTextHeader(const std::vector<Row>& batch, size_t rows) {
+    text_header_pending_ = false;
+    widths_.assign(columns_.size(), 0);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (!PassedThrough(columns_[i])) continue;
+      size_t widest = CellsOf(SafeText(columns_[i].header));
+      for (size_t r = 0; r < rows && widest < kPassThroughWidth; ++r)
+        widest = std::max(widest, CellsOf(SafeText(Cell(batch[r], i))));
+      widths_[i] = std::min(widest, kPassThroughWidth);
+    }
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (PassedThrough(columns_[i])) AppendLeft(buffer_, columns_[i].header, widths_[i]);
+    }
+    for (const OutputColumn& column : chosen_) AppendAligned(buffer_, column.header, kTextWidth);
+    buffer_ += "  error\n";
+  }
+
+  // A host string's excerpt left-aligned in `width` characters after two blanks (the first
+  // column without them).
   static void AppendLeft(std::string& out, std::string_view text, size_t width) {
     const bool first = out.empty() || out.back() == '\n';
     if (!first) out += "  ";
-    out += text;
-    if (text.size() < width) out.append(width - text.size(), ' ');
+    std::string safe = SafeText(text);
+    size_t cells = CellsOf(safe);
+    if (cells > width) {
+      safe = ShortSafeText(text, width);
+      cells = CellsOf(safe);
+    }
+    out += safe;
+    if (cells < width) out.append(width - cells, ' ');
   }
 
   // `text` right-aligned in `width` columns after two blanks (the first column without them).
@@ -321,15 +358,22 @@ class TableRun {
     const Outcome<Real> feet = ReadElevation(WithUnit(row, *elevation, lane.scratch));
     if (!feet) return Named(row, *elevation) + ": " + feet.refusal().why;
     lane.pressure.clear();
-    AppendShortest(lane.pressure, ClassicPressureUnderQnh(*feet, *setting));
-    lane.pressure += "psf";
+    if (isa_) {
+      const double typed = *feet * kMetresPerFoot;
+      const double metres = model_.geometric ? GeopotentialFromGeometric(typed) : typed;
+      AppendShortest(lane.pressure, Isa1976PressureUnderQnh(metres, *setting * kPascalsPerPsf));
+      lane.pressure += "Pa";
+    } else {
+      AppendShortest(lane.pressure, ClassicPressureUnderQnh(*feet, *setting));
+      lane.pressure += "psf";
+    }
     lane.given.push_back({FindCalculatorOption("pa"), lane.pressure, "psf"});
     lane.given_columns.push_back(*qnh);
     return {};
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
-  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state) const {
+  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
     lane.given.clear();
     lane.given_columns.clear();
     if (std::string error = GiveExtras(row, lane); !error.empty()) return error;
@@ -338,9 +382,10 @@ class TableRun {
       lane.given.push_back({columns_[i].option, row.cells[i], columns_[i].unit});
       lane.given_columns.push_back(i);
     }
-    const ConditionOutcome c = SolveGiven(lane.given);
+    const ConditionOutcome c = SolveGiven(lane.given, model_);
     if (c.solved) {
       state = c.state;
+      point = c.point;
       return {};
     }
     std::string error;
@@ -359,12 +404,12 @@ class TableRun {
 
   // The row's cells applied left to right to the start-up state (--steps), or solved as one
   // condition; "" or why it was refused.
-  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state) const {
+  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
     if (row.count > columns_.size()) {
       return std::to_string(row.count) + " cells, the header names " +
              std::to_string(columns_.size());
     }
-    if (!steps_) return Solve(row, lane, state);
+    if (!steps_) return Solve(row, lane, state, point);
     for (size_t i = 0; i < row.count; ++i) {
       const std::string& cell = row.cells[i];
       if (cell.empty() || columns_[i].option == nullptr) continue;
@@ -386,18 +431,19 @@ class TableRun {
   // two lanes run at once.
   void ComputeRow(const Row& row, Lane& lane) const {
     AtmosphereState state = start_;
+    Isa1976Point point;
     // The error is a message about the input: whatever of a cell it quotes (the cell, a unit
     // read from it) is a short, safe excerpt.
-    std::string error = Apply(row, lane, state);
+    std::string error = Apply(row, lane, state, point);
     if (!error.empty()) error = ShortSafeText(error, 300);
     if (!error.empty()) ++lane.refused;
-    if (error.empty() && state.Hc > 65617) lane.above_two_layers = true;
+    if (error.empty() && !isa_ && state.Hc > 65617) lane.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
-        WriteCsvRow(row, lane.out, state, error);
+        WriteCsvRow(row, lane.out, state, point, error);
         break;
       case OutputFormat::kJson:
-        WriteJsonRow(row, lane.out, state, error);
+        WriteJsonRow(row, lane.out, state, point, error);
         break;
       case OutputFormat::kText:
         WriteTextRow(row, lane.out, state, error);
@@ -406,7 +452,7 @@ class TableRun {
   }
 
   void WriteCsvRow(const Row& row, std::string& out, const AtmosphereState& state,
-                   const std::string& error) const {
+                   const Isa1976Point& point, const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
       AppendCsvField(out, CsvText(Cell(row, i)));
       out += ',';
@@ -414,6 +460,7 @@ class TableRun {
     if (error.empty()) {
       if (chosen_.empty()) {
         AppendCsvValues(out, state, units_);
+        if (isa_) AppendIsaCsvValues(out, point, units_);
       } else {
         AppendCsvValues(out, state, chosen_, digits_);
       }
@@ -426,7 +473,7 @@ class TableRun {
   }
 
   void WriteJsonRow(const Row& row, std::string& out, const AtmosphereState& state,
-                    const std::string& error) const {
+                    const Isa1976Point& point, const std::string& error) const {
     out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
     out += std::to_string(row.number);
     out += ", \"input\": {";
@@ -439,6 +486,7 @@ class TableRun {
     out += "}, ";
     if (error.empty() && chosen_.empty()) {
       AppendJsonMembers(out, state, units_, -1);
+      if (isa_) AppendIsaJsonMembers(out, point, units_, -1);
     } else if (error.empty()) {
       AppendJsonColumns(out, state, chosen_, digits_, -1);
     } else {
@@ -451,21 +499,14 @@ class TableRun {
   void WriteTextRow(const Row& row, std::string& out, const AtmosphereState& state,
                     const std::string& error) const {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (columns_[i].option == nullptr && columns_[i].extra == Extra::kNone)
-        AppendLeft(out, SafeText(Cell(row, i)), TextWidth(columns_[i]));
+      if (PassedThrough(columns_[i])) AppendLeft(out, Cell(row, i), widths_[i]);
     }
     for (const OutputColumn& column : chosen_) {
       if (!error.empty()) {
         AppendAligned(out, "", kTextWidth);
         continue;
       }
-      const Real value = ColumnValue(column, state);
-      const int decimals = ScreenDecimals(column);
-      AppendAligned(out,
-                    digits_ > 0     ? SignificantText(value, digits_)
-                    : decimals >= 0 ? FixedField(value, 0, decimals, kDoubleRange)
-                                    : RealField(value, 12, kSixByteSci),
-                    kTextWidth);
+      AppendAligned(out, ColumnText(column, state, digits_), kTextWidth);
     }
     if (!error.empty()) out += "  " + SafeText(error);
     out += '\n';
@@ -478,13 +519,22 @@ class TableRun {
       count +=
           (units_ != UnitSystem::kSi) + (units_ != UnitSystem::kImperial && SiColumn(q, units_));
     }
-    return count;
+    return count + IsaValueCount();
+  }
+
+  // The 1976 properties' columns of a row (each written with its leading comma).
+  size_t IsaValueCount() const {
+    if (!isa_) return 0;
+    std::string header;
+    AppendIsaCsvHeader(header, units_);
+    return static_cast<size_t>(std::count(header.begin(), header.end(), ','));
   }
 
   // A full batch: its two halves computed on two threads while this one reads the next batch
   // into the other buffer; the batch before it is finished first, so the order is kept.
   void StartBatch() {
     FinishBatch();
+    if (text_header_pending_) WriteTextHeader(batches_[filling_], batch_size_);
     if (!two_lanes_) {
       ComputeBatch();
       return;
@@ -514,14 +564,21 @@ class TableRun {
   // The rows gathered so far, computed on this thread (the last, partial batch).
   void ComputeBatch() {
     const std::vector<Row>& batch = batches_[filling_];
+    if (text_header_pending_) WriteTextHeader(batch, batch_size_);
     for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lanes_[0]);
     batch_size_ = 0;
     Take(lanes_[0]);
   }
 
-  // A lane's output and counts into the run's.
+  // A lane's output and counts into the run's: the output written as it is (a batch's is
+  // megabytes: copied into the run's buffer it would be moved twice).
   void Take(Lane& lane) {
-    buffer_ += lane.out;
+    if (lane.out.size() >= kFlushSize / 4) {
+      Flush();
+      std::fwrite(lane.out.data(), 1, lane.out.size(), out_);
+    } else {
+      buffer_ += lane.out;
+    }
     lane.out.clear();
     outcome_.refused += lane.refused;
     lane.refused = 0;
@@ -539,6 +596,8 @@ class TableRun {
   bool steps_;
   int digits_;
   std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
+  ModelChoice model_;
+  bool isa_;
   bool to_terminal_;
   AtmosphereState start_ = StartState();
   std::vector<Row> batches_[2];  // one being read, one being computed
@@ -553,6 +612,8 @@ class TableRun {
   size_t cells_ = 0;
   bool have_header_ = false;
   bool json_list_open_ = false;
+  bool text_header_pending_ = false;
+  std::vector<size_t> widths_;  // of the text table's columns passed through
   std::string buffer_;
   TableOutcome outcome_;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "airdata/flight_condition.h"
 #include "atmosphere/calculator_report.h"
 #include "numbers/number_format.h"
 #include "runtime/block_reader.h"
@@ -36,6 +37,8 @@ struct TableSettings {
   // card-sized set (text).
   std::vector<OutputColumn> columns = {};
   int digits = 0;  // significant digits; 0: shortest round trip (CSV, JSON), the screen's (text)
+  // The atmosphere; with isa, CSV and JSON rows of the units' quantities add the 1976 properties.
+  ModelChoice model = {};
 };
 
 // A table's header names options without dashes in any case, each with an optional unit in

@@ -55,7 +55,7 @@ std::vector<std::string_view> GivenQuantities(const CalculatorOption& option) {
   return keys;
 }
 
-ConditionOutcome SolveGiven(std::span<const GivenOption> given) {
+ConditionOutcome SolveGiven(std::span<const GivenOption> given, ModelChoice model) {
   // Reused from call to call: a table row allocates nothing here.
   thread_local std::vector<ConditionFact> facts;
   facts.clear();
@@ -72,9 +72,9 @@ ConditionOutcome SolveGiven(std::span<const GivenOption> given) {
     if (!values) return Refused({i}, ReasonText(values.refusal()));
     facts.push_back({*kind, (*values)[0], (*values)[1]});
   }
-  const SolvedCondition solved = SolveCondition(facts);
+  const SolvedCondition solved = SolveCondition(facts, model);
   if (!solved.solved) return Refused(solved.involved, solved.why);
-  if (!ScreenCanShow(solved.state)) {
+  if (model.model == AirModel::kClassic && !ScreenCanShow(solved.state)) {
     std::vector<size_t> all;
     for (size_t i = 0; i < given.size(); ++i) all.push_back(i);
     return Refused(all, kUnshowable);
@@ -83,5 +83,6 @@ ConditionOutcome SolveGiven(std::span<const GivenOption> given) {
   c.solved = true;
   c.state = solved.state;
   c.humid = solved.humid;
+  c.point = solved.point;
   return c;
 }

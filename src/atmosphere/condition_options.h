@@ -25,6 +25,7 @@ struct ConditionOutcome {
   bool solved = false;
   AtmosphereState state;
   std::optional<HumidAir> humid;
+  Isa1976Point point;  // the 1976 properties, with --model isa
   std::vector<size_t> involved;
   std::string why;  // "VE must be more than 0", "are two facts of one kind (a speed)"
 };
@@ -35,5 +36,6 @@ bool IsConditionFact(const CalculatorOption& option);
 // The report's keys of the quantities an option gives ("Hc"; "Ve", "Mach" for ve-mach).
 std::vector<std::string_view> GivenQuantities(const CalculatorOption& option);
 
-// The condition of the options, checked as the screen would show it.
-ConditionOutcome SolveGiven(std::span<const GivenOption> given);
+// The condition of the options on `model`; on the two-layer model checked as the screen would
+// show it.
+ConditionOutcome SolveGiven(std::span<const GivenOption> given, ModelChoice model = {});

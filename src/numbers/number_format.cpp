@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -179,8 +180,35 @@ std::string ShortestText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : "n/a";
 }
 
+namespace {
+
+// A whole number below 2^53 in the form std::to_chars(double) gives it, or nullptr when that
+// form is the exponent one. That form is the shorter of %f and %e (%f on a tie): d digits with
+// t trailing zeros are d characters in %f, s + (s > 1) + 4 in %e with s = d - t significant
+// ones (two exponent digits below 10^100). The integer's own to_chars is many times faster
+// than the double's shortest-digit search, and tables are full of whole altitudes and factors.
+char* AppendWhole(char* out, double value) {
+  if (!(value > -9007199254740992.0 && value < 9007199254740992.0)) return nullptr;
+  const auto whole = static_cast<int64_t>(value);
+  if (static_cast<double>(whole) != value || (whole == 0 && std::signbit(value))) return nullptr;
+  char* const start = out;
+  char* const end = std::to_chars(out, out + 24, whole).ptr;
+  const char* first = *start == '-' ? start + 1 : start;
+  const auto digits = static_cast<int>(end - first);
+  int zeros = 0;
+  while (zeros < digits - 1 && end[-1 - zeros] == '0') ++zeros;
+  const int significant = digits - zeros;
+  return digits <= significant + (significant > 1) + 4 ? end : nullptr;
+}
+
+}  // namespace
+
 void AppendShortest(std::string& out, double value) {
   char buffer[32];
+  if (const char* whole = AppendWhole(buffer, value)) {
+    out.append(buffer, static_cast<size_t>(whole - buffer));
+    return;
+  }
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   if (ec == std::errc()) {
     out.append(buffer, end);

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <sstream>
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -356,14 +358,13 @@ TEST(BaromixCommandLine, StatusesAndOneLineMessages) {
       {{"--hc", "1", "2"}, 2, nullptr},
       {{"--model", "isa", "--hc", "90km"},
        1,
-       "baromix: --hc: must be from -5 km to 86 km (geometric)\n"},
+       "baromix: --hc \"90km\": give no pressure altitude from -5 km to 86 km (geometric)\n"},
       {{"--model", "isa", "--hc", "1", "--pa", "1000"},
        1,
-       "baromix: --hc, --pa: two facts of one kind (a pressure level, a temperature, a "
-       "density or a speed)\n"},
+       "baromix: --hc \"1\", --pa \"1000\": are two facts of one kind (a pressure level)\n"},
       {{"--model", "isa", "--hc", "20km", "--format", "csv"}, 0, ""},
       {{"--geometric", "--hc", "1"}, 2, nullptr},
-      {{"--model", "isa", "--table", "-"}, 2, nullptr},
+      {{"--model", "isa", "--steps", "--table", "-"}, 2, nullptr},
       {{"--model", "icao"}, 2, nullptr},
   };
   for (const Case& c : cases) {
@@ -504,6 +505,42 @@ TEST(BaromixCommandLine, ColumnsAndDigitsOfOneCondition) {
   EXPECT_TRUE(Lines(digits.output)[1].starts_with("8e+03,")) << digits.output;
 }
 
+// --model isa takes what classic takes: a table row gives the figures the same options give,
+// the total temperature, the standard temperature, Ve with Mach and humidity included, and its
+// rows carry the 1976 columns.
+TEST(BaromixCommandLine, IsaTablesAndEveryOption) {
+  CommandLine options({"--model", "isa", "--geometric", "--qnh", "1020", "--elevation", "300m",
+                       "--tat", "30", "--mach", "0.5", "--dewpoint", "10", "--format", "csv"});
+  ASSERT_EQ(options.status, 0) << options.message;
+  CommandLine table({"--model", "isa", "--geometric", "--table", "-"},
+                    "point,qnh,elevation[m],tat,mach,dewpoint\nA,1020,300,30,0.5,10\n"
+                    "B,,,,,\n");
+  ASSERT_EQ(table.status, 0) << table.message;
+  const std::vector<std::string> rows = Lines(table.output);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::string> header = Lines(options.output);
+  // The options' CSV adds the humid figures before the 1976 ones; the table's rows have the
+  // quantities and the 1976 columns.
+  const std::string first = "A,1020,300,30,0.5,10,";
+  ASSERT_TRUE(rows[1].starts_with(first)) << rows[1];
+  const std::string values = header[1];
+  EXPECT_EQ(rows[1].substr(first.size(), 60), values.substr(0, 60));
+  EXPECT_NE(rows[0].find(",MeanFreePath[ft]"), std::string::npos) << rows[0];
+  EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','),
+            std::count(rows[2].begin(), rows[2].end(), ','));
+  for (std::vector<const char*> args : {
+           std::vector<const char*>{"--model", "isa", "--std-temp", "250K"},
+           {"--model", "isa", "--ve-mach", "200kt,0.8"},
+           {"--model", "isa", "--hc", "30000", "--oat", "-40", "--tat", "-10"},
+           {"--model", "isa", "--hc", "5000", "--rh", "80", "--oat", "25"},
+       }) {
+    CommandLine run(args);
+    EXPECT_EQ(run.status, 0) << args[2] << ": " << run.message;
+    EXPECT_NE(run.output.find("Mean Free Path"), std::string::npos) << args[2];
+  }
+  EXPECT_EQ(CommandLine({"--model", "isa", "--steps", "--hc", "1"}).status, 2);
+}
+
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
   CommandLine run({"--table", "-"}, "hc\n1000\nx\n");
   EXPECT_EQ(run.status, 1);
@@ -545,6 +582,44 @@ TEST(BaromixCommandLine, TestCardTable) {
   EXPECT_EQ(CommandLine({"--table", "-"}, "point[ft]\n1\n").status, 1);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "vc[furlong]"}, card).status, 2);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "speed"}, card).status, 2);
+}
+
+// A text table is one aligned block: a column passed through is as wide as its widest name or
+// cell (a cell longer than 40 characters is cut to an excerpt), counted in characters shown.
+TEST(BaromixCommandLine, TextTablePassThroughWidths) {
+  const std::string note(50, 'n');
+  CommandLine run({"--table", "-", "--format", "text", "--columns", "hc[ft]"},
+                  "point,hc,note\n1,1000,short\n2,2000,approach \xC3\xBC\n3,3000," + note + "\n");
+  ASSERT_EQ(run.status, 0) << run.message;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string gap(2, ' ');
+  EXPECT_EQ(lines[0], "point  note" + std::string(36, ' ') + gap + "      Hc[ft]  error");
+  EXPECT_EQ(lines[1], "1      short" + std::string(35, ' ') + gap + "    1000.000");
+  EXPECT_EQ(lines[2], "2      approach \xC3\xBC" + std::string(30, ' ') + gap + "    2000.000");
+  EXPECT_EQ(lines[3], "3      " + std::string(37, 'n') + "..." + gap + "    3000.000");
+}
+
+// The humid air's figures as columns: e, Tv, Dewpoint and RH, from the humid-air formulas
+// (es = 6.1094 exp(17.625 t / (t + 243.04)) hPa, Tv = T / (1 - e / p (1 - 0.621980))); dry air
+// has no dewpoint (an empty cell) and its virtual temperature is its static one.
+TEST(BaromixCommandLine, HumidColumns) {
+  CommandLine run({"--table", "-", "--columns", "pa[hPa],e[hPa],tv[K],dewpoint[C],rh"},
+                  "hc,oat,dewpoint\n0,30,20\n0,30,\n");
+  ASSERT_EQ(run.status, 0) << run.message;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "hc,oat,dewpoint,Pa[hPa],e[hPa],Tv[K],Dewpoint[C],RH,error");
+  std::vector<double> humid;
+  std::stringstream cells(lines[1].substr(std::string("0,30,20,").size()));
+  for (std::string cell; std::getline(cells, cell, ',');) humid.push_back(std::stod(cell));
+  ASSERT_EQ(humid.size(), 5u);
+  const double e = 6.1094 * std::exp(17.625 * 20 / (20 + 243.04));
+  EXPECT_NEAR(humid[1], e, 1e-9 * e);
+  EXPECT_NEAR(humid[2], 303.15 / (1 - e / humid[0] * (1 - 18.01528 / 28.9644)), 1e-9);
+  EXPECT_NEAR(humid[3], 20, 1e-9);
+  EXPECT_NEAR(humid[4], 100 * e / (6.1094 * std::exp(17.625 * 30 / (30 + 243.04))), 1e-9);
+  EXPECT_TRUE(lines[2].ends_with(",0,303.15,,0,")) << lines[2];
 }
 
 // A named table is a regular file, as the other programs' named inputs are; a pipe comes

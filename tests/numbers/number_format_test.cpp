@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,43 @@ TEST(ShortestText, TheFewestDigitsThatReadBack) {
       if (std::stod(shorter) == v) break;
     }
     EXPECT_EQ(SignificantDigits(text), static_cast<size_t>(fewest)) << text;
+  }
+}
+
+// AppendShortest writes whole numbers without the double's digit search: the text must be the
+// one std::to_chars(double) gives, %f or %e whichever is shorter, for every kind of whole number.
+TEST(AppendShortest, WholeNumbersAsToChars) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                10.0,
+                                100.0,
+                                1000.0,
+                                8000.0,
+                                1e5,
+                                -1e5,
+                                1e6,
+                                12e5,
+                                123e5,
+                                120000.0,
+                                1e15,
+                                1e16,
+                                9007199254740991.0,
+                                9007199254740992.0,
+                                -36089.0,
+                                65617.0,
+                                1e22,
+                                0.5,
+                                1.0 / 3};
+  for (double v = 1; v < 1e17; v *= 7) values.insert(values.end(), {v, std::floor(v), -v});
+  for (long i = -20000; i <= 20000; i += 7) values.push_back(static_cast<double>(i) * 100);
+  for (const double v : values) {
+    char expected[40];
+    char* end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+    std::string text = "x";
+    AppendShortest(text, v);
+    EXPECT_EQ(text, "x" + std::string(expected, end)) << v;
   }
 }
 
