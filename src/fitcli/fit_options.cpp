@@ -37,16 +37,6 @@ std::optional<Real> ReadNumber(const std::string& text) {
   return ParseReal(text, kDoubleRange);
 }
 
-// A name's ending, compared without case.
-bool EndsWith(const std::string& name, const std::string& ending) {
-  if (name.size() < ending.size()) return false;
-  for (size_t i = 0; i < ending.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) !=
-        ending[i])
-      return false;
-  return true;
-}
-
 // The title as the plot draws it: code page 437, a character it lacks shown as "?", at most
 // kPlotTitleLength characters as the Graph command takes them.
 std::string PlotTitle(const std::string& utf8) {
@@ -87,7 +77,6 @@ Outcome<> ReadPlotOptions(const std::string& plot, const std::optional<std::stri
   }
   // The name's ending is checked with the style (plot_options.cpp).
   options.plot = plot;
-  options.plot_svg = EndsWith(plot, ".svg");
   PlotSettings& settings = options.plot_settings;
   if (title) settings.PlotTitle = PlotTitle(*title);
   if (!grid.empty()) {

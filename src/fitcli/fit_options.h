@@ -25,7 +25,6 @@ struct FitOptions {
   OutputFormat format = OutputFormat::kText;
   ReportChoice report;               // --digits, --normalised
   std::string plot;                  // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
-  bool plot_svg = false;             // the name ends in .svg
   PlotSettings plot_settings;        // --title (code page 437), --grid, --dense
   std::optional<PlotScales> scales;  // --scales; empty: from the points
   ReportPlotOptions report_plot;     // --style and the report plot's options

@@ -44,7 +44,8 @@ Outcome<std::string> PlotFileBytes(const FitOptions& options, std::span<const Re
   else
     curve = [&model](Real v) { return FittedValue(model, v); };
   const PlotColours colours = PlotColoursFor(true, kScreenColours - 1, kTextColour);
-  if (options.plot_svg) return PlotSvg(data, settings, curve, colours);
+  if (options.report_plot.format == PageFormat::kSvg)
+    return PlotSvg(data, settings, curve, colours);
   Framebuffer screen;
   screen.Reset();
   DrawPlotOf(screen, data, settings, curve, colours);
