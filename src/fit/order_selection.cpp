@@ -6,8 +6,9 @@
 
 namespace {
 
-// Residuals this far below the size of F(X) are its rounding, not a misfit.
-constexpr double kExactFitTolerance = 1e-12;
+// SSE at or below this fraction of sum F(X)^2 is the data's rounding, not a misfit: a root mean
+// square residual of two units in the last place (2^-51 relative), squared.
+constexpr double kExactFitBound = 0x1p-102;
 
 }  // namespace
 
@@ -21,25 +22,26 @@ OrderSelection SelectOrder(const ReportFit& fit) {
   if (!fit.Factored()) return out;
   const double n = static_cast<double>(fit.PointCount());
   const double scale = fit.FScale();
-  const std::vector<double> sse = fit.ScaledSse();
   const std::vector<std::optional<double>> press = fit.ScaledPress();
   const double sst = fit.ScaledSst();
-  const double exact_limit = kExactFitTolerance * kExactFitTolerance * fit.ScaledSumOfSquares();
+  const double exact_limit = kExactFitBound * fit.ScaledSumOfSquares();
   const double log_scale = 2 * std::log(scale);
   for (int k = 1; k <= fit.MaxOrder(); ++k) {
     SelectionRow row;
     row.order = k;
-    const double p = k + 1, dof = n - p;
-    row.exact = sse[k] <= exact_limit;
+    const double p = k + 1, dof = n - p, big_k = p + 1;
+    const double sse = fit.ScaledSseOfOrder(k);
+    row.exact = sse <= exact_limit;
     if (dof > 0) {
-      row.residual_sd = FiniteOrNone(std::sqrt(sse[k] / dof) * scale);
-      if (sst > 0) row.adjusted_r_squared = FiniteOrNone(1 - (sse[k] / dof) / (sst / (n - 1)));
+      row.residual_sd = FiniteOrNone(std::sqrt(sse / dof) * scale);
+      if (sst > 0) row.adjusted_r_squared = FiniteOrNone(1 - (sse / dof) / (sst / (n - 1)));
     }
-    if (sse[k] > 0) {
-      const double log_likelihood_term = n * (std::log(sse[k] / n) + log_scale);
-      row.bic = FiniteOrNone(log_likelihood_term + p * std::log(n));
-      if (dof - 1 > 0)
-        row.aicc = FiniteOrNone(log_likelihood_term + 2 * p + 2 * p * (p + 1) / (dof - 1));
+    if (sse > 0) {
+      const double minus_two_log_l = n * (std::log(sse / n) + log_scale);
+      row.bic = FiniteOrNone(minus_two_log_l + big_k * std::log(n));
+      if (n - big_k - 1 > 0)
+        row.aicc =
+            FiniteOrNone(minus_two_log_l + 2 * big_k + 2 * big_k * (big_k + 1) / (n - big_k - 1));
     }
     if (press[k]) row.press_rms = FiniteOrNone(std::sqrt(*press[k] / n) * scale);
     out.rows.push_back(row);

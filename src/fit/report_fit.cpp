@@ -137,12 +137,14 @@ std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_wid
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumPress(const double* x, const double* y, size_t n, double centre, double half_width,
-              double f_scale, int order, const double* w, const double* c, double* press,
+              double f_scale, int order, const double* w, const double* c,
+              const std::vector<std::vector<DoubleDouble>>& exact_fits, double* press,
               char* leverage_one) {
   const int size = order + 1;
   double phi[kReportMaxOrder + 1];
   for (size_t p = 0; p < n; ++p) {
-    double t = ScaledT(x[p], centre, half_width).ToDouble();
+    DoubleDouble t_dd = ScaledT(x[p], centre, half_width);
+    double t = t_dd.ToDouble();
     double f = y[p] / f_scale;
     ChebyshevValues(t, order, phi);
     double fit = 0, leverage = 0;
@@ -157,7 +159,10 @@ void SumPress(const double* x, const double* y, size_t n, double centre, double 
         leverage_one[i] = 1;
         continue;
       }
-      double e = (f - fit) / keep;
+      // A near-exact order's residual is its double-double one: f - fit in double is rounding.
+      double r = exact_fits[i].empty() ? f - fit
+                                       : dd::AddFast(Clenshaw(exact_fits[i], t_dd), -f).ToDouble();
+      double e = r / keep;
       press[i] += e * e;
     }
   }
@@ -393,8 +398,11 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
   std::vector<double> c(size), press(size, 0.0);
   std::vector<char> leverage_one(size, 0);
   for (int i = 0; i < size; ++i) c[i] = ortho_[i].ToDouble();
+  std::vector<std::vector<DoubleDouble>> exact_fits(size);
+  for (int i = 1; i < size; ++i)
+    if (SumsCancel(i)) exact_fits[i] = ChebyshevOf(i);
   SumPress(x_.data(), y_.data(), x_.size(), centre_, half_width_, f_scale_, max_order_, w.data(),
-           c.data(), press.data(), leverage_one.data());
+           c.data(), exact_fits, press.data(), leverage_one.data());
   std::vector<std::optional<double>> out(size);
   for (int i = 1; i < size; ++i)
     if (!leverage_one[i]) out[i] = press[i];
@@ -433,11 +441,30 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
 // sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is exact
 // or nearly so) the residuals are summed in a pass of their own.
 double ReportFit::ScaledSseOf(const FittedModel& model) const {
-  const double from_sums = ScaledSse()[model.order];
-  if (from_sums > kSumsSseLimit * sum_f2_.ToDouble()) return from_sums;
+  if (!SumsCancel(model.order)) return ScaledSse()[model.order];
   DoubleDouble sse{0.0};
   SumResiduals(x_.data(), y_.data(), x_.size(), model, &sse);
   return sse.ToDouble();
+}
+
+bool ReportFit::SumsCancel(int order) const {
+  return !(ScaledSse()[order] > kSumsSseLimit * sum_f2_.ToDouble());
+}
+
+std::vector<DoubleDouble> ReportFit::ChebyshevOf(int order) const {
+  const int size = order + 1;
+  return ChebyshevCoefficients(LeadingInverse(factor_, stride_, size), ortho_, size);
+}
+
+double ReportFit::ScaledSseOfOrder(int order) const {
+  if (!SumsCancel(order)) return ScaledSse()[order];
+  FittedModel model;
+  model.order = order;
+  model.centre = centre_;
+  model.half_width = half_width_;
+  model.f_scale = f_scale_;
+  model.chebyshev = ChebyshevOf(order);
+  return ScaledSseOf(model);
 }
 
 double FittedValue(const FittedModel& model, double x) {

@@ -100,11 +100,15 @@ class ReportFit {
   // Residual sums of squares (scaled units) of orders 0..MaxOrder from the moments, and the
   // scaled total sum of squares about the mean; used by the order selection.
   std::vector<double> ScaledSse() const;
+  // The scaled SSE of one order (0..MaxOrder) as the report of that order has it: from the sums,
+  // or summed point by point where the sums cancel.
+  double ScaledSseOfOrder(int order) const;
   double ScaledSst() const;
   double ScaledSumOfSquares() const;
   double FScale() const { return f_scale_; }
 
-  // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1).
+  // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1). The
+  // residuals of an order whose sums cancel are those of its own residual pass.
   std::vector<std::optional<double>> ScaledPress() const;
 
   // False when not even order 1 is carried.
@@ -114,6 +118,10 @@ class ReportFit {
   // The scaled SSE of `model` (a fit of these points): from the sums, or summed point by point
   // where the sums cancel.
   double ScaledSseOf(const FittedModel& model) const;
+  // True where the sums of `order` cancel below kSumsSseLimit of sum f^2.
+  bool SumsCancel(int order) const;
+  // b_0..b_order, the Chebyshev coefficients of the scaled fit of `order`.
+  std::vector<DoubleDouble> ChebyshevOf(int order) const;
 
   std::span<const double> x_, y_;
   int max_order_;

@@ -68,7 +68,8 @@ std::string JsonReport(const BatchReport& report) {
                       {"adjusted_r_squared", Value(r.adjusted_r_squared)},
                       {"aicc", Value(r.aicc)},
                       {"bic", Value(r.bic)},
-                      {"press_rms", Value(r.press_rms)}});
+                      {"press_rms", Value(r.press_rms)},
+                      {"exact", r.exact}});
     out["selection"] = rows;
     out["recommended_order"] = report.selection->recommended;
   }

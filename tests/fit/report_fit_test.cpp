@@ -271,12 +271,18 @@ TEST(OrderSelection, PressAndCriteriaMatchRefitsLeavingOnePointOut) {
       LD e = kY[out] - loo.Value(kX[out]);
       press += e * e;
     }
-    const double p = row.order + 1;
+    // Hurvich and Tsai: K counts the residual variance with the p coefficients.
+    const double p = row.order + 1, k = p + 1;
     const double sse = (double)ref.sse;
-    ASSERT_TRUE(row.press_rms && row.aicc && row.bic);
+    ASSERT_TRUE(row.press_rms && row.bic);
     EXPECT_NEAR(*row.press_rms, std::sqrt((double)press / n), 1e-10) << row.order;
-    EXPECT_NEAR(*row.aicc, n * std::log(sse / n) + 2 * p + 2 * p * (p + 1) / (n - p - 1), 1e-9);
-    EXPECT_NEAR(*row.bic, n * std::log(sse / n) + p * std::log(n), 1e-9);
+    if (n - k - 1 > 0) {
+      ASSERT_TRUE(row.aicc);
+      EXPECT_NEAR(*row.aicc, n * std::log(sse / n) + 2 * k + 2 * k * (k + 1) / (n - k - 1), 1e-9);
+    } else {
+      EXPECT_FALSE(row.aicc) << row.order;
+    }
+    EXPECT_NEAR(*row.bic, n * std::log(sse / n) + k * std::log(n), 1e-9);
     EXPECT_NEAR(*row.residual_sd, std::sqrt(sse / (n - p)), 1e-12);
   }
   // The lowest AICc wins.
@@ -298,6 +304,39 @@ TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
   EXPECT_FALSE(sel.rows[1].exact);
   EXPECT_TRUE(sel.rows[2].exact);
   EXPECT_TRUE(sel.rows[3].exact);
+}
+
+TEST(OrderSelection, ACubicTermAboveTheRoundingIsNoExactFit) {
+  // 1 + x + x^2 + 1e-11 x^3 on [0, 1]: order 2 misses the cubic term by about 1e-13, a thousand
+  // times the rounding of F(X); order 3 fits to the rounding.
+  std::vector<double> x, y;
+  for (int i = 0; i <= 20; ++i) {
+    const double v = i / 20.0;
+    x.push_back(v);
+    y.push_back(1 + v + v * v + 1e-11 * v * v * v);
+  }
+  ReportFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, kReportMaxOrder + 2)));
+  OrderSelection sel = SelectOrder(batch);
+  EXPECT_FALSE(sel.rows[1].exact);
+  EXPECT_TRUE(sel.rows[2].exact);
+  EXPECT_EQ(sel.recommended, 3);
+}
+
+TEST(OrderSelection, ResidualsOfANearExactFitAreTheReportsOwn) {
+  // An exact cubic on integers: every leave-one-out refit is exact too, so PRESS is 0, and the
+  // selection's residual sd is the report's (both far below F(X)'s rounding).
+  std::vector<double> x, y;
+  for (int i = -6; i <= 7; ++i) {
+    x.push_back(i);
+    y.push_back(5 - 2.0 * i + 3.0 * i * i * i);
+  }
+  ReportFit batch(x, y, 6);
+  OrderSelection sel = SelectOrder(batch);
+  const ReportFitResult fit = FitOf(x, y, 3);
+  ASSERT_TRUE(sel.rows[2].residual_sd && fit.residual_sd && sel.rows[2].press_rms);
+  EXPECT_EQ(*sel.rows[2].residual_sd, *fit.residual_sd);
+  EXPECT_LE(*sel.rows[2].press_rms, 1e-25);
+  EXPECT_LE(*sel.rows[4].press_rms, 1e-25);
 }
 
 TEST(OrderSelection, ALeverageOfOneMakesPressUndefined) {

@@ -178,7 +178,7 @@ TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
   EXPECT_EQ(j["recommended_order"], j["order"]);
   for (const auto& row : j["selection"])
     for (const char* key :
-         {"order", "residual_sd", "adjusted_r_squared", "aicc", "bic", "press_rms"})
+         {"order", "residual_sd", "adjusted_r_squared", "aicc", "bic", "press_rms", "exact"})
       EXPECT_TRUE(row.contains(key)) << key;
 
   const std::string three = File("three.csv", "x,y\n1,1\n2,5\n4,2\n");
@@ -225,7 +225,9 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
        "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
        2},
-      {{"--csv-table", "selection"}, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", 4},
+      {{"--csv-table", "selection"},
+       "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
+       4},
       {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
       {{"--csv-table", "at", "--at", "1", "--at", "-1"},
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
