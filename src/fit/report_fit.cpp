@@ -13,6 +13,9 @@ namespace {
 
 // Below this fraction of sum f^2 the residual sum of squares is summed point by point.
 constexpr double kSumsSseLimit = 1e-12;
+// The unit rounding of double-double: a residual below it times the condition number times the
+// largest |f| is the rounding of the fit itself.
+constexpr double kWorkingRounding = 0x1p-104;
 
 // Index of (row, column) in a square matrix of `size` rows stored row-major.
 size_t At(int row, int column, int size) {
@@ -57,6 +60,18 @@ void SumMoments(const double* x, const double* y, size_t n, double centre, doubl
   mu[0] = DoubleDouble(static_cast<double>(n));
 }
 
+// sum (f - mean f)^2 in double-double about the mean of the first pass: sum f^2 - (sum f)^2 / n
+// would lose to cancellation the digits of an offset of F(X) twice over.
+double CentredSumOfSquares(const double* y, size_t n, double f_scale, DoubleDouble sum_f) {
+  const DoubleDouble mean = sum_f / DoubleDouble(static_cast<double>(n));
+  DoubleDouble sum{0.0};
+  for (size_t i = 0; i < n; ++i) {
+    const DoubleDouble d = DoubleDouble(y[i] / f_scale) - mean;
+    sum += d * d;
+  }
+  return sum.ToDouble();
+}
+
 // sum b_j T_j(t) by Clenshaw's recurrence, in double-double.
 DD_INLINE DoubleDouble Clenshaw(const std::vector<DoubleDouble>& b, DoubleDouble t) {
   DoubleDouble two_t{2 * t.hi, 2 * t.lo};
@@ -81,11 +96,12 @@ DD_INLINE void ChebyshevValues(double t, int k, double* phi) {
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumResiduals(const double* x, const double* y, size_t n, const FittedModel& model,
-                  DoubleDouble* sse) {
+                  double zero_below, DoubleDouble* sse) {
   for (size_t i = 0; i < n; ++i) {
     DoubleDouble t = ScaledT(x[i], model.centre, model.half_width);
     double f = y[i] / model.f_scale;
     DoubleDouble e = dd::AddFast(Clenshaw(model.chebyshev, t), -f);
+    if (std::fabs(e.hi) <= zero_below) continue;
     *sse = dd::AddFast(*sse, dd::Mul(e, e));
   }
 }
@@ -235,7 +251,7 @@ void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& o
   const bool has_dof = out.dof > 0;
   if (has_dof) {
     model.scaled_variance = sse_s / static_cast<double>(out.dof);
-    model.t_quantile = StudentQuantile(0.5 + level / 200.0, out.dof);
+    model.t_quantile = StudentQuantileAtLevel(level, out.dof);
     out.residual_sd = FiniteOrNone(std::sqrt(model.scaled_variance) * model.f_scale);
   }
   if (sst_s > 0) {
@@ -300,6 +316,13 @@ double StudentQuantile(double p, long dof) {
   return boost::math::quantile(t, p);
 }
 
+// The upper tail (100 - level) / 200 is exact to a rounding where 0.5 + level / 200 would have
+// lost the digits by which the level falls short of 100.
+double StudentQuantileAtLevel(double level, long dof) {
+  boost::math::students_t_distribution<double> t(static_cast<double>(dof));
+  return boost::math::quantile(boost::math::complement(t, (100.0 - level) / 200.0));
+}
+
 bool LevelHasQuantile(double level) {
   const double p = 0.5 + level / 200.0;
   return p > 0.5 && p < 1.0;
@@ -323,11 +346,13 @@ ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int m
   half_width_ = 0.5 * x_max - 0.5 * x_min;
   if (!(half_width_ > 0)) half_width_ = 1;
   f_scale_ = f_max > 0 ? std::ldexp(1.0, std::ilogb(f_max)) : 1.0;
+  f_max_ = f_max / f_scale_;
 
   mu_.assign(2 * k + 1, DoubleDouble{0.0});
   rho_.assign(k + 1, DoubleDouble{0.0});
   SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
              rho_.data(), &sum_f_, &sum_f2_);
+  sst_ = CentredSumOfSquares(y.data(), y.size(), f_scale_, sum_f_);
 
   // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T. A pivot lost in the rounding
   // of the moments ends the factor: the orders below it are still carried.
@@ -374,8 +399,7 @@ std::vector<double> ReportFit::ScaledSse() const {
 }
 
 double ReportFit::ScaledSst() const {
-  DoubleDouble n{static_cast<double>(x_.size())};
-  return std::max(0.0, (sum_f2_ - sum_f_ * sum_f_ / n).ToDouble());
+  return sst_;
 }
 
 double ReportFit::ScaledSumOfSquares() const {
@@ -430,7 +454,7 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
   for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
   out.condition_number = ConditionNumber(mu_, model.inverse, size);
   out.digits_at_risk = std::log10(out.condition_number);
-  FillStatistics(ScaledSseOf(model), ScaledSst(), level, out);
+  FillStatistics(ScaledSseOf(model, out.condition_number), ScaledSst(), level, out);
   Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
   if (!coefficients) return coefficients.refusal();
   out.coefficients = std::move(*coefficients);
@@ -440,10 +464,11 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
 // SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller than
 // sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is exact
 // or nearly so) the residuals are summed in a pass of their own.
-double ReportFit::ScaledSseOf(const FittedModel& model) const {
+double ReportFit::ScaledSseOf(const FittedModel& model, double condition) const {
   if (!SumsCancel(model.order)) return ScaledSse()[model.order];
+  const double zero_below = kWorkingRounding * condition * f_max_;
   DoubleDouble sse{0.0};
-  SumResiduals(x_.data(), y_.data(), x_.size(), model, &sse);
+  SumResiduals(x_.data(), y_.data(), x_.size(), model, zero_below, &sse);
   return sse.ToDouble();
 }
 
@@ -464,7 +489,12 @@ double ReportFit::ScaledSseOfOrder(int order) const {
   model.half_width = half_width_;
   model.f_scale = f_scale_;
   model.chebyshev = ChebyshevOf(order);
-  return ScaledSseOf(model);
+  const int size = order + 1;
+  const std::vector<DoubleDouble> inverse =
+      NormalInverse(LeadingInverse(factor_, stride_, size), size);
+  std::vector<double> inverse_d(inverse.size());
+  for (size_t i = 0; i < inverse.size(); ++i) inverse_d[i] = inverse[i].ToDouble();
+  return ScaledSseOf(model, ConditionNumber(mu_, inverse_d, size));
 }
 
 double FittedValue(const FittedModel& model, double x) {

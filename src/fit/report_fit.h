@@ -15,7 +15,11 @@
 // pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
 // Storage: the moments (2K + 1 + K + 1 double-doubles) and the (K + 1)^2 factor; the points are
 // read, never copied. Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the
-// change of basis, Student t intervals (Boost.Math).
+// change of basis, Student t intervals (Boost.Math, the quantile from the upper tail). SST is
+// summed about the mean in a second double-double pass, so R^2 keeps its digits under an offset
+// of F(X). A residual within the working precision's rounding of the fit itself, 2^-104 times
+// the condition number of its order times the largest |F(X)|, counts as 0: an exact fit reports
+// s = 0.
 #pragma once
 
 #include <cmath>
@@ -115,9 +119,9 @@ class ReportFit {
   bool Factored() const { return factored_; }
 
  private:
-  // The scaled SSE of `model` (a fit of these points): from the sums, or summed point by point
-  // where the sums cancel.
-  double ScaledSseOf(const FittedModel& model) const;
+  // The scaled SSE of `model` (a fit of these points, of that condition number): from the sums,
+  // or summed point by point where the sums cancel.
+  double ScaledSseOf(const FittedModel& model, double condition) const;
   // True where the sums of `order` cancel below kSumsSseLimit of sum f^2.
   bool SumsCancel(int order) const;
   // b_0..b_order, the Chebyshev coefficients of the scaled fit of `order`.
@@ -129,6 +133,8 @@ class ReportFit {
   std::vector<DoubleDouble> mu_;      // 0..2K
   std::vector<DoubleDouble> rho_;     // 0..K
   DoubleDouble sum_f_, sum_f2_;       // scaled
+  double sst_ = 0;                    // scaled, from centred sums
+  double f_max_ = 0;                  // the largest |f|, scaled
   int stride_ = 0;                    // K + 1 for the order asked
   std::vector<DoubleDouble> factor_;  // Cholesky L of G_K, stride_^2 row-major
   std::vector<DoubleDouble> ortho_;   // c = L^-1 rho
@@ -146,6 +152,9 @@ double FittedValue(const FittedModel& model, double x);
 
 // Student t quantile for probability p and dof degrees of freedom (dof >= 1).
 double StudentQuantile(double p, long dof);
+// The two-sided Student t quantile of a confidence level in percent, from its upper tail
+// (100 - level) / 200, so that a level close to 100 keeps every digit (dof >= 1).
+double StudentQuantileAtLevel(double level, long dof);
 
 // True when a confidence level in percent has a finite t quantile for every degrees of freedom:
 // 0.5 + level/200, the quantile's probability, lies above 0.5 and below 1 as a double (a level

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -152,7 +153,52 @@ TEST(ReportFit, DataCentredOnZeroIsFitted) {
   const double want[] = {0, -2, 0, 1};
   for (int j = 0; j <= 3; ++j) EXPECT_NEAR(fit.coefficients[j].estimate, want[j], 1e-13) << j;
   EXPECT_NEAR(*fit.r_squared, 1, 1e-15);
-  EXPECT_LT(*fit.residual_sd, 1e-12);
+  // Residuals within the rounding of the double-double fit are 0: an exact fit has s = 0.
+  EXPECT_EQ(*fit.residual_sd, 0);
+  EXPECT_EQ(*FitOf({-2, -1, 0, 1, 2, 3, 4}, {-4, 1, 0, -1, 4, 21, 56}, 3).residual_sd, 0);
+}
+
+TEST(ReportFit, RSquaredKeepsItsDigitsUnderALargeOffset) {
+  // F = 1e11 + x / 1000 + noise of 0.01: R^2 of a line, against exact rational sums of the very
+  // doubles fitted (r^2 = Sxy^2 / (Sxx Syy)).
+  using boost::multiprecision::cpp_rational;
+  std::vector<double> x, y;
+  unsigned state = 12345;
+  for (int i = 0; i < 200; ++i) {
+    state = state * 1103515245u + 12345u;
+    x.push_back(i / 10.0);
+    y.push_back(1e11 + x.back() / 1000 + ((state >> 8) % 2001 - 1000.0) * 1e-5);
+  }
+  cpp_rational mx = 0, my = 0;
+  for (int i = 0; i < 200; ++i) {
+    mx += cpp_rational(x[i]);
+    my += cpp_rational(y[i]);
+  }
+  mx /= 200;
+  my /= 200;
+  cpp_rational sxy = 0, sxx = 0, syy = 0;
+  for (int i = 0; i < 200; ++i) {
+    const cpp_rational dx = cpp_rational(x[i]) - mx, dy = cpp_rational(y[i]) - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+  const double want = static_cast<double>(cpp_rational(sxy * sxy / (sxx * syy)));
+  EXPECT_GE(Lre(*FitOf(x, y, 1).r_squared, want), 14.5);
+}
+
+TEST(ReportFit, TheTQuantileKeepsItsDigitsAtLevelsNear100) {
+  // Closed forms: one degree of freedom t = cot(pi a), two t = (1 - 2a) / sqrt(2a(1 - a)), with
+  // a = (100 - level) / 200 the upper tail.
+  for (double level : {95.0, 99.9, 99.999999999}) {
+    const double a = (100 - level) / 200;
+    EXPECT_GE(Lre(StudentQuantileAtLevel(level, 1), 1 / std::tan(M_PI * a)), 14.5) << level;
+    EXPECT_GE(Lre(StudentQuantileAtLevel(level, 2), (1 - 2 * a) / std::sqrt(2 * a * (1 - a))), 14.5)
+        << level;
+  }
+  // Through the fit: three points, one degree of freedom.
+  const ReportFitResult fit = FitOf({0, 1, 2}, {0, 1, 3}, 1, 99.999999999);
+  EXPECT_GE(Lre(fit.model.t_quantile, 1 / std::tan(M_PI * ((100 - 99.999999999) / 200))), 14.5);
 }
 
 TEST(ReportFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
