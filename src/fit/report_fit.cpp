@@ -116,9 +116,14 @@ std::vector<std::vector<double>> ChebyshevPowers(int k) {
   return c;
 }
 
-// M[i][j]: the coefficient of x^i in T_j((x - centre) / half_width), in double-double.
-std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_width) {
-  DoubleDouble u = DoubleDouble(1.0) / DoubleDouble(half_width);
+// M[i][j] 2^(-e i): the coefficient of x^i in T_j((x - centre) / half_width), in double-double,
+// with 1 / half_width = m 2^e split so that the rows of the largest and smallest X ranges stay
+// within the double's exponents (row i of M carries 2^(e i), which may not). `row_exponent` is e.
+std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_width,
+                                           int* row_exponent) {
+  const DoubleDouble whole_u = DoubleDouble(1.0) / DoubleDouble(half_width);
+  *row_exponent = std::ilogb(whole_u.hi) + 1;
+  DoubleDouble u{std::ldexp(whole_u.hi, -*row_exponent), std::ldexp(whole_u.lo, -*row_exponent)};
   DoubleDouble v = DoubleDouble(-centre) / DoubleDouble(half_width);
   std::vector<DoubleDouble> u_pow(k + 1), v_pow(k + 1);
   u_pow[0] = v_pow[0] = DoubleDouble(1.0);
@@ -262,31 +267,52 @@ void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& o
 }
 
 // The coefficients a_0..a_k in the user's units with their standard errors and intervals, by
-// the change of basis M: a = M b, Var(a_i) = s^2 (M G^-1 M^T)_ii. Refused when a coefficient
-// lies beyond the double's range.
+// the change of basis M: a = M b, Var(a_i) = s^2 (M G^-1 M^T)_ii. Row i is scaled by powers of
+// two before it is squared (2^(e i) of the change of basis, then its largest element), and the
+// powers come back by ldexp after the square root: every figure a double can hold keeps its
+// digits. Refused when a coefficient or a standard error lies beyond the double's range, or
+// below it while not 0.
 Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
     const FittedModel& model, const std::vector<DoubleDouble>& inverse) {
   const int k = model.order, size = k + 1;
   const bool has_dof = model.dof > 0;
-  const std::vector<DoubleDouble> change = PowerBasisChange(k, model.centre, model.half_width);
+  int row_exponent = 0;
+  const std::vector<DoubleDouble> change =
+      PowerBasisChange(k, model.centre, model.half_width, &row_exponent);
+  const int f_exponent = std::ilogb(model.f_scale);
+  const auto beyond = [](int i, const char* what, const char* where) {
+    return Refusal{
+        "the fit", "",
+        std::string(what) + " of x^" + std::to_string(i) + " is " + where + " the double's range"};
+  };
   std::vector<CoefficientEstimate> out;
   for (int i = 0; i <= k; ++i) {
-    DoubleDouble a{0.0}, quad{0.0};
+    double largest = 0;
+    for (int j = 0; j <= k; ++j) largest = std::max(largest, std::fabs(change[At(i, j, size)].hi));
+    const int m_exponent = largest > 0 ? std::ilogb(largest) : 0;
+    std::vector<DoubleDouble> row(size);
     for (int j = 0; j <= k; ++j) {
       const DoubleDouble mij = change[At(i, j, size)];
-      a += mij * model.chebyshev[j];
-      DoubleDouble row{0.0};
-      for (int l = 0; l <= k; ++l) row += inverse[At(j, l, size)] * change[At(i, l, size)];
-      quad += mij * row;
+      row[j] = DoubleDouble(std::ldexp(mij.hi, -m_exponent), std::ldexp(mij.lo, -m_exponent));
     }
+    DoubleDouble a{0.0}, quad{0.0};
+    for (int j = 0; j <= k; ++j) {
+      a += change[At(i, j, size)] * model.chebyshev[j];
+      DoubleDouble inner{0.0};
+      for (int l = 0; l <= k; ++l) inner += inverse[At(j, l, size)] * row[l];
+      quad += row[j] * inner;
+    }
+    const int exponent = row_exponent * i + f_exponent;
     CoefficientEstimate c;
     c.power = i;
-    c.estimate = a.ToDouble() * model.f_scale;
-    if (!Finite(c.estimate))
-      return Refusal{"the fit", "",
-                     "the coefficient of x^" + std::to_string(i) + " is beyond the double's range"};
+    c.estimate = std::ldexp(a.ToDouble(), exponent);
+    if (!Finite(c.estimate)) return beyond(i, "the coefficient", "beyond");
+    if (c.estimate == 0 && a.hi != 0) return beyond(i, "the coefficient", "below");
     if (has_dof) {
-      double se = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance) * model.f_scale;
+      const double scaled = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance);
+      const double se = std::ldexp(scaled, exponent + m_exponent);
+      if (se == 0 && scaled != 0)
+        return beyond(i, "the standard error of the coefficient", "below");
       c.std_error = FiniteOrNone(se);
       if (c.std_error) {
         double half = model.t_quantile * se;

@@ -240,6 +240,39 @@ TEST(ReportFit, HugeAndTinyValuesStayInRange) {
   EXPECT_NEAR(fit.coefficients[1].estimate / 2e-307, 1, 1e-14);
 }
 
+TEST(ReportFit, StandardErrorsOfHugeXKeepEveryDigitOrAreRefused) {
+  // X = 2^s x' scales a_j and se(a_j) by exactly 2^(-s j): the reference is the long double fit
+  // of x' = -4.5 .. 4.5, scaled by ldexp. At 2^480, se(a2) is near 1e-289, squared far below
+  // the double's range.
+  std::vector<double> xs, x, y;
+  for (int i = 0; i < 10; ++i) {
+    xs.push_back(i - 4.5);
+    y.push_back(1 + i + 0.1 * i * i + (i % 3 - 1) * 0.05);
+  }
+  ReferenceFit ref(xs, y, 2);
+  const LD s2 = ref.sse / 7;
+  for (int shift : {332, 480}) {
+    x.clear();
+    for (double v : xs) x.push_back(std::ldexp(v, shift));
+    ReportFitResult fit = FitOf(x, y, 2);
+    for (int j = 0; j <= 2; ++j) {
+      const double se = std::ldexp((double)std::sqrt(s2 * ref.inverse[j][j]), -shift * j);
+      ASSERT_TRUE(fit.coefficients[j].std_error) << shift << " se" << j;
+      EXPECT_GE(Lre(*fit.coefficients[j].std_error, se), 13) << shift << " se" << j;
+      EXPECT_GE(Lre(fit.coefficients[j].estimate, std::ldexp((double)ref.a[j], -shift * j)), 13);
+    }
+  }
+  // At 2^540 the standard error of a2 (2^-1080 times a number near 0.01) is below every double.
+  x.clear();
+  for (double v : xs) x.push_back(std::ldexp(v, 540));
+  std::vector<double> flat(y.size());
+  for (size_t i = 0; i < y.size(); ++i) flat[i] = 1 + 0.5 * (i % 2);
+  const Outcome<ReportFitResult> refused = ReportFit(x, flat, 2).Fit(2, 95);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.refusal().why.find("below the double's range"), std::string::npos)
+      << refused.refusal().why;
+}
+
 struct StrdSet {
   std::string name;
   std::vector<double> b, sd;
