@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -17,9 +18,23 @@ int MostSelectableOrder(size_t points, int distinct_x) {
   return static_cast<int>(std::min<long>(most, distinct_x - 1));
 }
 
+std::string SelectionStop(const ReportFit& fit) {
+  const int most = fit.MaxOrder();
+  const int distinct_x = DistinctValues(fit.X(), kReportMaxOrder + 2);
+  const std::string next = "Order " + std::to_string(most + 1) + " not tried: ";
+  if (most < fit.AskedOrder())
+    return next + "its normal matrix is singular in double-double; X values too close together.";
+  if (most == kReportMaxOrder)
+    return next + std::to_string(kReportMaxOrder) + " is the most order curvada-fit fits.";
+  if (most == distinct_x - 1)
+    return next + "the " + std::to_string(distinct_x) + " different X values carry no more.";
+  return next + "it would leave fewer than 2 degrees of freedom.";
+}
+
 OrderSelection SelectOrder(const ReportFit& fit) {
   OrderSelection out;
   if (!fit.Factored()) return out;
+  out.stop = SelectionStop(fit);
   const double n = static_cast<double>(fit.PointCount());
   const double scale = fit.FScale();
   const std::vector<std::optional<double>> press = fit.ScaledPress();

@@ -15,6 +15,7 @@
 // Storage: one row per order; the sums come from ReportFit.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "fit/report_fit.h"
@@ -28,6 +29,7 @@ struct SelectionRow {
 struct OrderSelection {
   std::vector<SelectionRow> rows;  // orders 1..MaxOrder
   int recommended = 0;             // the lowest exact order, else the lowest AICc (ties: lower)
+  std::string stop;                // the first order not tried and why, a sentence
 };
 
 // The most order the points allow in a selection: at most kReportMaxOrder, at least 2 degrees of
@@ -36,6 +38,10 @@ int MostSelectableOrder(size_t points, int distinct_x);
 
 // The selection table of every order of `fit` (ReportFit made for that most order).
 OrderSelection SelectOrder(const ReportFit& fit);
+
+// Why the order above fit.MaxOrder() is not tried: the most order of all, the degrees of
+// freedom, the different X values, or the working precision.
+std::string SelectionStop(const ReportFit& fit);
 
 // The order the rows recommend: the lowest exact order; else the lowest AICc, the lower order
 // on a tie; else the first row's order.

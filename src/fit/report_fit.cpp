@@ -355,7 +355,7 @@ bool LevelHasQuantile(double level) {
 }
 
 ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
-    : x_(x), y_(y), max_order_(std::max(1, max_order)) {
+    : x_(x), y_(y), max_order_(std::max(1, max_order)), asked_order_(max_order_) {
   const int k = max_order_;
   if (x.empty() || x.size() != y.size()) {
     max_order_ = 0;
@@ -462,8 +462,7 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
 Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
   const int size = order + 1;
   if (!factored_ || order > max_order_ || x_.size() < static_cast<size_t>(size))
-    return Refusal{"the fit", "",
-                   "the X values cannot carry a polynomial of order " + std::to_string(order)};
+    return Refusal{"the fit", "", WhyNotCarried(order)};
   ReportFitResult out;
   out.points = x_.size();
   out.order = order;
@@ -496,6 +495,17 @@ double ReportFit::ScaledSseOf(const FittedModel& model, double condition) const 
   DoubleDouble sse{0.0};
   SumResiduals(x_.data(), y_.data(), x_.size(), model, zero_below, &sse);
   return sse.ToDouble();
+}
+
+std::string ReportFit::WhyNotCarried(int order) const {
+  const std::string k = std::to_string(order);
+  if (DistinctValues(x_, order + 1) < order + 1)
+    return "the X values cannot carry a polynomial of order " + k + " (fewer than " +
+           std::to_string(order + 1) + " different X values)";
+  return "the normal matrix of order " + k +
+         " is singular in double-double (32 digits): the X values are too close together; " +
+         (max_order_ >= 1 ? "they carry order " + std::to_string(max_order_) + " at most"
+                          : std::string("they carry not even order 1"));
 }
 
 bool ReportFit::SumsCancel(int order) const {

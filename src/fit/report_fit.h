@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fit/double_double.h"
@@ -92,6 +93,7 @@ class ReportFit {
   ReportFit(std::span<const double> x, std::span<const double> y, int max_order);
 
   size_t PointCount() const { return x_.size(); }
+  std::span<const double> X() const { return x_; }
   // The most order the sums carry: `max_order`, or less where the X values are so close
   // together that the normal matrix of a higher order is singular in double-double.
   int MaxOrder() const { return max_order_; }
@@ -117,6 +119,11 @@ class ReportFit {
 
   // False when not even order 1 is carried.
   bool Factored() const { return factored_; }
+  // The order the sums were made for (`max_order`).
+  int AskedOrder() const { return asked_order_; }
+  // Why `order` is not carried: too few different X values, or a normal matrix singular at the
+  // working precision.
+  std::string WhyNotCarried(int order) const;
 
  private:
   // The scaled SSE of `model` (a fit of these points, of that condition number): from the sums,
@@ -129,6 +136,7 @@ class ReportFit {
 
   std::span<const double> x_, y_;
   int max_order_;
+  int asked_order_;
   double centre_ = 0, half_width_ = 1, f_scale_ = 1;
   std::vector<DoubleDouble> mu_;      // 0..2K
   std::vector<DoubleDouble> rho_;     // 0..K

@@ -72,6 +72,7 @@ std::string JsonReport(const BatchReport& report) {
                       {"exact", r.exact}});
     out["selection"] = rows;
     out["recommended_order"] = report.selection->recommended;
+    out["selection_stop"] = report.selection->stop;
   }
   json at = json::array();
   for (const ValueAt& v : report.at)

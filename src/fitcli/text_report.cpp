@@ -94,12 +94,15 @@ std::string FigureLines(const BatchReport& report, int digits) {
     out +=
         ", " + GeneralText(largest.percent_of_full_scale, std::min(digits, 3)) + "% of full scale";
   out += "\n";
+  const double safe = SafeDigits(fit.digits_at_risk);
+  // The fit is computed in double-double: the risk comes off its digits, not a double's.
   out += "condition number (1-norm)    " + GeneralText(fit.condition_number, digits) + ", " +
-         FixedOne(fit.digits_at_risk) + " decimal digits at risk\n";
-  if (kDoubleDigits - fit.digits_at_risk < kDigitsWorthWarning)
+         FixedOne(fit.digits_at_risk) + " of " + FixedOne(kWorkingDigits) +
+         " computed digits at risk, " + FixedOne(safe) + " safe\n";
+  if (safe < kDigitsWorthWarning)
     out += "Warning: the system solved is so ill-conditioned that fewer than " +
            std::to_string(static_cast<int>(kDigitsWorthWarning)) +
-           " of a double's 16 digits are safe; try a lower order.\n";
+           " digits of the figures are safe; try a lower order.\n";
   return out;
 }
 
@@ -174,7 +177,8 @@ std::string SelectionTable(const OrderSelection& selection, int digits) {
   return TableText({Counts("order", orders), Numbers("residual_sd", sd, digits),
                     Numbers("adj_R-squared", adjusted, digits), Numbers("AICc", aicc, digits),
                     Numbers("BIC", bic, digits), Numbers("PRESS_RMS", press, digits)},
-                   notes);
+                   notes) +
+         selection.stop + "\n";
 }
 
 }  // namespace

@@ -223,7 +223,9 @@ TEST(ReportFit, EqualXValuesCarryNoOrderAndAreRefused) {
   const Outcome<ReportFitResult> fit = batch.Fit(1, 95);
   ASSERT_FALSE(fit);
   EXPECT_EQ(fit.refusal(),
-            (Refusal{"the fit", "", "the X values cannot carry a polynomial of order 1"}));
+            (Refusal{"the fit", "",
+                     "the X values cannot carry a polynomial of order 1 (fewer than 2 different "
+                     "X values)"}));
   EXPECT_TRUE(SelectOrder(batch).rows.empty());
 }
 
@@ -271,6 +273,82 @@ TEST(ReportFit, StandardErrorsOfHugeXKeepEveryDigitOrAreRefused) {
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.refusal().why.find("below the double's range"), std::string::npos)
       << refused.refusal().why;
+}
+
+// The least-squares coefficients of order k in exact rational arithmetic (normal equations of
+// the very doubles given, Gauss-Jordan elimination).
+std::vector<double> ExactCoefficients(const std::vector<double>& x, const std::vector<double>& y,
+                                      int k) {
+  using boost::multiprecision::cpp_rational;
+  const int p = k + 1;
+  std::vector<std::vector<cpp_rational>> m(p, std::vector<cpp_rational>(p + 1, 0));
+  for (size_t i = 0; i < x.size(); ++i) {
+    std::vector<cpp_rational> pw(2 * p, 1);
+    for (int e = 1; e < 2 * p; ++e) pw[e] = pw[e - 1] * cpp_rational(x[i]);
+    for (int r = 0; r < p; ++r) {
+      for (int c = 0; c < p; ++c) m[r][c] += pw[r + c];
+      m[r][p] += pw[r] * cpp_rational(y[i]);
+    }
+  }
+  for (int c = 0; c < p; ++c) {
+    int pivot = c;
+    while (m[pivot][c] == 0) ++pivot;
+    std::swap(m[c], m[pivot]);
+    for (int r = 0; r < p; ++r) {
+      if (r == c || m[r][c] == 0) continue;
+      const cpp_rational f = m[r][c] / m[c][c];
+      for (int j = c; j <= p; ++j) m[r][j] -= f * m[c][j];
+    }
+  }
+  std::vector<double> a;
+  for (int r = 0; r < p; ++r) a.push_back(static_cast<double>(cpp_rational(m[r][p] / m[r][r])));
+  return a;
+}
+
+TEST(ReportFit, DigitsAtRiskComeOffTheWorkingPrecision) {
+  // A condition number of 2.7e18 puts 18.4 of double-double's 32 digits at risk: the
+  // coefficients keep at least 13 of a double's, against exact rational normal equations.
+  const std::vector<double> x = {0, 1e-5, 2e-5, 3e-5, 1, 1.5}, y = {1, 2, 3, 5, 4, 4};
+  const ReportFitResult fit = FitOf(x, y, 4);
+  EXPECT_GT(fit.digits_at_risk, 18);
+  const std::vector<double> exact = ExactCoefficients(x, y, 4);
+  for (int j = 0; j <= 4; ++j)
+    EXPECT_GE(Lre(fit.coefficients[j].estimate, exact[j]), 13) << "a" << j;
+}
+
+TEST(ReportFit, AnOrderRefusedForThePrecisionSaysSo) {
+  // 31 points within 3e-4 and one at 1: 32 different X values, but the normal matrix of order 7
+  // is singular in double-double.
+  std::vector<double> x, y;
+  for (int i = 0; i < 31; ++i) {
+    x.push_back(i * 1e-5);
+    y.push_back(1 + x.back() + (i % 3) * 0.01);
+  }
+  x.push_back(1);
+  y.push_back(2);
+  ReportFit batch(x, y, 7);
+  ASSERT_LT(batch.MaxOrder(), 7);
+  const Outcome<ReportFitResult> fit = batch.Fit(7, 95);
+  ASSERT_FALSE(fit);
+  EXPECT_NE(fit.refusal().why.find("singular in double-double"), std::string::npos)
+      << fit.refusal().why;
+  const OrderSelection sel = SelectOrder(batch);
+  EXPECT_EQ(sel.stop, "Order " + std::to_string(batch.MaxOrder() + 1) +
+                          " not tried: its normal matrix is singular in double-double; X values "
+                          "too close together.");
+  // The other stops: the degrees of freedom, the different X values, the most order of all.
+  EXPECT_EQ(SelectOrder(ReportFit(kX, kY, 7)).stop,
+            "Order 8 not tried: it would leave fewer than 2 degrees of freedom.");
+  const std::vector<double> four = {1, 2, 3, 4, 1, 2, 3, 4}, f = {1, 3, 2, 5, 1, 2, 2, 6};
+  EXPECT_EQ(SelectOrder(ReportFit(four, f, 3)).stop,
+            "Order 4 not tried: the 4 different X values carry no more.");
+  std::vector<double> many, g;
+  for (int i = 0; i < 40; ++i) {
+    many.push_back(i);
+    g.push_back(std::sin(i));
+  }
+  EXPECT_EQ(SelectOrder(ReportFit(many, g, 14)).stop,
+            "Order 15 not tried: 14 is the most order curvada-fit fits.");
 }
 
 struct StrdSet {

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include "fitcli/batch_report.h"
 
 namespace {
 
@@ -310,8 +311,12 @@ TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
   EXPECT_NE(out.find("residual standard deviation  n/a"), std::string::npos) << out;
   EXPECT_EQ(out.find("Warning"), std::string::npos);
   const std::string clustered = File("clustered.txt", "0 1\n1e-5 2\n2e-5 3\n3e-5 5\n1 4\n1.5 4\n");
+  // Double-double carries 32 digits: a condition number of 2.7e18 leaves 13.5 safe, no warning.
   ASSERT_EQ(Run({"--order", "4", clustered}), 0) << err;
-  EXPECT_NE(out.find("Warning: the system solved is so ill-conditioned"), std::string::npos) << out;
+  EXPECT_NE(out.find("18.4 of 31.9 computed digits at risk, 13.5 safe"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+  EXPECT_EQ(SafeDigits(26.9), 5);
+  EXPECT_EQ(SafeDigits(2), kDoubleDigits);
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
