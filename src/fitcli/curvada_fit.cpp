@@ -225,9 +225,10 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   if (!outputs) return outputs.refusal();
 
   if (screen_fit)
-    report.normalised = &*screen_fit;
+    report.normalised_why = ScreenFitFault(*screen_fit, input->x, input->y, report.fit.model);
   else
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
+  if (screen_fit && report.normalised_why.empty()) report.normalised = &*screen_fit;
   report.normalised_asked = options.report.normalised;
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;

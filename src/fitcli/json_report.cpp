@@ -56,7 +56,7 @@ std::string JsonReport(const BatchReport& report) {
     json a = json::array(), errors = json::array();
     for (int k = 1; k <= d->CoefficientCount; ++k) {
       a.push_back(d->Coefficients[k]);
-      errors.push_back(d->CoefficientErrors[k]);
+      errors.push_back(fit.dof > 0 ? json(d->CoefficientErrors[k]) : json(nullptr));
     }
     out["normalised"] = {{"xavg", d->Xavg}, {"favg", d->Favg}, {"A", a}, {"errors", errors}};
   }

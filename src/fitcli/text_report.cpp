@@ -106,13 +106,27 @@ std::string FigureLines(const BatchReport& report, int digits) {
   return out;
 }
 
-// The curve fitter's normalised coefficients, or why there are none.
+// A line "Ak = <coefficient> <error>[ Constant term]" with n/a for the error: with no degree of
+// freedom left the error is undefined, whatever the rounding left in its place.
+std::string WithoutError(const std::string& line) {
+  const size_t coefficient = line.find_first_not_of(' ', line.find('=') + 1);
+  const size_t error = line.find_first_not_of(' ', line.find(' ', coefficient));
+  const size_t end = std::min(line.find(' ', error), line.size());
+  return line.substr(0, error) + "n/a" + line.substr(end);
+}
+
+// The curve fitter's normalised coefficients, or why there are none; their errors n/a where the
+// fit leaves no degree of freedom.
 std::string NormalisedBlock(const BatchReport& report) {
   if (!report.normalised) return "Normalised coefficients: n/a (" + report.normalised_why + ")\n";
   std::string out =
       "Normalised coefficients, as curvada's fit report shows them (Xn = X/Xavg, "
       "F(X) = Fn(Xn)*Favg):\n";
-  for (const std::string& line : CoefficientBlock(*report.normalised)) out += line + "\n";
+  std::vector<std::string> lines = CoefficientBlock(*report.normalised);
+  if (report.fit.dof <= 0)
+    for (int k = 1; k <= report.normalised->CoefficientCount; ++k)
+      lines[k] = WithoutError(lines[k]);
+  for (const std::string& line : lines) out += line + "\n";
   return out;
 }
 

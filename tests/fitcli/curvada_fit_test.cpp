@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include "fitcli/batch_report.h"
+#include "numbers/number_format.h"
 
 namespace {
 
@@ -317,6 +318,32 @@ TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
   EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
   EXPECT_EQ(SafeDigits(26.9), 5);
   EXPECT_EQ(SafeDigits(2), kDoubleDigits);
+}
+
+TEST_F(CurvadaFit, TheNormalisedBlockIsShownOnlyWhereItMeansSomething) {
+  // X near 1e8: order 1 of the curve fitter is the least-squares line; its order 2 lies further
+  // from the least-squares parabola than the parabola's own standard errors, so it is n/a.
+  std::string text = "x,y\n";
+  for (int i = 0; i < 20; ++i) {
+    const double d = i * 0.37;
+    text += ShortestText(1e8 + d) + "," +
+            ShortestText(3 + 0.5 * d + 0.01 * d * d + ((i * 7) % 11 - 5) * 2e-5) + "\n";
+  }
+  const std::string near_1e8 = File("near1e8.csv", text);
+  ASSERT_EQ(Run({"--order", "1", "--normalised", "--format", "json", near_1e8}), 0) << err;
+  EXPECT_TRUE(nlohmann::json::parse(out)["normalised"].is_object()) << out;
+  ASSERT_EQ(Run({"--order", "2", "--normalised", near_1e8}), 0) << err;
+  EXPECT_NE(out.find("Normalised coefficients: n/a (rounding errors swamp the curve fitter's fit"),
+            std::string::npos)
+      << out;
+  // No degree of freedom left: the errors are n/a, as in the main table, whatever the rounding.
+  const std::string three = File("three.csv", "x,y\n1,1\n2,5\n4,2\n");
+  ASSERT_EQ(Run({"--order", "2", "--normalised", three}), 0) << err;
+  EXPECT_NE(out.find("A1 = -2.50000000000000E+0000  n/a Constant term\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("A3 = -3.74305555555556E+0000  n/a\n"), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "2", "--normalised", "--format", "json", three}), 0) << err;
+  for (const auto& e : nlohmann::json::parse(out)["normalised"]["errors"]) EXPECT_TRUE(e.is_null());
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
