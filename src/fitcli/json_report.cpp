@@ -1,11 +1,15 @@
-// The JSON report, for programs: nlohmann-json writes each number in the shortest form that
-// reads back to the same double (rounded first to --digits significant digits when given); an
-// undefined figure is null. The normalised coefficients are there with --normalised.
+// The JSON report, for programs: each number in the shortest form that reads back to the same
+// double (std::to_chars; rounded first to --digits significant digits when given), an undefined
+// figure null. nlohmann-json builds the tree and writes the strings; the numbers are written
+// here, as its own Grisu2 writes a 17th digit for about one double in 2000. The normalised
+// coefficients are there with --normalised.
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "fitcli/batch_report.h"
 #include "fitcli/point_figures.h"
 #include "fitcli/report_numbers.h"
+#include "numbers/number_format.h"
 
 namespace {
 
@@ -24,6 +28,44 @@ void RoundNumbers(json& value, int digits) {
   if (value.is_number_float()) value = RoundedTo(value.get<double>(), digits);
   if (value.is_structured())
     for (json& element : value) RoundNumbers(element, digits);
+}
+
+// A non-integer number: the shortest text that reads back, still a JSON float (2.0, not 2);
+// null for one that is not finite, as JSON has no such number.
+std::string FloatText(double v) {
+  if (!std::isfinite(v)) return "null";
+  std::string text = ShortestText(v);
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  return text;
+}
+
+// `value` as nlohmann's dump(2) writes it, but every float in the shortest form.
+void Write(const json& value, int depth, std::string& out) {
+  const std::string indent(2 * (depth + 1), ' '), close(2 * depth, ' ');
+  if (value.is_number_float()) {
+    out += FloatText(value.get<double>());
+  } else if (value.is_object() && !value.empty()) {
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, element] : value.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += indent + json(key).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+      Write(element, depth + 1, out);
+    }
+    out += "\n" + close + "}";
+  } else if (value.is_array() && !value.empty()) {
+    out += "[\n";
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ",\n";
+      out += indent;
+      Write(value[i], depth + 1, out);
+    }
+    out += "\n" + close + "]";
+  } else {
+    // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
+    out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
 }
 
 }  // namespace
@@ -90,6 +132,7 @@ std::string JsonReport(const BatchReport& report) {
     out["fitted_points"] = table;
   }
   if (report.digits) RoundNumbers(out, *report.digits);
-  // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
-  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string text;
+  Write(out, 0, text);
+  return text + "\n";
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 #include "fitcli/batch_report.h"
@@ -344,6 +345,30 @@ TEST_F(CurvadaFit, TheNormalisedBlockIsShownOnlyWhereItMeansSomething) {
   EXPECT_NE(out.find("A3 = -3.74305555555556E+0000  n/a\n"), std::string::npos) << out;
   ASSERT_EQ(Run({"--order", "2", "--normalised", "--format", "json", three}), 0) << err;
   for (const auto& e : nlohmann::json::parse(out)["normalised"]["errors"]) EXPECT_TRUE(e.is_null());
+}
+
+TEST_F(CurvadaFit, JsonNumbersAreTheShortestThatReadBack) {
+  // 39.75075739709931 reads back from 16 digits; Grisu2 writes it with 17. Every number of the
+  // report must be the shortest (to_chars') form, and a float stays a float.
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--order", "2", "--at", "39.75075739709931", "--at", "2", "--points", "--format",
+                 "json", good}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"x\": 39.75075739709931,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"x\": 2.0,"), std::string::npos) << out;
+  const std::regex number(R"((-?[0-9][0-9.eE+-]*)[,\n])");
+  int checked = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), number); it != std::sregex_iterator();
+       ++it, ++checked) {
+    const std::string text = (*it)[1];
+    if (text.find_first_of(".eE") == std::string::npos) continue;  // an integer
+    const double v = std::stod(text);
+    std::string shortest = ShortestText(v);
+    if (shortest.find_first_of(".e") == std::string::npos) shortest += ".0";
+    EXPECT_EQ(text, shortest);
+  }
+  EXPECT_GT(checked, 30);
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
