@@ -252,7 +252,9 @@ double ConditionNumber(const std::vector<DoubleDouble>& mu, const std::vector<do
 void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& out) {
   FittedModel& model = out.model;
   const double n = static_cast<double>(out.points);
-  out.dof = model.dof = static_cast<long>(out.points) - (out.order + 1);
+  // Adjusted R^2 about a fixed value has n degrees of freedom in its total, not n - 1.
+  const double total_dof = out.r_squared_about ? n : n - 1;
+  out.dof = model.dof = static_cast<long>(out.points) - (out.order + 1) + out.constraints;
   const bool has_dof = out.dof > 0;
   if (has_dof) {
     model.scaled_variance = sse_s / static_cast<double>(out.dof);
@@ -262,7 +264,7 @@ void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& o
   if (sst_s > 0) {
     out.r_squared = 1 - sse_s / sst_s;
     if (has_dof)
-      out.adjusted_r_squared = 1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / (n - 1));
+      out.adjusted_r_squared = 1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / total_dof);
   }
 }
 
@@ -323,6 +325,99 @@ Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
     out.push_back(c);
   }
   return out;
+}
+
+// The row of C and the value of d for one constraint C b = d on the scaled Chebyshev
+// coefficients b of `model` (see report_fit.h). Refused when the power is beyond the order.
+Outcome<std::pair<std::vector<DoubleDouble>, DoubleDouble>> ConstraintRow(
+    const FitConstraint& c, const FittedModel& model) {
+  const int k = model.order, size = k + 1;
+  std::vector<DoubleDouble> row(size, DoubleDouble{0.0});
+  if (c.power) {
+    if (*c.power > k)
+      return Refusal{"the fit", "",
+                     "a fit of order " + std::to_string(k) + " has no x^" +
+                         std::to_string(*c.power) + " term to fix"};
+    int e = 0;
+    const std::vector<DoubleDouble> change =
+        PowerBasisChange(k, model.centre, model.half_width, &e);
+    for (int j = 0; j < size; ++j) row[j] = change[At(*c.power, j, size)];
+    // a_P = 2^(e P) f_scale (row . b): the value comes to the row's scale exactly.
+    return std::pair{
+        row, DoubleDouble(std::ldexp(c.value, -(e * *c.power) - std::ilogb(model.f_scale)))};
+  }
+  const DoubleDouble t = ScaledT(c.x, model.centre, model.half_width);
+  const DoubleDouble two_t{2 * t.hi, 2 * t.lo};
+  row[0] = DoubleDouble(1.0);
+  if (k >= 1) row[1] = t;
+  for (int j = 2; j <= k; ++j) row[j] = two_t * row[j - 1] - row[j - 2];
+  return std::pair{row, DoubleDouble(c.value / model.f_scale)};
+}
+
+// Solves S X = B in place (S m x m, B m x columns, row-major) by Gauss elimination with partial
+// pivoting in double-double. False when a pivot falls below 10^-20 of S's largest diagonal:
+// the constraints depend on each other.
+bool SolveSmall(std::vector<DoubleDouble> s, int m, std::vector<DoubleDouble>& b, int columns) {
+  double largest = 0;
+  for (int i = 0; i < m; ++i) largest = std::max(largest, std::fabs(s[At(i, i, m)].hi));
+  for (int c = 0; c < m; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < m; ++r)
+      if (std::fabs(s[At(r, c, m)].hi) > std::fabs(s[At(pivot, c, m)].hi)) pivot = r;
+    if (!(std::fabs(s[At(pivot, c, m)].hi) > 1e-20 * largest)) return false;
+    for (int j = 0; j < m; ++j) std::swap(s[At(c, j, m)], s[At(pivot, j, m)]);
+    for (int j = 0; j < columns; ++j) std::swap(b[At(c, j, columns)], b[At(pivot, j, columns)]);
+    for (int r = 0; r < m; ++r) {
+      if (r == c) continue;
+      const DoubleDouble f = s[At(r, c, m)] / s[At(c, c, m)];
+      for (int j = c; j < m; ++j) s[At(r, j, m)] -= f * s[At(c, j, m)];
+      for (int j = 0; j < columns; ++j) b[At(r, j, columns)] -= f * b[At(c, j, columns)];
+    }
+  }
+  for (int r = 0; r < m; ++r)
+    for (int j = 0; j < columns; ++j) b[At(r, j, columns)] = b[At(r, j, columns)] / s[At(r, r, m)];
+  return true;
+}
+
+// b and G^-1 of `model` moved onto the constraints by Lagrange multipliers (see report_fit.h).
+Outcome<> ApplyConstraints(const std::vector<FitConstraint>& constraints, FittedModel& model,
+                           std::vector<DoubleDouble>& inverse) {
+  const int size = model.order + 1, m = static_cast<int>(constraints.size());
+  if (m >= size)
+    return Refusal{"the fit", "",
+                   std::to_string(m) + " constraints leave no coefficient of order " +
+                       std::to_string(model.order) + " free"};
+  std::vector<DoubleDouble> c(m * size), d(m);
+  for (int i = 0; i < m; ++i) {
+    auto row = ConstraintRow(constraints[i], model);
+    if (!row) return row.refusal();
+    for (int j = 0; j < size; ++j) c[At(i, j, size)] = row->first[j];
+    d[i] = row->second;
+  }
+  // gc = G^-1 C^T (size x m); s = C gc; rhs = [C b - d | gc^T].
+  std::vector<DoubleDouble> gc(size * m, DoubleDouble{0.0}), s(m * m, DoubleDouble{0.0});
+  for (int r = 0; r < size; ++r)
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < size; ++j) gc[At(r, i, m)] += inverse[At(r, j, size)] * c[At(i, j, size)];
+  const int columns = 1 + size;
+  std::vector<DoubleDouble> rhs(m * columns, DoubleDouble{0.0});
+  for (int i = 0; i < m; ++i) {
+    for (int l = 0; l < m; ++l)
+      for (int j = 0; j < size; ++j) s[At(i, l, m)] += c[At(i, j, size)] * gc[At(j, l, m)];
+    DoubleDouble misfit = -d[i];
+    for (int j = 0; j < size; ++j) misfit += c[At(i, j, size)] * model.chebyshev[j];
+    rhs[At(i, 0, columns)] = misfit;
+    for (int j = 0; j < size; ++j) rhs[At(i, 1 + j, columns)] = gc[At(j, i, m)];
+  }
+  if (!SolveSmall(s, m, rhs, columns))
+    return Refusal{"the fit", "", "the constraints depend on each other or contradict"};
+  for (int r = 0; r < size; ++r)
+    for (int i = 0; i < m; ++i) {
+      model.chebyshev[r] -= gc[At(r, i, m)] * rhs[At(i, 0, columns)];
+      for (int j = 0; j < size; ++j)
+        inverse[At(r, j, size)] -= gc[At(r, i, m)] * rhs[At(i, 1 + j, columns)];
+    }
+  return Accepted();
 }
 
 }  // namespace
@@ -460,6 +555,11 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
 }
 
 Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
+  return Fit(order, level, {});
+}
+
+Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
+                                        const std::vector<FitConstraint>& constraints) const {
   const int size = order + 1;
   if (!factored_ || order > max_order_ || x_.size() < static_cast<size_t>(size))
     return Refusal{"the fit", "", WhyNotCarried(order)};
@@ -467,23 +567,61 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
   out.points = x_.size();
   out.order = order;
   out.level = level;
+  out.constraints = static_cast<int>(constraints.size());
   FittedModel& model = out.model;
   model.order = order;
   model.centre = centre_;
   model.half_width = half_width_;
   model.f_scale = f_scale_;
   const std::vector<DoubleDouble> linv = LeadingInverse(factor_, stride_, size);
-  const std::vector<DoubleDouble> inverse = NormalInverse(linv, size);
+  std::vector<DoubleDouble> inverse = NormalInverse(linv, size);
   model.chebyshev = ChebyshevCoefficients(linv, ortho_, size);
   model.inverse.resize(inverse.size());
   for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
   out.condition_number = ConditionNumber(mu_, model.inverse, size);
   out.digits_at_risk = std::log10(out.condition_number);
-  FillStatistics(ScaledSseOf(model, out.condition_number), ScaledSst(), level, out);
+  if (constraints.empty()) {
+    FillStatistics(ScaledSseOf(model, out.condition_number), ScaledSst(), level, out);
+  } else {
+    if (Outcome<> applied = ApplyConstraints(constraints, model, inverse); !applied)
+      return applied.refusal();
+    for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
+    DoubleDouble sse{0.0};
+    SumResiduals(x_.data(), y_.data(), x_.size(), model,
+                 kWorkingRounding * out.condition_number * f_max_, &sse);
+    double sst = ScaledSst();
+    for (const FitConstraint& c : constraints)
+      if (!c.power || *c.power == 0) {
+        out.r_squared_about = c.value;
+        sst = SumOfSquaresAbout(c.value);
+        break;
+      }
+    if (out.dof = static_cast<long>(out.points) - size + out.constraints; out.dof < 0)
+      return Refusal{"the fit", "", "too few points for the order"};
+    FillStatistics(sse.ToDouble(), sst, level, out);
+  }
   Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
   if (!coefficients) return coefficients.refusal();
   out.coefficients = std::move(*coefficients);
+  for (const FitConstraint& c : constraints)
+    if (c.power) {
+      CoefficientEstimate& held = out.coefficients[*c.power];
+      held.estimate = c.value;
+      held.fixed = true;
+      held.std_error.reset();
+      held.ci.reset();
+    }
   return out;
+}
+
+double ReportFit::SumOfSquaresAbout(double value) const {
+  const DoubleDouble about = DoubleDouble(value) / DoubleDouble(f_scale_);
+  DoubleDouble sum{0.0};
+  for (double y : y_) {
+    const DoubleDouble d = DoubleDouble(y / f_scale_) - about;
+    sum += d * d;
+  }
+  return sum.ToDouble();
 }
 
 // SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller than

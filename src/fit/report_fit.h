@@ -8,8 +8,13 @@
 // over the points sums, in double-double, the Chebyshev moments mu_m = sum T_m(t) (m = 0..2K)
 // and rho_j = sum f T_j(t); the normal matrix of the Chebyshev basis follows exactly from
 // T_i T_j = (T_(i+j) + T_|i-j|) / 2. It is factored by Cholesky in double-double; the leading
-// blocks of the one factor serve every order up to K. The coefficients go to the user's units
-// through the exact integer Chebyshev-to-power table and the binomial expansion of
+// blocks of the one factor serve every order up to K. Constraints C b = d (each a row: a_P's
+// row of the change of basis for a_P = V, T_j(t0) for F(x0) = y0) by Lagrange multipliers on the
+// unconstrained b_u: S = C G^-1 C^T, b = b_u - G^-1 C^T S^-1 (C b_u - d), the covariance shape
+// G^-1 - G^-1 C^T S^-1 C G^-1, m constraints adding m degrees of freedom (Lawson and Hanson,
+// "Solving Least Squares Problems", ch. 20); SSE is then summed point by point. The coefficients go
+// to the user's units through the exact integer Chebyshev-to-power table and the binomial expansion
+// of
 // ((x - c) / h)^m, in double-double. SSE is sum f^2 - sum c_j^2 with c = L^-1 rho, except where
 // that cancels below 10^-12 of sum f^2: then the residuals are summed in a second double-double
 // pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
@@ -53,6 +58,7 @@ struct CoefficientEstimate {
   double estimate = 0;
   Figure std_error;
   std::optional<Interval> ci;
+  bool fixed = false;  // held by a constraint: no standard error, no interval
 };
 
 // Everything needed to evaluate the fitted polynomial and its intervals at any X.
@@ -66,6 +72,14 @@ struct FittedModel {
   double t_quantile = 0;  // Student t at the level, for dof degrees of freedom (0 when dof is 0)
 };
 
+// One linear equality constraint on the fit: a_power = value (--fix), or F(x) = value
+// (--through) where power is empty.
+struct FitConstraint {
+  std::optional<int> power;
+  double x = 0;
+  double value = 0;
+};
+
 struct ReportFitResult {
   size_t points = 0;
   int order = 0;
@@ -75,6 +89,10 @@ struct ReportFitResult {
   long dof = 0;
   double condition_number = 0;  // 1-norm, of the scaled normal matrix actually solved
   double digits_at_risk = 0;    // log10 of the condition number
+  // Where a constraint fixes the curve's value (a_0, or F at a point), R^2 is taken about that
+  // value, not the mean: 1 - SSE / sum (y - about)^2.
+  std::optional<double> r_squared_about;
+  int constraints = 0;  // the independent constraints the fit follows
   FittedModel model;
 };
 
@@ -102,6 +120,10 @@ class ReportFit {
   // Refused (what "the fit") when the X values cannot carry the order or a coefficient leaves
   // the double's range.
   Outcome<ReportFitResult> Fit(int order, double level) const;
+  // The same under linear equality constraints (see report_fit.h's method note). Refused also
+  // when the constraints depend on each other or contradict, or leave no coefficient free.
+  Outcome<ReportFitResult> Fit(int order, double level,
+                               const std::vector<FitConstraint>& constraints) const;
 
   // Residual sums of squares (scaled units) of orders 0..MaxOrder from the moments, and the
   // scaled total sum of squares about the mean; used by the order selection.
@@ -129,6 +151,8 @@ class ReportFit {
   // The scaled SSE of `model` (a fit of these points, of that condition number): from the sums,
   // or summed point by point where the sums cancel.
   double ScaledSseOf(const FittedModel& model, double condition) const;
+  // sum (f - value / f_scale)^2, scaled, in double-double.
+  double SumOfSquaresAbout(double value) const;
   // True where the sums of `order` cancel below kSumsSseLimit of sum f^2.
   bool SumsCancel(int order) const;
   // b_0..b_order, the Chebyshev coefficients of the scaled fit of `order`.

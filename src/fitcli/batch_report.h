@@ -35,6 +35,7 @@ struct BatchReport {
   std::string x_name, y_name;  // the columns' header names, empty without a header
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
+  std::vector<FitConstraint> constraints;   // --fix, --through
   LargestResidual largest;
   std::vector<ValueAt> at;        // --at, --at-file
   double x_min = 0, x_max = 0;    // the range of the points' X

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/column_file.h"
+#include "fit/report_fit.h"
 #include "fitcli/plot_options.h"
 #include "fitcli/report_options.h"
 #include "numbers/number_format.h"
@@ -23,13 +24,14 @@ struct FitOptions {
   std::string at_file;       // --at-file FILE; its values follow those of --at
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
-  ReportChoice report;               // --digits, --normalised
-  std::string plot;                  // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
-  bool plot_svg = false;             // the name ends in .svg
-  PlotSettings plot_settings;        // --title (code page 437), --grid, --dense
-  std::optional<PlotScales> scales;  // --scales; empty: from the points
-  ReportPlotOptions report_plot;     // --style and the report plot's options
-  std::string save;                  // --save OUT.dat; empty for none
+  ReportChoice report;                     // --digits, --normalised
+  std::string plot;                        // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
+  bool plot_svg = false;                   // the name ends in .svg
+  PlotSettings plot_settings;              // --title (code page 437), --grid, --dense
+  std::optional<PlotScales> scales;        // --scales; empty: from the points
+  ReportPlotOptions report_plot;           // --style and the report plot's options
+  std::string save;                        // --save OUT.dat; empty for none
+  std::vector<FitConstraint> constraints;  // --fix, then --through
 };
 
 // What the command line asks for: a run with options, or only a text for standard output

@@ -83,9 +83,16 @@ std::string JsonReport(const BatchReport& report) {
                             {"estimate", c.estimate},
                             {"std_error", Value(c.std_error)},
                             {"ci_low", c.ci ? json(c.ci->low) : json(nullptr)},
-                            {"ci_high", c.ci ? json(c.ci->high) : json(nullptr)}});
+                            {"ci_high", c.ci ? json(c.ci->high) : json(nullptr)},
+                            {"fixed", c.fixed}});
   out["coefficients"] = coefficients;
   out["r_squared"] = Value(fit.r_squared);
+  out["r_squared_about"] = Value(fit.r_squared_about);
+  json constraints = json::array();
+  for (const FitConstraint& c : report.constraints)
+    constraints.push_back(c.power ? json{{"power", *c.power}, {"value", c.value}}
+                                  : json{{"x", c.x}, {"value", c.value}});
+  out["constraints"] = constraints;
   out["adjusted_r_squared"] = Value(fit.adjusted_r_squared);
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;

@@ -59,7 +59,17 @@ std::string ReadLines(const BatchReport& report) {
     out += exact ? " (the lowest exact fit of orders 1 to " : " (the lowest AICc of orders 1 to ";
     out += std::to_string(sel.rows.back().order) + ")";
   }
-  return out + ": F(X) = " + Polynomial(fit.order) + "\n";
+  out += ": F(X) = " + Polynomial(fit.order) + "\n";
+  if (!report.constraints.empty()) {
+    std::string held;
+    for (const FitConstraint& c : report.constraints)
+      held += std::string(held.empty() ? "" : "; ") +
+              (c.power ? "a" + std::to_string(*c.power) + " = " + GeneralText(c.value, kTextDigits)
+                       : "F(" + GeneralText(c.x, kTextDigits) +
+                             ") = " + GeneralText(c.value, kTextDigits));
+    out += "Constrained: " + held + "\n";
+  }
+  return out;
 }
 
 // The coefficients with their standard errors and confidence intervals.
@@ -83,7 +93,11 @@ std::string CoefficientTable(const BatchReport& report, int digits) {
 std::string FigureLines(const BatchReport& report, int digits) {
   const ReportFitResult& fit = report.fit;
   std::string out;
-  out += "R-squared                    " + GeneralText(fit.r_squared, digits) + "\n";
+  out += "R-squared                    " + GeneralText(fit.r_squared, digits);
+  if (fit.r_squared_about)
+    out += " (about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
+           ", the value a constraint fixes)";
+  out += "\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) + "\n";
   out += "degrees of freedom           " + std::to_string(fit.dof) + "\n";

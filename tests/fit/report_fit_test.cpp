@@ -351,6 +351,70 @@ TEST(ReportFit, AnOrderRefusedForThePrecisionSaysSo) {
             "Order 15 not tried: 14 is the most order curvada-fit fits.");
 }
 
+TEST(ConstrainedFit, CertifiesNistsNoInterceptSetsToThirteenDigits) {
+  // NIST StRD NoInt1 and NoInt2, fitted through the origin (a0 held at 0): the certified slope,
+  // its standard deviation, the residual standard deviation and the uncentred R^2.
+  struct Set {
+    std::vector<double> x, y;
+    double b1, sd, residual_sd, r_squared;
+  };
+  Set no_int1{{}, {}, 2.07438016528926, 0.165289256198347e-01, 3.56753034006338, 0.999365492298663};
+  for (int v = 60; v <= 70; ++v) {
+    no_int1.x.push_back(v);
+    no_int1.y.push_back(v + 70);
+  }
+  const Set no_int2{{4, 5, 6},         {3, 4, 4},        0.727272727272727, 0.420827318078432e-01,
+                    0.369274472937998, 0.993348115299335};
+  for (const Set& set : {no_int1, no_int2}) {
+    ReportFit batch(set.x, set.y, 1);
+    const Outcome<ReportFitResult> fit = batch.Fit(1, 95, {{0, 0, 0}});
+    ASSERT_TRUE(fit) << fit.refusal().Text();
+    EXPECT_EQ(fit->coefficients[0].estimate, 0);
+    EXPECT_TRUE(fit->coefficients[0].fixed);
+    EXPECT_FALSE(fit->coefficients[0].std_error);
+    EXPECT_EQ(fit->dof, static_cast<long>(set.x.size()) - 1);
+    EXPECT_GE(Lre(fit->coefficients[1].estimate, set.b1), 13);
+    EXPECT_GE(Lre(*fit->coefficients[1].std_error, set.sd), 13);
+    EXPECT_GE(Lre(*fit->residual_sd, set.residual_sd), 13);
+    EXPECT_GE(Lre(*fit->r_squared, set.r_squared), 13);
+    ASSERT_TRUE(fit->r_squared_about);
+    EXPECT_EQ(*fit->r_squared_about, 0);
+  }
+}
+
+TEST(ConstrainedFit, ALineThroughAPointFollowsTheTextbook) {
+  // Through (x0, y0): slope = sum (x - x0)(y - y0) / sum (x - x0)^2, a0 = y0 - slope x0,
+  // s^2 = SSE / (n - 1), se(slope) = s / sqrt(sum (x - x0)^2); R^2 about y0.
+  const double x0 = 2, y0 = 5.5;
+  LD sxy = 0, sxx = 0, syy = 0;
+  for (size_t i = 0; i < kX.size(); ++i) {
+    sxy += (LD)(kX[i] - x0) * (kY[i] - y0);
+    sxx += (LD)(kX[i] - x0) * (kX[i] - x0);
+    syy += (LD)(kY[i] - y0) * (kY[i] - y0);
+  }
+  const LD slope = sxy / sxx, sse = syy - slope * sxy;
+  const LD s = std::sqrt(sse / (kX.size() - 1));
+  ReportFit batch(kX, kY, 1);
+  const Outcome<ReportFitResult> fit = batch.Fit(1, 95, {{std::nullopt, x0, y0}});
+  ASSERT_TRUE(fit) << fit.refusal().Text();
+  EXPECT_GE(Lre(fit->coefficients[1].estimate, (double)slope), 14);
+  EXPECT_GE(Lre(fit->coefficients[0].estimate, (double)(y0 - slope * x0)), 14);
+  EXPECT_GE(Lre(*fit->coefficients[1].std_error, (double)(s / std::sqrt(sxx))), 13);
+  EXPECT_GE(Lre(*fit->residual_sd, (double)s), 13);
+  EXPECT_GE(Lre(*fit->r_squared, (double)(1 - sse / syy)), 13);
+  EXPECT_NEAR(FittedValue(fit->model, x0), y0, 1e-14);
+  // The same point twice depends on itself; with another value it contradicts.
+  ReportFit quadratic(kX, kY, 2);
+  for (double again : {y0, 1.0}) {
+    const Outcome<ReportFitResult> both =
+        quadratic.Fit(2, 95, {{std::nullopt, x0, y0}, {std::nullopt, x0, again}});
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.refusal().why, "the constraints depend on each other or contradict");
+  }
+  // Two constraints on a line leave nothing free.
+  EXPECT_FALSE(batch.Fit(1, 95, {{0, 0, 1}, {1, 0, 2}}));
+}
+
 struct StrdSet {
   std::string name;
   std::vector<double> b, sd;

@@ -371,6 +371,38 @@ TEST_F(CurvadaFit, JsonNumbersAreTheShortestThatReadBack) {
   EXPECT_GT(checked, 30);
 }
 
+TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--order", "2", "--fix", "0=1", "--format", "json", good}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["coefficients"][0]["estimate"], 1.0);
+  EXPECT_EQ(j["coefficients"][0]["fixed"], true);
+  EXPECT_TRUE(j["coefficients"][0]["std_error"].is_null());
+  EXPECT_EQ(j["dof"], 4);
+  EXPECT_EQ(j["r_squared_about"], 1.0);
+  EXPECT_EQ(j["constraints"][0]["power"], 0);
+  ASSERT_EQ(Run({"--order", "2", "--through", "1,2", good}), 0) << err;
+  EXPECT_NE(out.find("Constrained: F(1) = 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("(about F(X) = 2, the value a constraint fixes)"), std::string::npos) << out;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--fix", "0=0", good}, 2, "--fix: needs --order"},
+      {{"--order", "2", "--fix", "3=1", good}, 2, "leaves no coefficient free"},
+      {{"--order", "2", "--fix", "1=1", "--fix", "1=2", good}, 2, "x^1 is fixed twice"},
+      {{"--order", "2", "--fix", "a=1", good}, 2, "is not POWER=VALUE"},
+      {{"--order", "2", "--through", "1;2", good}, 2, "is not X0,Y0"},
+      {{"--order", "2", "--through", "0,1", "--fix", "0=2", good}, 1, "contradict"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.says;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
   const std::string good = File("good.csv", kParabola);
   // The fit is 178/175 + 29/2800 x + 559/560 x^2 (see above).
