@@ -224,7 +224,9 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
       StageOutputFiles(options, *input, screen_fit, report.fit);
   if (!outputs) return outputs.refusal();
 
-  if (screen_fit)
+  if (screen_fit && !options.constraints.empty())
+    report.normalised_why = "the curve fitter's fit takes no constraints";
+  else if (screen_fit)
     report.normalised_why = ScreenFitFault(*screen_fit, input->x, input->y, report.fit.model);
   else
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
