@@ -24,14 +24,16 @@ struct FitOptions {
   std::string at_file;       // --at-file FILE; its values follow those of --at
   bool points = false;       // --points
   OutputFormat format = OutputFormat::kText;
-  ReportChoice report;                     // --digits, --normalised
-  std::string plot;                        // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
-  bool plot_svg = false;                   // the name ends in .svg
-  PlotSettings plot_settings;              // --title (code page 437), --grid, --dense
-  std::optional<PlotScales> scales;        // --scales; empty: from the points
-  ReportPlotOptions report_plot;           // --style and the report plot's options
-  std::string save;                        // --save OUT.dat; empty for none
-  std::vector<FitConstraint> constraints;  // --fix, then --through
+  ReportChoice report;               // --digits, --normalised
+  std::string plot;                  // --plot OUT.png, OUT.svg or OUT.pdf; empty for none
+  bool plot_svg = false;             // the name ends in .svg
+  PlotSettings plot_settings;        // --title (code page 437), --grid, --dense
+  std::optional<PlotScales> scales;  // --scales; empty: from the points
+  ReportPlotOptions report_plot;     // --style and the report plot's options
+  std::string save;                  // --save OUT.dat; empty for none
+
+  // --fix, then --through
+  std::vector<FitConstraint> constraints;
 };
 
 // What the command line asks for: a run with options, or only a text for standard output
