@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
-// Residuals this far below the size of F(X) are its rounding, not a misfit.
-constexpr double kExactFitTolerance = 1e-12;
+// SSE at or below this fraction of sum F(X)^2 is the data's rounding, not a misfit: a root mean
+// square residual of two units in the last place (2^-51 relative), squared.
+constexpr double kExactFitBound = 0x1p-102;
 
 }  // namespace
 
@@ -16,30 +18,45 @@ int MostSelectableOrder(size_t points, int distinct_x) {
   return static_cast<int>(std::min<long>(most, distinct_x - 1));
 }
 
+std::string SelectionStop(const ReportFit& fit) {
+  const int most = fit.MaxOrder();
+  const int distinct_x = DistinctValues(fit.X(), kReportMaxOrder + 2);
+  const std::string next = "Order " + std::to_string(most + 1) + " not tried: ";
+  if (most < fit.AskedOrder())
+    return next + "its normal matrix is singular in double-double; X values too close together.";
+  if (most == kReportMaxOrder)
+    return next + std::to_string(kReportMaxOrder) + " is the most order curvada-fit fits.";
+  if (most == distinct_x - 1)
+    return next + "the " + std::to_string(distinct_x) + " different X values carry no more.";
+  return next + "it would leave fewer than 2 degrees of freedom.";
+}
+
 OrderSelection SelectOrder(const ReportFit& fit) {
   OrderSelection out;
   if (!fit.Factored()) return out;
+  out.stop = SelectionStop(fit);
   const double n = static_cast<double>(fit.PointCount());
   const double scale = fit.FScale();
-  const std::vector<double> sse = fit.ScaledSse();
   const std::vector<std::optional<double>> press = fit.ScaledPress();
   const double sst = fit.ScaledSst();
-  const double exact_limit = kExactFitTolerance * kExactFitTolerance * fit.ScaledSumOfSquares();
+  const double exact_limit = kExactFitBound * fit.ScaledSumOfSquares();
   const double log_scale = 2 * std::log(scale);
   for (int k = 1; k <= fit.MaxOrder(); ++k) {
     SelectionRow row;
     row.order = k;
-    const double p = k + 1, dof = n - p;
-    row.exact = sse[k] <= exact_limit;
+    const double p = k + 1, dof = n - p, big_k = p + 1;
+    const double sse = fit.ScaledSseOfOrder(k);
+    row.exact = sse <= exact_limit;
     if (dof > 0) {
-      row.residual_sd = FiniteOrNone(std::sqrt(sse[k] / dof) * scale);
-      if (sst > 0) row.adjusted_r_squared = FiniteOrNone(1 - (sse[k] / dof) / (sst / (n - 1)));
+      row.residual_sd = FiniteOrNone(std::sqrt(sse / dof) * scale);
+      if (sst > 0) row.adjusted_r_squared = FiniteOrNone(1 - (sse / dof) / (sst / (n - 1)));
     }
-    if (sse[k] > 0) {
-      const double log_likelihood_term = n * (std::log(sse[k] / n) + log_scale);
-      row.bic = FiniteOrNone(log_likelihood_term + p * std::log(n));
-      if (dof - 1 > 0)
-        row.aicc = FiniteOrNone(log_likelihood_term + 2 * p + 2 * p * (p + 1) / (dof - 1));
+    if (sse > 0) {
+      const double minus_two_log_l = n * (std::log(sse / n) + log_scale);
+      row.bic = FiniteOrNone(minus_two_log_l + big_k * std::log(n));
+      if (n - big_k - 1 > 0)
+        row.aicc =
+            FiniteOrNone(minus_two_log_l + 2 * big_k + 2 * big_k * (big_k + 1) / (n - big_k - 1));
     }
     if (press[k]) row.press_rms = FiniteOrNone(std::sqrt(*press[k] / n) * scale);
     out.rows.push_back(row);

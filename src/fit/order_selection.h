@@ -1,15 +1,21 @@
 // Choosing the order of a report fit: every order from 1 to the most the points allow, with the
 // figures that weigh fit against the number of coefficients.
 //
-// For order k (p = k + 1 coefficients, n points, SSE the residual sum of squares):
+// For order k (p = k + 1 coefficients, n points, SSE the residual sum of squares, the same SSE
+// as the report of that order has):
 // residual sd = sqrt(SSE / (n - p)); adjusted R^2 = 1 - (SSE / (n - p)) / (SST / (n - 1));
-// AICc = n ln(SSE / n) + 2p + 2p(p + 1) / (n - p - 1); BIC = n ln(SSE / n) + p ln n;
-// PRESS RMS = sqrt(sum (e_i / (1 - h_i))^2 / n), e_i the residual and h_i the leverage
-// (Burnham and Anderson, "Model Selection and Multimodel Inference", 2002, for AICc; Allen's
-// PRESS). An order whose SSE is 0 within the rounding of F(X) is an exact fit.
+// -2 ln L = n ln(SSE / n) (the constants that are the same for every order left out);
+// K = p + 1 estimated parameters (the coefficients and the residual variance);
+// AICc = -2 ln L + 2K + 2K(K + 1) / (n - K - 1), undefined where n - K - 1 <= 0;
+// BIC = -2 ln L + K ln n; PRESS RMS = sqrt(sum (e_i / (1 - h_i))^2 / n), e_i the residual and
+// h_i the leverage (Hurvich and Tsai, "Regression and time series model selection in small
+// samples", Biometrika 76, 1989, for AICc; Allen's PRESS).
+// Exact fit: SSE <= 2^-102 sum F(X)^2, a root mean square residual of at most two units in the
+// last place of F(X) (2^-51 relative): the rounding of data computed in doubles, no more.
 // Storage: one row per order; the sums come from ReportFit.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "fit/report_fit.h"
@@ -17,12 +23,13 @@
 struct SelectionRow {
   int order = 0;
   Figure residual_sd, adjusted_r_squared, aicc, bic, press_rms;
-  bool exact = false;  // SSE is 0 within the rounding of F(X)
+  bool exact = false;  // SSE is within the rounding of F(X) (see above)
 };
 
 struct OrderSelection {
   std::vector<SelectionRow> rows;  // orders 1..MaxOrder
   int recommended = 0;             // the lowest exact order, else the lowest AICc (ties: lower)
+  std::string stop;                // the first order not tried and why, a sentence
 };
 
 // The most order the points allow in a selection: at most kReportMaxOrder, at least 2 degrees of
@@ -31,6 +38,10 @@ int MostSelectableOrder(size_t points, int distinct_x);
 
 // The selection table of every order of `fit` (ReportFit made for that most order).
 OrderSelection SelectOrder(const ReportFit& fit);
+
+// Why the order above fit.MaxOrder() is not tried: the most order of all, the degrees of
+// freedom, the different X values, or the working precision.
+std::string SelectionStop(const ReportFit& fit);
 
 // The order the rows recommend: the lowest exact order; else the lowest AICc, the lower order
 // on a tie; else the first row's order.

@@ -13,6 +13,9 @@ namespace {
 
 // Below this fraction of sum f^2 the residual sum of squares is summed point by point.
 constexpr double kSumsSseLimit = 1e-12;
+// The unit rounding of double-double: a residual below it times the condition number times the
+// largest |f| is the rounding of the fit itself.
+constexpr double kWorkingRounding = 0x1p-104;
 
 // Index of (row, column) in a square matrix of `size` rows stored row-major.
 size_t At(int row, int column, int size) {
@@ -57,6 +60,18 @@ void SumMoments(const double* x, const double* y, size_t n, double centre, doubl
   mu[0] = DoubleDouble(static_cast<double>(n));
 }
 
+// sum (f - mean f)^2 in double-double about the mean of the first pass: sum f^2 - (sum f)^2 / n
+// would lose to cancellation the digits of an offset of F(X) twice over.
+double CentredSumOfSquares(const double* y, size_t n, double f_scale, DoubleDouble sum_f) {
+  const DoubleDouble mean = sum_f / DoubleDouble(static_cast<double>(n));
+  DoubleDouble sum{0.0};
+  for (size_t i = 0; i < n; ++i) {
+    const DoubleDouble d = DoubleDouble(y[i] / f_scale) - mean;
+    sum += d * d;
+  }
+  return sum.ToDouble();
+}
+
 // sum b_j T_j(t) by Clenshaw's recurrence, in double-double.
 DD_INLINE DoubleDouble Clenshaw(const std::vector<DoubleDouble>& b, DoubleDouble t) {
   DoubleDouble two_t{2 * t.hi, 2 * t.lo};
@@ -81,11 +96,12 @@ DD_INLINE void ChebyshevValues(double t, int k, double* phi) {
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumResiduals(const double* x, const double* y, size_t n, const FittedModel& model,
-                  DoubleDouble* sse) {
+                  double zero_below, DoubleDouble* sse) {
   for (size_t i = 0; i < n; ++i) {
     DoubleDouble t = ScaledT(x[i], model.centre, model.half_width);
     double f = y[i] / model.f_scale;
     DoubleDouble e = dd::AddFast(Clenshaw(model.chebyshev, t), -f);
+    if (std::fabs(e.hi) <= zero_below) continue;
     *sse = dd::AddFast(*sse, dd::Mul(e, e));
   }
 }
@@ -100,9 +116,14 @@ std::vector<std::vector<double>> ChebyshevPowers(int k) {
   return c;
 }
 
-// M[i][j]: the coefficient of x^i in T_j((x - centre) / half_width), in double-double.
-std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_width) {
-  DoubleDouble u = DoubleDouble(1.0) / DoubleDouble(half_width);
+// M[i][j] 2^(-e i): the coefficient of x^i in T_j((x - centre) / half_width), in double-double,
+// with 1 / half_width = m 2^e split so that the rows of the largest and smallest X ranges stay
+// within the double's exponents (row i of M carries 2^(e i), which may not). `row_exponent` is e.
+std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_width,
+                                           int* row_exponent) {
+  const DoubleDouble whole_u = DoubleDouble(1.0) / DoubleDouble(half_width);
+  *row_exponent = std::ilogb(whole_u.hi) + 1;
+  DoubleDouble u{std::ldexp(whole_u.hi, -*row_exponent), std::ldexp(whole_u.lo, -*row_exponent)};
   DoubleDouble v = DoubleDouble(-centre) / DoubleDouble(half_width);
   std::vector<DoubleDouble> u_pow(k + 1), v_pow(k + 1);
   u_pow[0] = v_pow[0] = DoubleDouble(1.0);
@@ -137,12 +158,14 @@ std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_wid
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumPress(const double* x, const double* y, size_t n, double centre, double half_width,
-              double f_scale, int order, const double* w, const double* c, double* press,
+              double f_scale, int order, const double* w, const double* c,
+              const std::vector<std::vector<DoubleDouble>>& exact_fits, double* press,
               char* leverage_one) {
   const int size = order + 1;
   double phi[kReportMaxOrder + 1];
   for (size_t p = 0; p < n; ++p) {
-    double t = ScaledT(x[p], centre, half_width).ToDouble();
+    DoubleDouble t_dd = ScaledT(x[p], centre, half_width);
+    double t = t_dd.ToDouble();
     double f = y[p] / f_scale;
     ChebyshevValues(t, order, phi);
     double fit = 0, leverage = 0;
@@ -157,7 +180,10 @@ void SumPress(const double* x, const double* y, size_t n, double centre, double 
         leverage_one[i] = 1;
         continue;
       }
-      double e = (f - fit) / keep;
+      // A near-exact order's residual is its double-double one: f - fit in double is rounding.
+      double r = exact_fits[i].empty() ? f - fit
+                                       : dd::AddFast(Clenshaw(exact_fits[i], t_dd), -f).ToDouble();
+      double e = r / keep;
       press[i] += e * e;
     }
   }
@@ -226,46 +252,69 @@ double ConditionNumber(const std::vector<DoubleDouble>& mu, const std::vector<do
 void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& out) {
   FittedModel& model = out.model;
   const double n = static_cast<double>(out.points);
-  out.dof = model.dof = static_cast<long>(out.points) - (out.order + 1);
+  // Adjusted R^2 about a fixed value has n degrees of freedom in its total, not n - 1.
+  const double total_dof = out.r_squared_about ? n : n - 1;
+  out.dof = model.dof = static_cast<long>(out.points) - (out.order + 1) + out.constraints;
   const bool has_dof = out.dof > 0;
   if (has_dof) {
     model.scaled_variance = sse_s / static_cast<double>(out.dof);
-    model.t_quantile = StudentQuantile(0.5 + level / 200.0, out.dof);
+    model.t_quantile = StudentQuantileAtLevel(level, out.dof);
     out.residual_sd = FiniteOrNone(std::sqrt(model.scaled_variance) * model.f_scale);
   }
   if (sst_s > 0) {
     out.r_squared = 1 - sse_s / sst_s;
     if (has_dof)
-      out.adjusted_r_squared = 1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / (n - 1));
+      out.adjusted_r_squared = 1 - (sse_s / static_cast<double>(out.dof)) / (sst_s / total_dof);
   }
 }
 
 // The coefficients a_0..a_k in the user's units with their standard errors and intervals, by
-// the change of basis M: a = M b, Var(a_i) = s^2 (M G^-1 M^T)_ii. Refused when a coefficient
-// lies beyond the double's range.
+// the change of basis M: a = M b, Var(a_i) = s^2 (M G^-1 M^T)_ii. Row i is scaled by powers of
+// two before it is squared (2^(e i) of the change of basis, then its largest element), and the
+// powers come back by ldexp after the square root: every figure a double can hold keeps its
+// digits. Refused when a coefficient or a standard error lies beyond the double's range, or
+// below it while not 0.
 Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
     const FittedModel& model, const std::vector<DoubleDouble>& inverse) {
   const int k = model.order, size = k + 1;
   const bool has_dof = model.dof > 0;
-  const std::vector<DoubleDouble> change = PowerBasisChange(k, model.centre, model.half_width);
+  int row_exponent = 0;
+  const std::vector<DoubleDouble> change =
+      PowerBasisChange(k, model.centre, model.half_width, &row_exponent);
+  const int f_exponent = std::ilogb(model.f_scale);
+  const auto beyond = [](int i, const char* what, const char* where) {
+    return Refusal{
+        "the fit", "",
+        std::string(what) + " of x^" + std::to_string(i) + " is " + where + " the double's range"};
+  };
   std::vector<CoefficientEstimate> out;
   for (int i = 0; i <= k; ++i) {
-    DoubleDouble a{0.0}, quad{0.0};
+    double largest = 0;
+    for (int j = 0; j <= k; ++j) largest = std::max(largest, std::fabs(change[At(i, j, size)].hi));
+    const int m_exponent = largest > 0 ? std::ilogb(largest) : 0;
+    std::vector<DoubleDouble> row(size);
     for (int j = 0; j <= k; ++j) {
       const DoubleDouble mij = change[At(i, j, size)];
-      a += mij * model.chebyshev[j];
-      DoubleDouble row{0.0};
-      for (int l = 0; l <= k; ++l) row += inverse[At(j, l, size)] * change[At(i, l, size)];
-      quad += mij * row;
+      row[j] = DoubleDouble(std::ldexp(mij.hi, -m_exponent), std::ldexp(mij.lo, -m_exponent));
     }
+    DoubleDouble a{0.0}, quad{0.0};
+    for (int j = 0; j <= k; ++j) {
+      a += change[At(i, j, size)] * model.chebyshev[j];
+      DoubleDouble inner{0.0};
+      for (int l = 0; l <= k; ++l) inner += inverse[At(j, l, size)] * row[l];
+      quad += row[j] * inner;
+    }
+    const int exponent = row_exponent * i + f_exponent;
     CoefficientEstimate c;
     c.power = i;
-    c.estimate = a.ToDouble() * model.f_scale;
-    if (!Finite(c.estimate))
-      return Refusal{"the fit", "",
-                     "the coefficient of x^" + std::to_string(i) + " is beyond the double's range"};
+    c.estimate = std::ldexp(a.ToDouble(), exponent);
+    if (!Finite(c.estimate)) return beyond(i, "the coefficient", "beyond");
+    if (c.estimate == 0 && a.hi != 0) return beyond(i, "the coefficient", "below");
     if (has_dof) {
-      double se = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance) * model.f_scale;
+      const double scaled = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance);
+      const double se = std::ldexp(scaled, exponent + m_exponent);
+      if (se == 0 && scaled != 0)
+        return beyond(i, "the standard error of the coefficient", "below");
       c.std_error = FiniteOrNone(se);
       if (c.std_error) {
         double half = model.t_quantile * se;
@@ -276,6 +325,99 @@ Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
     out.push_back(c);
   }
   return out;
+}
+
+// The row of C and the value of d for one constraint C b = d on the scaled Chebyshev
+// coefficients b of `model` (see report_fit.h). Refused when the power is beyond the order.
+Outcome<std::pair<std::vector<DoubleDouble>, DoubleDouble>> ConstraintRow(
+    const FitConstraint& c, const FittedModel& model) {
+  const int k = model.order, size = k + 1;
+  std::vector<DoubleDouble> row(size, DoubleDouble{0.0});
+  if (c.power) {
+    if (*c.power > k)
+      return Refusal{"the fit", "",
+                     "a fit of order " + std::to_string(k) + " has no x^" +
+                         std::to_string(*c.power) + " term to fix"};
+    int e = 0;
+    const std::vector<DoubleDouble> change =
+        PowerBasisChange(k, model.centre, model.half_width, &e);
+    for (int j = 0; j < size; ++j) row[j] = change[At(*c.power, j, size)];
+    // a_P = 2^(e P) f_scale (row . b): the value comes to the row's scale exactly.
+    return std::pair{
+        row, DoubleDouble(std::ldexp(c.value, -(e * *c.power) - std::ilogb(model.f_scale)))};
+  }
+  const DoubleDouble t = ScaledT(c.x, model.centre, model.half_width);
+  const DoubleDouble two_t{2 * t.hi, 2 * t.lo};
+  row[0] = DoubleDouble(1.0);
+  if (k >= 1) row[1] = t;
+  for (int j = 2; j <= k; ++j) row[j] = two_t * row[j - 1] - row[j - 2];
+  return std::pair{row, DoubleDouble(c.value / model.f_scale)};
+}
+
+// Solves S X = B in place (S m x m, B m x columns, row-major) by Gauss elimination with partial
+// pivoting in double-double. False when a pivot falls below 10^-20 of S's largest diagonal:
+// the constraints depend on each other.
+bool SolveSmall(std::vector<DoubleDouble> s, int m, std::vector<DoubleDouble>& b, int columns) {
+  double largest = 0;
+  for (int i = 0; i < m; ++i) largest = std::max(largest, std::fabs(s[At(i, i, m)].hi));
+  for (int c = 0; c < m; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < m; ++r)
+      if (std::fabs(s[At(r, c, m)].hi) > std::fabs(s[At(pivot, c, m)].hi)) pivot = r;
+    if (!(std::fabs(s[At(pivot, c, m)].hi) > 1e-20 * largest)) return false;
+    for (int j = 0; j < m; ++j) std::swap(s[At(c, j, m)], s[At(pivot, j, m)]);
+    for (int j = 0; j < columns; ++j) std::swap(b[At(c, j, columns)], b[At(pivot, j, columns)]);
+    for (int r = 0; r < m; ++r) {
+      if (r == c) continue;
+      const DoubleDouble f = s[At(r, c, m)] / s[At(c, c, m)];
+      for (int j = c; j < m; ++j) s[At(r, j, m)] -= f * s[At(c, j, m)];
+      for (int j = 0; j < columns; ++j) b[At(r, j, columns)] -= f * b[At(c, j, columns)];
+    }
+  }
+  for (int r = 0; r < m; ++r)
+    for (int j = 0; j < columns; ++j) b[At(r, j, columns)] = b[At(r, j, columns)] / s[At(r, r, m)];
+  return true;
+}
+
+// b and G^-1 of `model` moved onto the constraints by Lagrange multipliers (see report_fit.h).
+Outcome<> ApplyConstraints(const std::vector<FitConstraint>& constraints, FittedModel& model,
+                           std::vector<DoubleDouble>& inverse) {
+  const int size = model.order + 1, m = static_cast<int>(constraints.size());
+  if (m >= size)
+    return Refusal{"the fit", "",
+                   std::to_string(m) + " constraints leave no coefficient of order " +
+                       std::to_string(model.order) + " free"};
+  std::vector<DoubleDouble> c(m * size), d(m);
+  for (int i = 0; i < m; ++i) {
+    auto row = ConstraintRow(constraints[i], model);
+    if (!row) return row.refusal();
+    for (int j = 0; j < size; ++j) c[At(i, j, size)] = row->first[j];
+    d[i] = row->second;
+  }
+  // gc = G^-1 C^T (size x m); s = C gc; rhs = [C b - d | gc^T].
+  std::vector<DoubleDouble> gc(size * m, DoubleDouble{0.0}), s(m * m, DoubleDouble{0.0});
+  for (int r = 0; r < size; ++r)
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < size; ++j) gc[At(r, i, m)] += inverse[At(r, j, size)] * c[At(i, j, size)];
+  const int columns = 1 + size;
+  std::vector<DoubleDouble> rhs(m * columns, DoubleDouble{0.0});
+  for (int i = 0; i < m; ++i) {
+    for (int l = 0; l < m; ++l)
+      for (int j = 0; j < size; ++j) s[At(i, l, m)] += c[At(i, j, size)] * gc[At(j, l, m)];
+    DoubleDouble misfit = -d[i];
+    for (int j = 0; j < size; ++j) misfit += c[At(i, j, size)] * model.chebyshev[j];
+    rhs[At(i, 0, columns)] = misfit;
+    for (int j = 0; j < size; ++j) rhs[At(i, 1 + j, columns)] = gc[At(j, i, m)];
+  }
+  if (!SolveSmall(s, m, rhs, columns))
+    return Refusal{"the fit", "", "the constraints depend on each other or contradict"};
+  for (int r = 0; r < size; ++r)
+    for (int i = 0; i < m; ++i) {
+      model.chebyshev[r] -= gc[At(r, i, m)] * rhs[At(i, 0, columns)];
+      for (int j = 0; j < size; ++j)
+        inverse[At(r, j, size)] -= gc[At(r, i, m)] * rhs[At(i, 1 + j, columns)];
+    }
+  return Accepted();
 }
 
 }  // namespace
@@ -295,13 +437,20 @@ double StudentQuantile(double p, long dof) {
   return boost::math::quantile(t, p);
 }
 
+// The upper tail (100 - level) / 200 is exact to a rounding where 0.5 + level / 200 would have
+// lost the digits by which the level falls short of 100.
+double StudentQuantileAtLevel(double level, long dof) {
+  boost::math::students_t_distribution<double> t(static_cast<double>(dof));
+  return boost::math::quantile(boost::math::complement(t, (100.0 - level) / 200.0));
+}
+
 bool LevelHasQuantile(double level) {
   const double p = 0.5 + level / 200.0;
   return p > 0.5 && p < 1.0;
 }
 
 ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
-    : x_(x), y_(y), max_order_(std::max(1, max_order)) {
+    : x_(x), y_(y), max_order_(std::max(1, max_order)), asked_order_(max_order_) {
   const int k = max_order_;
   if (x.empty() || x.size() != y.size()) {
     max_order_ = 0;
@@ -318,11 +467,13 @@ ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int m
   half_width_ = 0.5 * x_max - 0.5 * x_min;
   if (!(half_width_ > 0)) half_width_ = 1;
   f_scale_ = f_max > 0 ? std::ldexp(1.0, std::ilogb(f_max)) : 1.0;
+  f_max_ = f_max / f_scale_;
 
   mu_.assign(2 * k + 1, DoubleDouble{0.0});
   rho_.assign(k + 1, DoubleDouble{0.0});
   SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
              rho_.data(), &sum_f_, &sum_f2_);
+  sst_ = CentredSumOfSquares(y.data(), y.size(), f_scale_, sum_f_);
 
   // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T. A pivot lost in the rounding
   // of the moments ends the factor: the orders below it are still carried.
@@ -369,8 +520,7 @@ std::vector<double> ReportFit::ScaledSse() const {
 }
 
 double ReportFit::ScaledSst() const {
-  DoubleDouble n{static_cast<double>(x_.size())};
-  return std::max(0.0, (sum_f2_ - sum_f_ * sum_f_ / n).ToDouble());
+  return sst_;
 }
 
 double ReportFit::ScaledSumOfSquares() const {
@@ -393,8 +543,11 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
   std::vector<double> c(size), press(size, 0.0);
   std::vector<char> leverage_one(size, 0);
   for (int i = 0; i < size; ++i) c[i] = ortho_[i].ToDouble();
+  std::vector<std::vector<DoubleDouble>> exact_fits(size);
+  for (int i = 1; i < size; ++i)
+    if (SumsCancel(i)) exact_fits[i] = ChebyshevOf(i);
   SumPress(x_.data(), y_.data(), x_.size(), centre_, half_width_, f_scale_, max_order_, w.data(),
-           c.data(), press.data(), leverage_one.data());
+           c.data(), exact_fits, press.data(), leverage_one.data());
   std::vector<std::optional<double>> out(size);
   for (int i = 1; i < size; ++i)
     if (!leverage_one[i]) out[i] = press[i];
@@ -402,42 +555,120 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
 }
 
 Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
+  return Fit(order, level, {});
+}
+
+Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
+                                        const std::vector<FitConstraint>& constraints) const {
   const int size = order + 1;
   if (!factored_ || order > max_order_ || x_.size() < static_cast<size_t>(size))
-    return Refusal{"the fit", "",
-                   "the X values cannot carry a polynomial of order " + std::to_string(order)};
+    return Refusal{"the fit", "", WhyNotCarried(order)};
   ReportFitResult out;
   out.points = x_.size();
   out.order = order;
   out.level = level;
+  out.constraints = static_cast<int>(constraints.size());
   FittedModel& model = out.model;
   model.order = order;
   model.centre = centre_;
   model.half_width = half_width_;
   model.f_scale = f_scale_;
   const std::vector<DoubleDouble> linv = LeadingInverse(factor_, stride_, size);
-  const std::vector<DoubleDouble> inverse = NormalInverse(linv, size);
+  std::vector<DoubleDouble> inverse = NormalInverse(linv, size);
   model.chebyshev = ChebyshevCoefficients(linv, ortho_, size);
   model.inverse.resize(inverse.size());
   for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
   out.condition_number = ConditionNumber(mu_, model.inverse, size);
   out.digits_at_risk = std::log10(out.condition_number);
-  FillStatistics(ScaledSseOf(model), ScaledSst(), level, out);
+  if (constraints.empty()) {
+    FillStatistics(ScaledSseOf(model, out.condition_number), ScaledSst(), level, out);
+  } else {
+    if (Outcome<> applied = ApplyConstraints(constraints, model, inverse); !applied)
+      return applied.refusal();
+    for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
+    DoubleDouble sse{0.0};
+    SumResiduals(x_.data(), y_.data(), x_.size(), model,
+                 kWorkingRounding * out.condition_number * f_max_, &sse);
+    double sst = ScaledSst();
+    for (const FitConstraint& c : constraints)
+      if (!c.power || *c.power == 0) {
+        out.r_squared_about = c.value;
+        sst = SumOfSquaresAbout(c.value);
+        break;
+      }
+    if (out.dof = static_cast<long>(out.points) - size + out.constraints; out.dof < 0)
+      return Refusal{"the fit", "", "too few points for the order"};
+    FillStatistics(sse.ToDouble(), sst, level, out);
+  }
   Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
   if (!coefficients) return coefficients.refusal();
   out.coefficients = std::move(*coefficients);
+  for (const FitConstraint& c : constraints)
+    if (c.power) {
+      CoefficientEstimate& held = out.coefficients[*c.power];
+      held.estimate = c.value;
+      held.fixed = true;
+      held.std_error.reset();
+      held.ci.reset();
+    }
   return out;
+}
+
+double ReportFit::SumOfSquaresAbout(double value) const {
+  const DoubleDouble about = DoubleDouble(value) / DoubleDouble(f_scale_);
+  DoubleDouble sum{0.0};
+  for (double y : y_) {
+    const DoubleDouble d = DoubleDouble(y / f_scale_) - about;
+    sum += d * d;
+  }
+  return sum.ToDouble();
 }
 
 // SSE = sum f^2 - sum c_j^2 loses to cancellation only the digits by which SSE is smaller than
 // sum f^2; double-double keeps 16 of them down to 10^-12 of it. Below that (a fit that is exact
 // or nearly so) the residuals are summed in a pass of their own.
-double ReportFit::ScaledSseOf(const FittedModel& model) const {
-  const double from_sums = ScaledSse()[model.order];
-  if (from_sums > kSumsSseLimit * sum_f2_.ToDouble()) return from_sums;
+double ReportFit::ScaledSseOf(const FittedModel& model, double condition) const {
+  if (!SumsCancel(model.order)) return ScaledSse()[model.order];
+  const double zero_below = kWorkingRounding * condition * f_max_;
   DoubleDouble sse{0.0};
-  SumResiduals(x_.data(), y_.data(), x_.size(), model, &sse);
+  SumResiduals(x_.data(), y_.data(), x_.size(), model, zero_below, &sse);
   return sse.ToDouble();
+}
+
+std::string ReportFit::WhyNotCarried(int order) const {
+  const std::string k = std::to_string(order);
+  if (DistinctValues(x_, order + 1) < order + 1)
+    return "the X values cannot carry a polynomial of order " + k + " (fewer than " +
+           std::to_string(order + 1) + " different X values)";
+  return "the normal matrix of order " + k +
+         " is singular in double-double (32 digits): the X values are too close together; " +
+         (max_order_ >= 1 ? "they carry order " + std::to_string(max_order_) + " at most"
+                          : std::string("they carry not even order 1"));
+}
+
+bool ReportFit::SumsCancel(int order) const {
+  return !(ScaledSse()[order] > kSumsSseLimit * sum_f2_.ToDouble());
+}
+
+std::vector<DoubleDouble> ReportFit::ChebyshevOf(int order) const {
+  const int size = order + 1;
+  return ChebyshevCoefficients(LeadingInverse(factor_, stride_, size), ortho_, size);
+}
+
+double ReportFit::ScaledSseOfOrder(int order) const {
+  if (!SumsCancel(order)) return ScaledSse()[order];
+  FittedModel model;
+  model.order = order;
+  model.centre = centre_;
+  model.half_width = half_width_;
+  model.f_scale = f_scale_;
+  model.chebyshev = ChebyshevOf(order);
+  const int size = order + 1;
+  const std::vector<DoubleDouble> inverse =
+      NormalInverse(LeadingInverse(factor_, stride_, size), size);
+  std::vector<double> inverse_d(inverse.size());
+  for (size_t i = 0; i < inverse.size(); ++i) inverse_d[i] = inverse[i].ToDouble();
+  return ScaledSseOf(model, ConditionNumber(mu_, inverse_d, size));
 }
 
 double FittedValue(const FittedModel& model, double x) {

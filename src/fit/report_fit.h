@@ -8,20 +8,30 @@
 // over the points sums, in double-double, the Chebyshev moments mu_m = sum T_m(t) (m = 0..2K)
 // and rho_j = sum f T_j(t); the normal matrix of the Chebyshev basis follows exactly from
 // T_i T_j = (T_(i+j) + T_|i-j|) / 2. It is factored by Cholesky in double-double; the leading
-// blocks of the one factor serve every order up to K. The coefficients go to the user's units
-// through the exact integer Chebyshev-to-power table and the binomial expansion of
+// blocks of the one factor serve every order up to K. Constraints C b = d (each a row: a_P's
+// row of the change of basis for a_P = V, T_j(t0) for F(x0) = y0) by Lagrange multipliers on the
+// unconstrained b_u: S = C G^-1 C^T, b = b_u - G^-1 C^T S^-1 (C b_u - d), the covariance shape
+// G^-1 - G^-1 C^T S^-1 C G^-1, m constraints adding m degrees of freedom (Lawson and Hanson,
+// "Solving Least Squares Problems", ch. 20); SSE is then summed point by point. The coefficients go
+// to the user's units through the exact integer Chebyshev-to-power table and the binomial expansion
+// of
 // ((x - c) / h)^m, in double-double. SSE is sum f^2 - sum c_j^2 with c = L^-1 rho, except where
 // that cancels below 10^-12 of sum f^2: then the residuals are summed in a second double-double
 // pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
 // Storage: the moments (2K + 1 + K + 1 double-doubles) and the (K + 1)^2 factor; the points are
 // read, never copied. Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the
-// change of basis, Student t intervals (Boost.Math).
+// change of basis, Student t intervals (Boost.Math, the quantile from the upper tail). SST is
+// summed about the mean in a second double-double pass, so R^2 keeps its digits under an offset
+// of F(X). A residual within the working precision's rounding of the fit itself, 2^-104 times
+// the condition number of its order times the largest |F(X)|, counts as 0: an exact fit reports
+// s = 0.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fit/double_double.h"
@@ -48,6 +58,7 @@ struct CoefficientEstimate {
   double estimate = 0;
   Figure std_error;
   std::optional<Interval> ci;
+  bool fixed = false;  // held by a constraint: no standard error, no interval
 };
 
 // Everything needed to evaluate the fitted polynomial and its intervals at any X.
@@ -61,6 +72,14 @@ struct FittedModel {
   double t_quantile = 0;  // Student t at the level, for dof degrees of freedom (0 when dof is 0)
 };
 
+// One linear equality constraint on the fit: a_power = value (--fix), or F(x) = value
+// (--through) where power is empty.
+struct FitConstraint {
+  std::optional<int> power;
+  double x = 0;
+  double value = 0;
+};
+
 struct ReportFitResult {
   size_t points = 0;
   int order = 0;
@@ -70,6 +89,10 @@ struct ReportFitResult {
   long dof = 0;
   double condition_number = 0;  // 1-norm, of the scaled normal matrix actually solved
   double digits_at_risk = 0;    // log10 of the condition number
+  // Where a constraint fixes the curve's value (a_0, or F at a point), R^2 is taken about that
+  // value, not the mean: 1 - SSE / sum (y - about)^2.
+  std::optional<double> r_squared_about;
+  int constraints = 0;  // the independent constraints the fit follows
   FittedModel model;
 };
 
@@ -88,6 +111,7 @@ class ReportFit {
   ReportFit(std::span<const double> x, std::span<const double> y, int max_order);
 
   size_t PointCount() const { return x_.size(); }
+  std::span<const double> X() const { return x_; }
   // The most order the sums carry: `max_order`, or less where the X values are so close
   // together that the normal matrix of a higher order is singular in double-double.
   int MaxOrder() const { return max_order_; }
@@ -96,31 +120,53 @@ class ReportFit {
   // Refused (what "the fit") when the X values cannot carry the order or a coefficient leaves
   // the double's range.
   Outcome<ReportFitResult> Fit(int order, double level) const;
+  // The same under linear equality constraints (see report_fit.h's method note). Refused also
+  // when the constraints depend on each other or contradict, or leave no coefficient free.
+  Outcome<ReportFitResult> Fit(int order, double level,
+                               const std::vector<FitConstraint>& constraints) const;
 
   // Residual sums of squares (scaled units) of orders 0..MaxOrder from the moments, and the
   // scaled total sum of squares about the mean; used by the order selection.
   std::vector<double> ScaledSse() const;
+  // The scaled SSE of one order (0..MaxOrder) as the report of that order has it: from the sums,
+  // or summed point by point where the sums cancel.
+  double ScaledSseOfOrder(int order) const;
   double ScaledSst() const;
   double ScaledSumOfSquares() const;
   double FScale() const { return f_scale_; }
 
-  // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1).
+  // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1). The
+  // residuals of an order whose sums cancel are those of its own residual pass.
   std::vector<std::optional<double>> ScaledPress() const;
 
   // False when not even order 1 is carried.
   bool Factored() const { return factored_; }
+  // The order the sums were made for (`max_order`).
+  int AskedOrder() const { return asked_order_; }
+  // Why `order` is not carried: too few different X values, or a normal matrix singular at the
+  // working precision.
+  std::string WhyNotCarried(int order) const;
 
  private:
-  // The scaled SSE of `model` (a fit of these points): from the sums, or summed point by point
-  // where the sums cancel.
-  double ScaledSseOf(const FittedModel& model) const;
+  // The scaled SSE of `model` (a fit of these points, of that condition number): from the sums,
+  // or summed point by point where the sums cancel.
+  double ScaledSseOf(const FittedModel& model, double condition) const;
+  // sum (f - value / f_scale)^2, scaled, in double-double.
+  double SumOfSquaresAbout(double value) const;
+  // True where the sums of `order` cancel below kSumsSseLimit of sum f^2.
+  bool SumsCancel(int order) const;
+  // b_0..b_order, the Chebyshev coefficients of the scaled fit of `order`.
+  std::vector<DoubleDouble> ChebyshevOf(int order) const;
 
   std::span<const double> x_, y_;
   int max_order_;
+  int asked_order_;
   double centre_ = 0, half_width_ = 1, f_scale_ = 1;
   std::vector<DoubleDouble> mu_;      // 0..2K
   std::vector<DoubleDouble> rho_;     // 0..K
   DoubleDouble sum_f_, sum_f2_;       // scaled
+  double sst_ = 0;                    // scaled, from centred sums
+  double f_max_ = 0;                  // the largest |f|, scaled
   int stride_ = 0;                    // K + 1 for the order asked
   std::vector<DoubleDouble> factor_;  // Cholesky L of G_K, stride_^2 row-major
   std::vector<DoubleDouble> ortho_;   // c = L^-1 rho
@@ -138,6 +184,9 @@ double FittedValue(const FittedModel& model, double x);
 
 // Student t quantile for probability p and dof degrees of freedom (dof >= 1).
 double StudentQuantile(double p, long dof);
+// The two-sided Student t quantile of a confidence level in percent, from its upper tail
+// (100 - level) / 200, so that a level close to 100 keeps every digit (dof >= 1).
+double StudentQuantileAtLevel(double level, long dof);
 
 // True when a confidence level in percent has a finite t quantile for every degrees of freedom:
 // 0.5 + level/200, the quantile's probability, lies above 0.5 and below 1 as a double (a level

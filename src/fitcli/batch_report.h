@@ -2,6 +2,7 @@
 // for programs. Figures that are undefined show as "n/a" (null in JSON), never NaN.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,7 @@ struct BatchReport {
   std::string x_name, y_name;  // the columns' header names, empty without a header
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
+  std::vector<FitConstraint> constraints;   // --fix, --through
   LargestResidual largest;
   std::vector<ValueAt> at;        // --at, --at-file
   double x_min = 0, x_max = 0;    // the range of the points' X
@@ -58,7 +60,15 @@ std::string TextReport(const BatchReport& report);
 std::string CsvReport(const BatchReport& report);
 std::string JsonReport(const BatchReport& report);
 
-// Fewer decimal digits of a double than this left by the condition number earn a warning.
+// Fewer safe decimal digits of the figures than this earn a warning.
 inline constexpr double kDigitsWorthWarning = 6;
-// The decimal digits a double carries.
+// The decimal digits a double carries: the figures' own.
 inline constexpr double kDoubleDigits = 15.95;
+// The decimal digits of the double-double the fit is computed in (106 bits).
+inline constexpr double kWorkingDigits = 31.9;
+
+// The decimal digits of the figures that a condition number of 10^risk leaves safe: the
+// working precision's less the risk, at most a double's.
+inline double SafeDigits(double risk) {
+  return std::max(0.0, std::min(kDoubleDigits, kWorkingDigits - risk));
+}

@@ -56,7 +56,7 @@ void Selection(const BatchReport& report, CsvText& csv) {
   if (!report.selection) return;
   for (const SelectionRow& r : report.selection->rows) {
     csv.Count(r.order).Number(r.residual_sd).Number(r.adjusted_r_squared).Number(r.aicc);
-    csv.Number(r.bic).Number(r.press_rms);
+    csv.Number(r.bic).Number(r.press_rms).Cell(r.exact ? "true" : "false");
     csv.End();
   }
 }
@@ -89,7 +89,8 @@ std::string CsvReport(const BatchReport& report) {
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
        "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
        Summary},
-      {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", Selection},
+      {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
+       Selection},
       {CsvTable::kPoints, "x,y,fitted,residual", Points},
       {CsvTable::kAt,
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},

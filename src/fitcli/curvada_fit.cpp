@@ -118,7 +118,7 @@ Outcome<std::vector<Real>> AtValues(const FitOptions& options) {
 Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int order,
                        const std::vector<Real>& at, const std::string& source,
                        BatchReport& report) {
-  Outcome<ReportFitResult> fitted = fit.Fit(order, options.level);
+  Outcome<ReportFitResult> fitted = fit.Fit(order, options.level, options.constraints);
   if (!fitted) return Refusal{source, "", fitted.refusal().why};
   report.fit = std::move(*fitted);
   for (double x : at) {
@@ -224,11 +224,15 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
       StageOutputFiles(options, *input, screen_fit, report.fit);
   if (!outputs) return outputs.refusal();
 
-  if (screen_fit)
-    report.normalised = &*screen_fit;
+  if (screen_fit && !options.constraints.empty())
+    report.normalised_why = "the curve fitter's fit takes no constraints";
+  else if (screen_fit)
+    report.normalised_why = ScreenFitFault(*screen_fit, input->x, input->y, report.fit.model);
   else
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
+  if (screen_fit && report.normalised_why.empty()) report.normalised = &*screen_fit;
   report.normalised_asked = options.report.normalised;
+  report.constraints = options.constraints;
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;
   report.largest = LargestResidualOf(input->x, input->y, report.fit.model);

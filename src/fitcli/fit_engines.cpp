@@ -3,6 +3,7 @@
 #include "fitcli/fit_engines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fit/gauss_jordan.h"
 #include "fit/screen_fit.h"
@@ -51,4 +52,22 @@ Outcome<DataSet> ScreenFitOfPoints(std::span<const Real> x, std::span<const Real
 // more; curvada-fit's reason has always kept that dot.
 std::string ScreenFitReason(const Refusal& refusal) {
   return refusal.why + (AtLastEliminationStep(refusal) ? "." : "");
+}
+
+std::string ScreenFitFault(const DataSet& screen, std::span<const double> x,
+                           std::span<const double> y, const FittedModel& report) {
+  long double least = 0, sum_f2 = 0, own = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const long double e = static_cast<long double>(y[i]) - FittedValue(report, x[i]);
+    least += e * e;
+    sum_f2 += static_cast<long double>(y[i]) * y[i];
+  }
+  for (int i = 1; i <= screen.PointCount; ++i) {
+    const long double e = static_cast<long double>(screen.Residuals[i]) * screen.Favg;
+    own += e * e;
+  }
+  const long double per_dof = report.dof > 0 ? least / report.dof : 0;
+  if (own <= least + per_dof + 0x1p-100L * sum_f2) return "";
+  return "rounding errors swamp the curve fitter's fit at this order: its coefficients lie more "
+         "than their standard errors from the least-squares ones";
 }

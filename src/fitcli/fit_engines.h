@@ -8,6 +8,8 @@
 //     --at, --points), and the curve of the --plot picture where the screens' fit is refused.
 #pragma once
 
+#include "fit/report_fit.h"
+
 #include <span>
 #include <string>
 
@@ -26,3 +28,12 @@ std::string ScreenFitReason(const Refusal& refusal);
 
 // The points in a data set as F holds them (at most 300; no fit).
 DataSet PointsDataSet(std::span<const Real> x, std::span<const Real> y, const std::string& header);
+
+// Why the screens' fit `screen` of the points (x, y) means nothing beside the report fit
+// `report`, or empty. At the least-squares minimum SSE grows by (d)^T X^T X (d) for coefficients
+// off by d, which is s^2 = SSE / dof where d is one standard error (jointly): a screens' fit whose
+// residual sum of squares exceeds the least-squares one by more than that (plus 2^-100 sum F^2
+// for the rounding of an exact fit) has coefficients no closer than their own errors. Checked
+// the same way at every order.
+std::string ScreenFitFault(const DataSet& screen, std::span<const double> x,
+                           std::span<const double> y, const FittedModel& report);

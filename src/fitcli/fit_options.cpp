@@ -7,6 +7,7 @@
 
 #include "fit/report_fit.h"
 #include "fitcli/at_options.h"
+#include "fitcli/constraint_options.h"
 #include "fitcli/input_options.h"
 #include "fitcli/report_options.h"
 #include "numbers/number_reading.h"
@@ -145,6 +146,15 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   app.add_option("--at-file", at_file,
                  "the same at every X of FILE's first numeric column (a column file)");
   app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
+  std::vector<std::string> fix, through;
+  app.add_option("--fix", fix,
+                 "hold the coefficient of x^POWER at VALUE, POWER=VALUE (--fix 0=0: through the "
+                 "origin; may be repeated)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--through", through, "make the curve pass through the point X0,Y0")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--format", format, "text (default), csv or json");
   ReportOptionText report_text;
   AddReportOptions(app, report_text);
@@ -208,6 +218,16 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   }
   for (const std::string& text : at)
     if (Outcome<> read = ReadAtText(text, options.at); !read) return read.refusal();
+  Outcome<std::vector<FitConstraint>> constraints = ReadConstraints(fix, through);
+  if (!constraints) return constraints.refusal();
+  options.constraints = std::move(*constraints);
+  if (!options.constraints.empty() && !options.order)
+    return UsageError(fix.empty() ? "--through" : "--fix",
+                      "needs --order: the order selection does not take constraints");
+  if (options.order && *options.order < LowestConstrainedOrder(options.constraints))
+    return UsageError(fix.empty() ? "--through" : "--fix",
+                      "order " + std::to_string(*options.order) +
+                          " leaves no coefficient free under these constraints");
   options.at_file = at_file;
   const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
   if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/column_file.h"
+#include "fit/report_fit.h"
 #include "fitcli/plot_options.h"
 #include "fitcli/report_options.h"
 #include "numbers/number_format.h"
@@ -29,6 +30,9 @@ struct FitOptions {
   std::optional<PlotScales> scales;  // --scales; empty: from the points
   ReportPlotOptions report_plot;     // --style and the report plot's options
   std::string save;                  // --save OUT.dat; empty for none
+
+  // --fix, then --through
+  std::vector<FitConstraint> constraints;
 };
 
 // What the command line asks for: a run with options, or only a text for standard output

@@ -1,11 +1,15 @@
-// The JSON report, for programs: nlohmann-json writes each number in the shortest form that
-// reads back to the same double (rounded first to --digits significant digits when given); an
-// undefined figure is null. The normalised coefficients are there with --normalised.
+// The JSON report, for programs: each number in the shortest form that reads back to the same
+// double (std::to_chars; rounded first to --digits significant digits when given), an undefined
+// figure null. nlohmann-json builds the tree and writes the strings; the numbers are written
+// here, as its own Grisu2 writes a 17th digit for about one double in 2000. The normalised
+// coefficients are there with --normalised.
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "fitcli/batch_report.h"
 #include "fitcli/point_figures.h"
 #include "fitcli/report_numbers.h"
+#include "numbers/number_format.h"
 
 namespace {
 
@@ -26,6 +30,44 @@ void RoundNumbers(json& value, int digits) {
     for (json& element : value) RoundNumbers(element, digits);
 }
 
+// A non-integer number: the shortest text that reads back, still a JSON float (2.0, not 2);
+// null for one that is not finite, as JSON has no such number.
+std::string FloatText(double v) {
+  if (!std::isfinite(v)) return "null";
+  std::string text = ShortestText(v);
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  return text;
+}
+
+// `value` as nlohmann's dump(2) writes it, but every float in the shortest form.
+void Write(const json& value, int depth, std::string& out) {
+  const std::string indent(2 * (depth + 1), ' '), close(2 * depth, ' ');
+  if (value.is_number_float()) {
+    out += FloatText(value.get<double>());
+  } else if (value.is_object() && !value.empty()) {
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, element] : value.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += indent + json(key).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+      Write(element, depth + 1, out);
+    }
+    out += "\n" + close + "}";
+  } else if (value.is_array() && !value.empty()) {
+    out += "[\n";
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ",\n";
+      out += indent;
+      Write(value[i], depth + 1, out);
+    }
+    out += "\n" + close + "]";
+  } else {
+    // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
+    out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
 }  // namespace
 
 std::string JsonReport(const BatchReport& report) {
@@ -41,9 +83,16 @@ std::string JsonReport(const BatchReport& report) {
                             {"estimate", c.estimate},
                             {"std_error", Value(c.std_error)},
                             {"ci_low", c.ci ? json(c.ci->low) : json(nullptr)},
-                            {"ci_high", c.ci ? json(c.ci->high) : json(nullptr)}});
+                            {"ci_high", c.ci ? json(c.ci->high) : json(nullptr)},
+                            {"fixed", c.fixed}});
   out["coefficients"] = coefficients;
   out["r_squared"] = Value(fit.r_squared);
+  out["r_squared_about"] = Value(fit.r_squared_about);
+  json constraints = json::array();
+  for (const FitConstraint& c : report.constraints)
+    constraints.push_back(c.power ? json{{"power", *c.power}, {"value", c.value}}
+                                  : json{{"x", c.x}, {"value", c.value}});
+  out["constraints"] = constraints;
   out["adjusted_r_squared"] = Value(fit.adjusted_r_squared);
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;
@@ -56,7 +105,7 @@ std::string JsonReport(const BatchReport& report) {
     json a = json::array(), errors = json::array();
     for (int k = 1; k <= d->CoefficientCount; ++k) {
       a.push_back(d->Coefficients[k]);
-      errors.push_back(d->CoefficientErrors[k]);
+      errors.push_back(fit.dof > 0 ? json(d->CoefficientErrors[k]) : json(nullptr));
     }
     out["normalised"] = {{"xavg", d->Xavg}, {"favg", d->Favg}, {"A", a}, {"errors", errors}};
   }
@@ -68,9 +117,11 @@ std::string JsonReport(const BatchReport& report) {
                       {"adjusted_r_squared", Value(r.adjusted_r_squared)},
                       {"aicc", Value(r.aicc)},
                       {"bic", Value(r.bic)},
-                      {"press_rms", Value(r.press_rms)}});
+                      {"press_rms", Value(r.press_rms)},
+                      {"exact", r.exact}});
     out["selection"] = rows;
     out["recommended_order"] = report.selection->recommended;
+    out["selection_stop"] = report.selection->stop;
   }
   json at = json::array();
   for (const ValueAt& v : report.at)
@@ -88,6 +139,7 @@ std::string JsonReport(const BatchReport& report) {
     out["fitted_points"] = table;
   }
   if (report.digits) RoundNumbers(out, *report.digits);
-  // Header names are the file's bytes: one that is not UTF-8 is written with U+FFFD.
-  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string text;
+  Write(out, 0, text);
+  return text + "\n";
 }

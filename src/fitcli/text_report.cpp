@@ -59,7 +59,17 @@ std::string ReadLines(const BatchReport& report) {
     out += exact ? " (the lowest exact fit of orders 1 to " : " (the lowest AICc of orders 1 to ";
     out += std::to_string(sel.rows.back().order) + ")";
   }
-  return out + ": F(X) = " + Polynomial(fit.order) + "\n";
+  out += ": F(X) = " + Polynomial(fit.order) + "\n";
+  if (!report.constraints.empty()) {
+    std::string held;
+    for (const FitConstraint& c : report.constraints)
+      held += std::string(held.empty() ? "" : "; ") +
+              (c.power ? "a" + std::to_string(*c.power) + " = " + GeneralText(c.value, kTextDigits)
+                       : "F(" + GeneralText(c.x, kTextDigits) +
+                             ") = " + GeneralText(c.value, kTextDigits));
+    out += "Constrained: " + held + "\n";
+  }
+  return out;
 }
 
 // The coefficients with their standard errors and confidence intervals.
@@ -83,7 +93,11 @@ std::string CoefficientTable(const BatchReport& report, int digits) {
 std::string FigureLines(const BatchReport& report, int digits) {
   const ReportFitResult& fit = report.fit;
   std::string out;
-  out += "R-squared                    " + GeneralText(fit.r_squared, digits) + "\n";
+  out += "R-squared                    " + GeneralText(fit.r_squared, digits);
+  if (fit.r_squared_about)
+    out += " (about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
+           ", the value a constraint fixes)";
+  out += "\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) + "\n";
   out += "degrees of freedom           " + std::to_string(fit.dof) + "\n";
@@ -94,22 +108,39 @@ std::string FigureLines(const BatchReport& report, int digits) {
     out +=
         ", " + GeneralText(largest.percent_of_full_scale, std::min(digits, 3)) + "% of full scale";
   out += "\n";
+  const double safe = SafeDigits(fit.digits_at_risk);
+  // The fit is computed in double-double: the risk comes off its digits, not a double's.
   out += "condition number (1-norm)    " + GeneralText(fit.condition_number, digits) + ", " +
-         FixedOne(fit.digits_at_risk) + " decimal digits at risk\n";
-  if (kDoubleDigits - fit.digits_at_risk < kDigitsWorthWarning)
+         FixedOne(fit.digits_at_risk) + " of " + FixedOne(kWorkingDigits) +
+         " computed digits at risk, " + FixedOne(safe) + " safe\n";
+  if (safe < kDigitsWorthWarning)
     out += "Warning: the system solved is so ill-conditioned that fewer than " +
            std::to_string(static_cast<int>(kDigitsWorthWarning)) +
-           " of a double's 16 digits are safe; try a lower order.\n";
+           " digits of the figures are safe; try a lower order.\n";
   return out;
 }
 
-// The curve fitter's normalised coefficients, or why there are none.
+// A line "Ak = <coefficient> <error>[ Constant term]" with n/a for the error: with no degree of
+// freedom left the error is undefined, whatever the rounding left in its place.
+std::string WithoutError(const std::string& line) {
+  const size_t coefficient = line.find_first_not_of(' ', line.find('=') + 1);
+  const size_t error = line.find_first_not_of(' ', line.find(' ', coefficient));
+  const size_t end = std::min(line.find(' ', error), line.size());
+  return line.substr(0, error) + "n/a" + line.substr(end);
+}
+
+// The curve fitter's normalised coefficients, or why there are none; their errors n/a where the
+// fit leaves no degree of freedom.
 std::string NormalisedBlock(const BatchReport& report) {
   if (!report.normalised) return "Normalised coefficients: n/a (" + report.normalised_why + ")\n";
   std::string out =
       "Normalised coefficients, as curvada's fit report shows them (Xn = X/Xavg, "
       "F(X) = Fn(Xn)*Favg):\n";
-  for (const std::string& line : CoefficientBlock(*report.normalised)) out += line + "\n";
+  std::vector<std::string> lines = CoefficientBlock(*report.normalised);
+  if (report.fit.dof <= 0)
+    for (int k = 1; k <= report.normalised->CoefficientCount; ++k)
+      lines[k] = WithoutError(lines[k]);
+  for (const std::string& line : lines) out += line + "\n";
   return out;
 }
 
@@ -174,7 +205,8 @@ std::string SelectionTable(const OrderSelection& selection, int digits) {
   return TableText({Counts("order", orders), Numbers("residual_sd", sd, digits),
                     Numbers("adj_R-squared", adjusted, digits), Numbers("AICc", aicc, digits),
                     Numbers("BIC", bic, digits), Numbers("PRESS_RMS", press, digits)},
-                   notes);
+                   notes) +
+         selection.stop + "\n";
 }
 
 }  // namespace

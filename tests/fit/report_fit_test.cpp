@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -152,7 +153,52 @@ TEST(ReportFit, DataCentredOnZeroIsFitted) {
   const double want[] = {0, -2, 0, 1};
   for (int j = 0; j <= 3; ++j) EXPECT_NEAR(fit.coefficients[j].estimate, want[j], 1e-13) << j;
   EXPECT_NEAR(*fit.r_squared, 1, 1e-15);
-  EXPECT_LT(*fit.residual_sd, 1e-12);
+  // Residuals within the rounding of the double-double fit are 0: an exact fit has s = 0.
+  EXPECT_EQ(*fit.residual_sd, 0);
+  EXPECT_EQ(*FitOf({-2, -1, 0, 1, 2, 3, 4}, {-4, 1, 0, -1, 4, 21, 56}, 3).residual_sd, 0);
+}
+
+TEST(ReportFit, RSquaredKeepsItsDigitsUnderALargeOffset) {
+  // F = 1e11 + x / 1000 + noise of 0.01: R^2 of a line, against exact rational sums of the very
+  // doubles fitted (r^2 = Sxy^2 / (Sxx Syy)).
+  using boost::multiprecision::cpp_rational;
+  std::vector<double> x, y;
+  unsigned state = 12345;
+  for (int i = 0; i < 200; ++i) {
+    state = state * 1103515245u + 12345u;
+    x.push_back(i / 10.0);
+    y.push_back(1e11 + x.back() / 1000 + ((state >> 8) % 2001 - 1000.0) * 1e-5);
+  }
+  cpp_rational mx = 0, my = 0;
+  for (int i = 0; i < 200; ++i) {
+    mx += cpp_rational(x[i]);
+    my += cpp_rational(y[i]);
+  }
+  mx /= 200;
+  my /= 200;
+  cpp_rational sxy = 0, sxx = 0, syy = 0;
+  for (int i = 0; i < 200; ++i) {
+    const cpp_rational dx = cpp_rational(x[i]) - mx, dy = cpp_rational(y[i]) - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+  const double want = static_cast<double>(cpp_rational(sxy * sxy / (sxx * syy)));
+  EXPECT_GE(Lre(*FitOf(x, y, 1).r_squared, want), 14.5);
+}
+
+TEST(ReportFit, TheTQuantileKeepsItsDigitsAtLevelsNear100) {
+  // Closed forms: one degree of freedom t = cot(pi a), two t = (1 - 2a) / sqrt(2a(1 - a)), with
+  // a = (100 - level) / 200 the upper tail.
+  for (double level : {95.0, 99.9, 99.999999999}) {
+    const double a = (100 - level) / 200;
+    EXPECT_GE(Lre(StudentQuantileAtLevel(level, 1), 1 / std::tan(M_PI * a)), 14.5) << level;
+    EXPECT_GE(Lre(StudentQuantileAtLevel(level, 2), (1 - 2 * a) / std::sqrt(2 * a * (1 - a))), 14.5)
+        << level;
+  }
+  // Through the fit: three points, one degree of freedom.
+  const ReportFitResult fit = FitOf({0, 1, 2}, {0, 1, 3}, 1, 99.999999999);
+  EXPECT_GE(Lre(fit.model.t_quantile, 1 / std::tan(M_PI * ((100 - 99.999999999) / 200))), 14.5);
 }
 
 TEST(ReportFit, NoDegreeOfFreedomLeftLeavesTheStatisticsUndefined) {
@@ -177,7 +223,9 @@ TEST(ReportFit, EqualXValuesCarryNoOrderAndAreRefused) {
   const Outcome<ReportFitResult> fit = batch.Fit(1, 95);
   ASSERT_FALSE(fit);
   EXPECT_EQ(fit.refusal(),
-            (Refusal{"the fit", "", "the X values cannot carry a polynomial of order 1"}));
+            (Refusal{"the fit", "",
+                     "the X values cannot carry a polynomial of order 1 (fewer than 2 different "
+                     "X values)"}));
   EXPECT_TRUE(SelectOrder(batch).rows.empty());
 }
 
@@ -192,6 +240,179 @@ TEST(ReportFit, HugeAndTinyValuesStayInRange) {
   fit = FitOf({-1e307, -5e306, 0, 5e306, 1e307}, {1, 2, 3, 4, 5}, 1);
   EXPECT_NEAR(fit.coefficients[0].estimate, 3, 1e-14);
   EXPECT_NEAR(fit.coefficients[1].estimate / 2e-307, 1, 1e-14);
+}
+
+TEST(ReportFit, StandardErrorsOfHugeXKeepEveryDigitOrAreRefused) {
+  // X = 2^s x' scales a_j and se(a_j) by exactly 2^(-s j): the reference is the long double fit
+  // of x' = -4.5 .. 4.5, scaled by ldexp. At 2^480, se(a2) is near 1e-289, squared far below
+  // the double's range.
+  std::vector<double> xs, x, y;
+  for (int i = 0; i < 10; ++i) {
+    xs.push_back(i - 4.5);
+    y.push_back(1 + i + 0.1 * i * i + (i % 3 - 1) * 0.05);
+  }
+  ReferenceFit ref(xs, y, 2);
+  const LD s2 = ref.sse / 7;
+  for (int shift : {332, 480}) {
+    x.clear();
+    for (double v : xs) x.push_back(std::ldexp(v, shift));
+    ReportFitResult fit = FitOf(x, y, 2);
+    for (int j = 0; j <= 2; ++j) {
+      const double se = std::ldexp((double)std::sqrt(s2 * ref.inverse[j][j]), -shift * j);
+      ASSERT_TRUE(fit.coefficients[j].std_error) << shift << " se" << j;
+      EXPECT_GE(Lre(*fit.coefficients[j].std_error, se), 13) << shift << " se" << j;
+      EXPECT_GE(Lre(fit.coefficients[j].estimate, std::ldexp((double)ref.a[j], -shift * j)), 13);
+    }
+  }
+  // At 2^540 the standard error of a2 (2^-1080 times a number near 0.01) is below every double.
+  x.clear();
+  for (double v : xs) x.push_back(std::ldexp(v, 540));
+  std::vector<double> flat(y.size());
+  for (size_t i = 0; i < y.size(); ++i) flat[i] = 1 + 0.5 * (i % 2);
+  const Outcome<ReportFitResult> refused = ReportFit(x, flat, 2).Fit(2, 95);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.refusal().why.find("below the double's range"), std::string::npos)
+      << refused.refusal().why;
+}
+
+// The least-squares coefficients of order k in exact rational arithmetic (normal equations of
+// the very doubles given, Gauss-Jordan elimination).
+std::vector<double> ExactCoefficients(const std::vector<double>& x, const std::vector<double>& y,
+                                      int k) {
+  using boost::multiprecision::cpp_rational;
+  const int p = k + 1;
+  std::vector<std::vector<cpp_rational>> m(p, std::vector<cpp_rational>(p + 1, 0));
+  for (size_t i = 0; i < x.size(); ++i) {
+    std::vector<cpp_rational> pw(2 * p, 1);
+    for (int e = 1; e < 2 * p; ++e) pw[e] = pw[e - 1] * cpp_rational(x[i]);
+    for (int r = 0; r < p; ++r) {
+      for (int c = 0; c < p; ++c) m[r][c] += pw[r + c];
+      m[r][p] += pw[r] * cpp_rational(y[i]);
+    }
+  }
+  for (int c = 0; c < p; ++c) {
+    int pivot = c;
+    while (m[pivot][c] == 0) ++pivot;
+    std::swap(m[c], m[pivot]);
+    for (int r = 0; r < p; ++r) {
+      if (r == c || m[r][c] == 0) continue;
+      const cpp_rational f = m[r][c] / m[c][c];
+      for (int j = c; j <= p; ++j) m[r][j] -= f * m[c][j];
+    }
+  }
+  std::vector<double> a;
+  for (int r = 0; r < p; ++r) a.push_back(static_cast<double>(cpp_rational(m[r][p] / m[r][r])));
+  return a;
+}
+
+TEST(ReportFit, DigitsAtRiskComeOffTheWorkingPrecision) {
+  // A condition number of 2.7e18 puts 18.4 of double-double's 32 digits at risk: the
+  // coefficients keep at least 13 of a double's, against exact rational normal equations.
+  const std::vector<double> x = {0, 1e-5, 2e-5, 3e-5, 1, 1.5}, y = {1, 2, 3, 5, 4, 4};
+  const ReportFitResult fit = FitOf(x, y, 4);
+  EXPECT_GT(fit.digits_at_risk, 18);
+  const std::vector<double> exact = ExactCoefficients(x, y, 4);
+  for (int j = 0; j <= 4; ++j)
+    EXPECT_GE(Lre(fit.coefficients[j].estimate, exact[j]), 13) << "a" << j;
+}
+
+TEST(ReportFit, AnOrderRefusedForThePrecisionSaysSo) {
+  // 31 points within 3e-4 and one at 1: 32 different X values, but the normal matrix of order 7
+  // is singular in double-double.
+  std::vector<double> x, y;
+  for (int i = 0; i < 31; ++i) {
+    x.push_back(i * 1e-5);
+    y.push_back(1 + x.back() + (i % 3) * 0.01);
+  }
+  x.push_back(1);
+  y.push_back(2);
+  ReportFit batch(x, y, 7);
+  ASSERT_LT(batch.MaxOrder(), 7);
+  const Outcome<ReportFitResult> fit = batch.Fit(7, 95);
+  ASSERT_FALSE(fit);
+  EXPECT_NE(fit.refusal().why.find("singular in double-double"), std::string::npos)
+      << fit.refusal().why;
+  const OrderSelection sel = SelectOrder(batch);
+  EXPECT_EQ(sel.stop, "Order " + std::to_string(batch.MaxOrder() + 1) +
+                          " not tried: its normal matrix is singular in double-double; X values "
+                          "too close together.");
+  // The other stops: the degrees of freedom, the different X values, the most order of all.
+  EXPECT_EQ(SelectOrder(ReportFit(kX, kY, 7)).stop,
+            "Order 8 not tried: it would leave fewer than 2 degrees of freedom.");
+  const std::vector<double> four = {1, 2, 3, 4, 1, 2, 3, 4}, f = {1, 3, 2, 5, 1, 2, 2, 6};
+  EXPECT_EQ(SelectOrder(ReportFit(four, f, 3)).stop,
+            "Order 4 not tried: the 4 different X values carry no more.");
+  std::vector<double> many, g;
+  for (int i = 0; i < 40; ++i) {
+    many.push_back(i);
+    g.push_back(std::sin(i));
+  }
+  EXPECT_EQ(SelectOrder(ReportFit(many, g, 14)).stop,
+            "Order 15 not tried: 14 is the most order curvada-fit fits.");
+}
+
+TEST(ConstrainedFit, CertifiesNistsNoInterceptSetsToThirteenDigits) {
+  // NIST StRD NoInt1 and NoInt2, fitted through the origin (a0 held at 0): the certified slope,
+  // its standard deviation, the residual standard deviation and the uncentred R^2.
+  struct Set {
+    std::vector<double> x, y;
+    double b1, sd, residual_sd, r_squared;
+  };
+  Set no_int1{{}, {}, 2.07438016528926, 0.165289256198347e-01, 3.56753034006338, 0.999365492298663};
+  for (int v = 60; v <= 70; ++v) {
+    no_int1.x.push_back(v);
+    no_int1.y.push_back(v + 70);
+  }
+  const Set no_int2{{4, 5, 6},         {3, 4, 4},        0.727272727272727, 0.420827318078432e-01,
+                    0.369274472937998, 0.993348115299335};
+  for (const Set& set : {no_int1, no_int2}) {
+    ReportFit batch(set.x, set.y, 1);
+    const Outcome<ReportFitResult> fit = batch.Fit(1, 95, {{0, 0, 0}});
+    ASSERT_TRUE(fit) << fit.refusal().Text();
+    EXPECT_EQ(fit->coefficients[0].estimate, 0);
+    EXPECT_TRUE(fit->coefficients[0].fixed);
+    EXPECT_FALSE(fit->coefficients[0].std_error);
+    EXPECT_EQ(fit->dof, static_cast<long>(set.x.size()) - 1);
+    EXPECT_GE(Lre(fit->coefficients[1].estimate, set.b1), 13);
+    EXPECT_GE(Lre(*fit->coefficients[1].std_error, set.sd), 13);
+    EXPECT_GE(Lre(*fit->residual_sd, set.residual_sd), 13);
+    EXPECT_GE(Lre(*fit->r_squared, set.r_squared), 13);
+    ASSERT_TRUE(fit->r_squared_about);
+    EXPECT_EQ(*fit->r_squared_about, 0);
+  }
+}
+
+TEST(ConstrainedFit, ALineThroughAPointFollowsTheTextbook) {
+  // Through (x0, y0): slope = sum (x - x0)(y - y0) / sum (x - x0)^2, a0 = y0 - slope x0,
+  // s^2 = SSE / (n - 1), se(slope) = s / sqrt(sum (x - x0)^2); R^2 about y0.
+  const double x0 = 2, y0 = 5.5;
+  LD sxy = 0, sxx = 0, syy = 0;
+  for (size_t i = 0; i < kX.size(); ++i) {
+    sxy += (LD)(kX[i] - x0) * (kY[i] - y0);
+    sxx += (LD)(kX[i] - x0) * (kX[i] - x0);
+    syy += (LD)(kY[i] - y0) * (kY[i] - y0);
+  }
+  const LD slope = sxy / sxx, sse = syy - slope * sxy;
+  const LD s = std::sqrt(sse / (kX.size() - 1));
+  ReportFit batch(kX, kY, 1);
+  const Outcome<ReportFitResult> fit = batch.Fit(1, 95, {{std::nullopt, x0, y0}});
+  ASSERT_TRUE(fit) << fit.refusal().Text();
+  EXPECT_GE(Lre(fit->coefficients[1].estimate, (double)slope), 14);
+  EXPECT_GE(Lre(fit->coefficients[0].estimate, (double)(y0 - slope * x0)), 14);
+  EXPECT_GE(Lre(*fit->coefficients[1].std_error, (double)(s / std::sqrt(sxx))), 13);
+  EXPECT_GE(Lre(*fit->residual_sd, (double)s), 13);
+  EXPECT_GE(Lre(*fit->r_squared, (double)(1 - sse / syy)), 13);
+  EXPECT_NEAR(FittedValue(fit->model, x0), y0, 1e-14);
+  // The same point twice depends on itself; with another value it contradicts.
+  ReportFit quadratic(kX, kY, 2);
+  for (double again : {y0, 1.0}) {
+    const Outcome<ReportFitResult> both =
+        quadratic.Fit(2, 95, {{std::nullopt, x0, y0}, {std::nullopt, x0, again}});
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.refusal().why, "the constraints depend on each other or contradict");
+  }
+  // Two constraints on a line leave nothing free.
+  EXPECT_FALSE(batch.Fit(1, 95, {{0, 0, 1}, {1, 0, 2}}));
 }
 
 struct StrdSet {
@@ -271,12 +492,18 @@ TEST(OrderSelection, PressAndCriteriaMatchRefitsLeavingOnePointOut) {
       LD e = kY[out] - loo.Value(kX[out]);
       press += e * e;
     }
-    const double p = row.order + 1;
+    // Hurvich and Tsai: K counts the residual variance with the p coefficients.
+    const double p = row.order + 1, k = p + 1;
     const double sse = (double)ref.sse;
-    ASSERT_TRUE(row.press_rms && row.aicc && row.bic);
+    ASSERT_TRUE(row.press_rms && row.bic);
     EXPECT_NEAR(*row.press_rms, std::sqrt((double)press / n), 1e-10) << row.order;
-    EXPECT_NEAR(*row.aicc, n * std::log(sse / n) + 2 * p + 2 * p * (p + 1) / (n - p - 1), 1e-9);
-    EXPECT_NEAR(*row.bic, n * std::log(sse / n) + p * std::log(n), 1e-9);
+    if (n - k - 1 > 0) {
+      ASSERT_TRUE(row.aicc);
+      EXPECT_NEAR(*row.aicc, n * std::log(sse / n) + 2 * k + 2 * k * (k + 1) / (n - k - 1), 1e-9);
+    } else {
+      EXPECT_FALSE(row.aicc) << row.order;
+    }
+    EXPECT_NEAR(*row.bic, n * std::log(sse / n) + k * std::log(n), 1e-9);
     EXPECT_NEAR(*row.residual_sd, std::sqrt(sse / (n - p)), 1e-12);
   }
   // The lowest AICc wins.
@@ -298,6 +525,39 @@ TEST(OrderSelection, AnExactFitRecommendsTheLowestExactOrder) {
   EXPECT_FALSE(sel.rows[1].exact);
   EXPECT_TRUE(sel.rows[2].exact);
   EXPECT_TRUE(sel.rows[3].exact);
+}
+
+TEST(OrderSelection, ACubicTermAboveTheRoundingIsNoExactFit) {
+  // 1 + x + x^2 + 1e-11 x^3 on [0, 1]: order 2 misses the cubic term by about 1e-13, a thousand
+  // times the rounding of F(X); order 3 fits to the rounding.
+  std::vector<double> x, y;
+  for (int i = 0; i <= 20; ++i) {
+    const double v = i / 20.0;
+    x.push_back(v);
+    y.push_back(1 + v + v * v + 1e-11 * v * v * v);
+  }
+  ReportFit batch(x, y, MostSelectableOrder(x.size(), DistinctValues(x, kReportMaxOrder + 2)));
+  OrderSelection sel = SelectOrder(batch);
+  EXPECT_FALSE(sel.rows[1].exact);
+  EXPECT_TRUE(sel.rows[2].exact);
+  EXPECT_EQ(sel.recommended, 3);
+}
+
+TEST(OrderSelection, ResidualsOfANearExactFitAreTheReportsOwn) {
+  // An exact cubic on integers: every leave-one-out refit is exact too, so PRESS is 0, and the
+  // selection's residual sd is the report's (both far below F(X)'s rounding).
+  std::vector<double> x, y;
+  for (int i = -6; i <= 7; ++i) {
+    x.push_back(i);
+    y.push_back(5 - 2.0 * i + 3.0 * i * i * i);
+  }
+  ReportFit batch(x, y, 6);
+  OrderSelection sel = SelectOrder(batch);
+  const ReportFitResult fit = FitOf(x, y, 3);
+  ASSERT_TRUE(sel.rows[2].residual_sd && fit.residual_sd && sel.rows[2].press_rms);
+  EXPECT_EQ(*sel.rows[2].residual_sd, *fit.residual_sd);
+  EXPECT_LE(*sel.rows[2].press_rms, 1e-25);
+  EXPECT_LE(*sel.rows[4].press_rms, 1e-25);
 }
 
 TEST(OrderSelection, ALeverageOfOneMakesPressUndefined) {

@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
+#include "fitcli/batch_report.h"
+#include "numbers/number_format.h"
 
 namespace {
 
@@ -178,7 +181,7 @@ TEST_F(CurvadaFit, JsonOfAutoHasTheSelectionAndNullsForUndefinedFigures) {
   EXPECT_EQ(j["recommended_order"], j["order"]);
   for (const auto& row : j["selection"])
     for (const char* key :
-         {"order", "residual_sd", "adjusted_r_squared", "aicc", "bic", "press_rms"})
+         {"order", "residual_sd", "adjusted_r_squared", "aicc", "bic", "press_rms", "exact"})
       EXPECT_TRUE(row.contains(key)) << key;
 
   const std::string three = File("three.csv", "x,y\n1,1\n2,5\n4,2\n");
@@ -225,7 +228,9 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
        "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
        2},
-      {{"--csv-table", "selection"}, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms", 4},
+      {{"--csv-table", "selection"},
+       "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
+       4},
       {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
       {{"--csv-table", "at", "--at", "1", "--at", "-1"},
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
@@ -308,8 +313,94 @@ TEST_F(CurvadaFit, TextShowsNaAndWarnsOfAnIllConditionedSystem) {
   EXPECT_NE(out.find("residual standard deviation  n/a"), std::string::npos) << out;
   EXPECT_EQ(out.find("Warning"), std::string::npos);
   const std::string clustered = File("clustered.txt", "0 1\n1e-5 2\n2e-5 3\n3e-5 5\n1 4\n1.5 4\n");
+  // Double-double carries 32 digits: a condition number of 2.7e18 leaves 13.5 safe, no warning.
   ASSERT_EQ(Run({"--order", "4", clustered}), 0) << err;
-  EXPECT_NE(out.find("Warning: the system solved is so ill-conditioned"), std::string::npos) << out;
+  EXPECT_NE(out.find("18.4 of 31.9 computed digits at risk, 13.5 safe"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+  EXPECT_EQ(SafeDigits(26.9), 5);
+  EXPECT_EQ(SafeDigits(2), kDoubleDigits);
+}
+
+TEST_F(CurvadaFit, TheNormalisedBlockIsShownOnlyWhereItMeansSomething) {
+  // X near 1e8: order 1 of the curve fitter is the least-squares line; its order 2 lies further
+  // from the least-squares parabola than the parabola's own standard errors, so it is n/a.
+  std::string text = "x,y\n";
+  for (int i = 0; i < 20; ++i) {
+    const double d = i * 0.37;
+    text += ShortestText(1e8 + d) + "," +
+            ShortestText(3 + 0.5 * d + 0.01 * d * d + ((i * 7) % 11 - 5) * 2e-5) + "\n";
+  }
+  const std::string near_1e8 = File("near1e8.csv", text);
+  ASSERT_EQ(Run({"--order", "1", "--normalised", "--format", "json", near_1e8}), 0) << err;
+  EXPECT_TRUE(nlohmann::json::parse(out)["normalised"].is_object()) << out;
+  ASSERT_EQ(Run({"--order", "2", "--normalised", near_1e8}), 0) << err;
+  EXPECT_NE(out.find("Normalised coefficients: n/a (rounding errors swamp the curve fitter's fit"),
+            std::string::npos)
+      << out;
+  // No degree of freedom left: the errors are n/a, as in the main table, whatever the rounding.
+  const std::string three = File("three.csv", "x,y\n1,1\n2,5\n4,2\n");
+  ASSERT_EQ(Run({"--order", "2", "--normalised", three}), 0) << err;
+  EXPECT_NE(out.find("A1 = -2.50000000000000E+0000  n/a Constant term\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("A3 = -3.74305555555556E+0000  n/a\n"), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "2", "--normalised", "--format", "json", three}), 0) << err;
+  for (const auto& e : nlohmann::json::parse(out)["normalised"]["errors"]) EXPECT_TRUE(e.is_null());
+}
+
+TEST_F(CurvadaFit, JsonNumbersAreTheShortestThatReadBack) {
+  // 39.75075739709931 reads back from 16 digits; Grisu2 writes it with 17. Every number of the
+  // report must be the shortest (to_chars') form, and a float stays a float.
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--order", "2", "--at", "39.75075739709931", "--at", "2", "--points", "--format",
+                 "json", good}),
+            0)
+      << err;
+  EXPECT_NE(out.find("\"x\": 39.75075739709931,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"x\": 2.0,"), std::string::npos) << out;
+  const std::regex number(R"((-?[0-9][0-9.eE+-]*)[,\n])");
+  int checked = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), number); it != std::sregex_iterator();
+       ++it, ++checked) {
+    const std::string text = (*it)[1];
+    if (text.find_first_of(".eE") == std::string::npos) continue;  // an integer
+    const double v = std::stod(text);
+    std::string shortest = ShortestText(v);
+    if (shortest.find_first_of(".e") == std::string::npos) shortest += ".0";
+    EXPECT_EQ(text, shortest);
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
+  const std::string good = File("good.csv", kParabola);
+  ASSERT_EQ(Run({"--order", "2", "--fix", "0=1", "--format", "json", good}), 0) << err;
+  nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["coefficients"][0]["estimate"], 1.0);
+  EXPECT_EQ(j["coefficients"][0]["fixed"], true);
+  EXPECT_TRUE(j["coefficients"][0]["std_error"].is_null());
+  EXPECT_EQ(j["dof"], 4);
+  EXPECT_EQ(j["r_squared_about"], 1.0);
+  EXPECT_EQ(j["constraints"][0]["power"], 0);
+  ASSERT_EQ(Run({"--order", "2", "--through", "1,2", good}), 0) << err;
+  EXPECT_NE(out.find("Constrained: F(1) = 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("(about F(X) = 2, the value a constraint fixes)"), std::string::npos) << out;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--fix", "0=0", good}, 2, "--fix: needs --order"},
+      {{"--order", "2", "--fix", "3=1", good}, 2, "leaves no coefficient free"},
+      {{"--order", "2", "--fix", "1=1", "--fix", "1=2", good}, 2, "x^1 is fixed twice"},
+      {{"--order", "2", "--fix", "a=1", good}, 2, "is not POWER=VALUE"},
+      {{"--order", "2", "--through", "1;2", good}, 2, "is not X0,Y0"},
+      {{"--order", "2", "--through", "0,1", "--fix", "0=2", good}, 1, "contradict"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.says;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
