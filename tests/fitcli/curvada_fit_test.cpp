@@ -344,7 +344,8 @@ TEST_F(CurvadaFit, TheNormalisedBlockIsShownOnlyWhereItMeansSomething) {
       << out;
   EXPECT_NE(out.find("A3 = -3.74305555555556E+0000  n/a\n"), std::string::npos) << out;
   ASSERT_EQ(Run({"--order", "2", "--normalised", "--format", "json", three}), 0) << err;
-  for (const auto& e : nlohmann::json::parse(out)["normalised"]["errors"]) EXPECT_TRUE(e.is_null());
+  const nlohmann::json json = nlohmann::json::parse(out);
+  for (const auto& e : json["normalised"]["errors"]) EXPECT_TRUE(e.is_null());
 }
 
 TEST_F(CurvadaFit, JsonNumbersAreTheShortestThatReadBack) {
