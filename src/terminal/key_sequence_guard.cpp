@@ -19,6 +19,9 @@ bool IsKeyCsi(std::string_view csi) {
   const size_t intro = csi[0] == '\x1b' ? 2 : 1;
   const std::string_view params = csi.substr(intro, csi.size() - intro - 1);
   if (csi.back() == 'u' && (params.empty() || params[0] == ';')) return false;
+  // No key ends in M: with numbers it is the decoder's other mouse form, whose short variants
+  // make it read the bytes after the sequence as a report's.
+  if (csi.back() == 'M') return false;
   size_t digits = 0;
   for (size_t i = 0; i < params.size(); ++i) {
     if (params[i] >= '0' && params[i] <= '9') {
@@ -115,6 +118,9 @@ void KeySequenceGuard::TakeInGround(unsigned char b, std::string& out) {
     case 0x9F:
       return Begin(State::kString, b);
     default:
+      // No UTF-8 character starts with 0xF8..0xFF, but the decoder takes them for the old 5- and
+      // 6-byte forms and swallows the bytes after them, a key sequence among them: dropped.
+      if (b >= 0xF8) return;
       out += static_cast<char>(b);
       utf8_tail_ = Utf8Tail(b);
   }
@@ -170,6 +176,11 @@ void KeySequenceGuard::Take(unsigned char b, std::string& out) {
       }
       return;
     case State::kMouseBytes:
+      // Each byte is 32 plus a button or a place. One below 32 is no report at all, and one from
+      // 0x80 on a place beyond column or row 95 (off the 80 x 25 screen) or a button the program
+      // has no use for; the decoder would take the first as a negative index and read the
+      // second as the start of a UTF-8 character past the report's end: the report is dropped.
+      if (b < 0x20 || b >= 0x80) malformed_ = true;
       if (--mouse_bytes_due_ == 0) End(true, out);
       return;
     case State::kSs3:

@@ -1,6 +1,8 @@
 // Key mapping from libtermkey to PC codes.
 #include "terminal/terminal_keys.h"
 
+#include <cstring>
+
 #include "console/keyboard.h"
 #include "text/cp437.h"
 #include "text/text_screen.h"
@@ -35,7 +37,7 @@ void AppendUnicode(const TermKeyKey& k, std::vector<int>& codes) {
   }
 }
 
-char KeypadCharacter(TermKeySym sym) {
+char KeypadCharacter(int sym) {
   if (sym >= TERMKEY_SYM_KP0 && sym <= TERMKEY_SYM_KP9)
     return static_cast<char>('0' + (sym - TERMKEY_SYM_KP0));
   switch (sym) {
@@ -58,10 +60,19 @@ char KeypadCharacter(TermKeySym sym) {
   }
 }
 
+// The key's symbol as a number: for some unfinished sequences the decoder hands back a key
+// whose symbol it never set, and such bytes are no value of the enumeration.
+int SymbolOf(const TermKeyKey& k) {
+  int sym;
+  std::memcpy(&sym, &k.code.sym, sizeof sym);
+  return sym;
+}
+
 void AppendSym(const TermKeyKey& k, std::vector<int>& codes) {
   const bool ctrl = k.modifiers & TERMKEY_KEYMOD_CTRL;
   const bool shift = k.modifiers & TERMKEY_KEYMOD_SHIFT;
-  switch (k.code.sym) {
+  const int sym = SymbolOf(k);
+  switch (sym) {
     case TERMKEY_SYM_BACKSPACE:
     case TERMKEY_SYM_DEL:
       codes.push_back(key::kBackspace);
@@ -118,7 +129,7 @@ void AppendSym(const TermKeyKey& k, std::vector<int>& codes) {
     default:
       // The numeric keypad in application mode (which the key reader turns on): its
       // characters, as the PC's keypad gives them with NumLock on.
-      if (char c = KeypadCharacter(k.code.sym); c != 0) codes.push_back(c);
+      if (char c = KeypadCharacter(sym); c != 0) codes.push_back(c);
       break;
   }
 }

@@ -387,6 +387,8 @@ TEST(TerminalKeys, MouseReportsInBothFormsAreEventsNeverKeys) {
       {{"\x1b[M`*%", "\x1b[Ma*%"}, {Mouse(A::kWheelUp, 10, 5), Mouse(A::kWheelDown, 10, 5)}},
       // The old form's bytes beyond 0x7F are coordinates, not controls or characters.
       {{"\x1b[M \x9b%", "\x1b[M \x90\x9c", "\x1b[M \xc3\xa9"}, {}},
+      // Bytes below 32 are no report; 0xF8..0xFF start no character (the decoder once crashed).
+      {{"\x1b[M\x1b[-", "\x1b[M\x01\x02\x03", "\xfc\x9bM\x1b[-", "\xfd"}, {}},
       // Split across reads, and among keys.
       {{"\x1b[<0;1", "0;5", "M"}, {Mouse(A::kPress, 10, 5)}},
       {{"\x1b", "[M", " ", "*%"}, {Mouse(A::kPress, 10, 5)}},
