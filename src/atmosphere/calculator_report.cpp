@@ -136,13 +136,13 @@ std::string_view TrimmedBlanks(std::string_view text) {
 
 }  // namespace
 
-Outcome<OutputColumn> ColumnNamed(std::string_view spec) {
-  spec = TrimmedBlanks(spec);
-  std::string_view name = spec, unit;
-  if (const size_t open = spec.find('['); open != std::string_view::npos) {
-    if (!spec.ends_with(']')) return Refusal{"", "", "a unit is written in brackets, as vc[kt]"};
-    name = TrimmedBlanks(spec.substr(0, open));
-    unit = TrimmedBlanks(spec.substr(open + 1, spec.size() - open - 2));
+Outcome<OutputColumn> ColumnNamed(std::string_view written) {
+  written = TrimmedBlanks(written);
+  std::string_view name = written, unit;
+  if (const size_t open = written.find('['); open != std::string_view::npos) {
+    if (!written.ends_with(']')) return Refusal{"", "", "a unit is written in brackets, as vc[kt]"};
+    name = TrimmedBlanks(written.substr(0, open));
+    unit = TrimmedBlanks(written.substr(open + 1, written.size() - open - 2));
   }
   // The screen's name of the static temperature is taken too.
   if (SameIgnoringCase(name, "TAS")) name = "SAT";

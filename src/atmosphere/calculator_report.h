@@ -51,10 +51,10 @@ struct OutputColumn {
 
 // The columns of --units: the model's units, the SI ones, or both where they differ.
 std::vector<OutputColumn> DefaultColumns(UnitSystem units);
-// The columns of a list such as "hc[ft],vc[kt],mach,sat[C]": the quantities' keys in any case
-// (SAT, or the screen's TAS, for the static temperature), each with an optional unit in
-// brackets (blanks around it allowed). A refusal gives why.
-Outcome<OutputColumn> ColumnNamed(std::string_view spec);
+// One column as a --columns list such as "hc[ft],vc[kt],mach,sat[C]": the quantities' keys in any
+// case (SAT, or the screen's TAS, for the static temperature), each with an optional unit in
+// brackets (blanks around it allowed), and the whole list. A refusal gives why.
+Outcome<OutputColumn> ColumnNamed(std::string_view written);
 Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list);
 // A card-sized set for text tables: Hc, Hd, Vc, Vt, Ve (kt), Mach, SAT, TAT (C).
 std::vector<OutputColumn> CardColumns();
