@@ -1,9 +1,11 @@
-// Column files in two passes over the lines. The first looks only as far as the first data row:
-// it chooses the separator there (outside quoted cells), then the header above it. The second
-// hands every record from the header on, from libcsv or from a blank-separated line, to one
-// record reader that knows the header, the chosen columns and the line it stands on; the rows'
-// values are kept until the end, where the point-number column is judged and rows are taken or
-// left out.
+// Column files in one pass as the bytes come. The lines up to the first data row are kept: the
+// separator is chosen there (outside quoted cells), then the header above it. From the header on
+// every record, from libcsv (a line with a quote, which may go on over lines) or split at the
+// separator (a line without one: the same cells, found without copying), or from a
+// blank-separated line, goes to one record reader that knows the header, the chosen columns and
+// the line it stands on. Where a point-number column may stand first, the rows keep three values
+// and both readings (X first, or X after the point numbers) are tallied as the rows come; the
+// end judges the column and keeps the reading it chose.
 #include "dataset/column_file.h"
 
 #include <csv.h>
@@ -12,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -49,19 +52,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
-// The lines of the text without their ends (LF or CR LF); line i is number i + 1.
-std::vector<std::string_view> LinesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back(WithoutLineEnd(text.substr(pos, next - pos)));
-    pos = next;
-  }
-  return lines;
-}
-
 bool IsBlankLine(std::string_view line) {
   return Trimmed(line).empty();
 }
@@ -75,9 +65,9 @@ bool IsNumberCell(std::string_view cell, DecimalMark mark) {
   return IsColumnNumber(Trimmed(cell), mark);
 }
 
-bool AllEmpty(std::span<const std::string> cells) {
-  return std::all_of(cells.begin(), cells.end(),
-                     [](const std::string& c) { return Trimmed(c).empty(); });
+template <typename Cell>
+bool AllEmpty(std::span<const Cell> cells) {
+  return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return Trimmed(c).empty(); });
 }
 
 // libcsv's callbacks gather the cells of a record.
@@ -102,6 +92,34 @@ void InitParser(csv_parser& parser, char separator, unsigned char options) {
   csv_init(&parser, options);
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   if (separator == '\t') csv_set_space_func(&parser, OnlyBlankIsSpace);
+}
+
+// The cells of a blank-separated line, into `cells`.
+void SplitAtBlanks(std::string_view line, std::vector<std::string_view>& cells) {
+  cells.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) cells.push_back(line.substr(start, i - start));
+  }
+}
+
+// The cells of a line without quotes split at the separator, into `cells`: what libcsv makes of
+// such a line once every cell is trimmed, as the reader trims them.
+void SplitAt(std::string_view line, char separator, std::vector<std::string_view>& cells) {
+  cells.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(separator, start);
+    if (end == std::string_view::npos) {
+      cells.push_back(line.substr(start));
+      return;
+    }
+    cells.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 std::vector<std::string> BlankSeparatedCells(std::string_view line) {
@@ -166,8 +184,10 @@ struct FirstRow {
   size_t cells = 0;
 };
 
-Outcome<FirstRow> FindFirstRow(std::span<const std::string_view> lines,
-                               const ColumnChoice& choice) {
+// The first data row when line i (at or after the lines --skip passes over) is one; nothing when
+// it is not; refused when its numbers have a decimal comma the choice does not expect.
+Outcome<std::optional<FirstRow>> FirstRowAt(std::string_view line, size_t i,
+                                            const ColumnChoice& choice) {
   std::vector<char> candidates;
   if (choice.separator != 0)
     candidates = {choice.separator};
@@ -175,31 +195,33 @@ Outcome<FirstRow> FindFirstRow(std::span<const std::string_view> lines,
     candidates = {';', '\t', ' '};
   else
     candidates = {';', '\t', ',', ' '};
-  for (size_t i = static_cast<size_t>(choice.skip); i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (IsBlankLine(line) || StartsWithHash(line)) continue;
-    for (char separator : candidates) {
-      if (separator == '\t' && choice.separator == 0 && !TabsSeparate(line)) continue;
-      if (separator != ' ' && separator != '\t' && line.find(separator) == std::string_view::npos)
-        continue;
-      const std::vector<std::string> cells = CellsOfLine(line, separator);
-      const auto numbers = std::count_if(cells.begin(), cells.end(), [&](const std::string& c) {
-        return IsNumberCell(c, choice.mark);
-      });
-      if (numbers >= (choice.x_only ? 1 : 2)) return FirstRow{i, separator, cells.size()};
-      if (choice.mark == DecimalMark::kComma || separator == ',') continue;
-      // Numbers with a decimal comma where the comma cannot separate: the file is European.
-      const auto comma_numbers =
-          std::count_if(cells.begin(), cells.end(), [](const std::string& c) {
-            return IsNumberCell(c, DecimalMark::kPoint) || IsNumberCell(c, DecimalMark::kComma);
-          });
-      if (comma_numbers >= 2)
-        for (const std::string& c : cells)
-          if (!IsNumberCell(c, DecimalMark::kPoint) && IsNumberCell(c, DecimalMark::kComma))
-            return Refusal{"", "line " + std::to_string(i + 1),
-                           Quoted(Trimmed(c)) + " has a decimal comma (use --decimal-comma)"};
-    }
+  if (IsBlankLine(line) || StartsWithHash(line)) return std::optional<FirstRow>();
+  for (char separator : candidates) {
+    if (separator == '\t' && choice.separator == 0 && !TabsSeparate(line)) continue;
+    if (separator != ' ' && separator != '\t' && line.find(separator) == std::string_view::npos)
+      continue;
+    const std::vector<std::string> cells = CellsOfLine(line, separator);
+    const auto numbers = std::count_if(cells.begin(), cells.end(), [&](const std::string& c) {
+      return IsNumberCell(c, choice.mark);
+    });
+    if (numbers >= (choice.x_only ? 1 : 2))
+      return std::optional<FirstRow>(FirstRow{i, separator, cells.size()});
+    if (choice.mark == DecimalMark::kComma || separator == ',') continue;
+    // Numbers with a decimal comma where the comma cannot separate: the file is European.
+    const auto comma_numbers = std::count_if(cells.begin(), cells.end(), [](const std::string& c) {
+      return IsNumberCell(c, DecimalMark::kPoint) || IsNumberCell(c, DecimalMark::kComma);
+    });
+    if (comma_numbers >= 2)
+      for (const std::string& c : cells)
+        if (!IsNumberCell(c, DecimalMark::kPoint) && IsNumberCell(c, DecimalMark::kComma))
+          return Refusal{"", "line " + std::to_string(i + 1),
+                         Quoted(Trimmed(c)) + " has a decimal comma (use --decimal-comma)"};
   }
+  return std::optional<FirstRow>();
+}
+
+// The refusal of a file in which no line is a data row.
+Refusal NoDataLines(const ColumnChoice& choice) {
   const std::string numbers = choice.x_only ? "a number" : "two numbers";
   if (choice.separator != 0)
     return Refusal{"", "",
@@ -216,7 +238,8 @@ long FindHeader(std::span<const std::string_view> lines, const ColumnChoice& cho
     const std::string_view line = lines[i];
     if (IsBlankLine(line) || IsComment(line, first.separator)) continue;
     const std::vector<std::string> cells = CellsOfLine(line, first.separator);
-    if (cells.size() == first.cells && !AllEmpty(cells)) return static_cast<long>(i);
+    if (cells.size() == first.cells && !AllEmpty(std::span<const std::string>(cells)))
+      return static_cast<long>(i);
   }
   return -1;
 }
@@ -236,31 +259,74 @@ bool NamesPointNumbers(std::string_view name) {
   return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
 }
 
-// Values that count 0, 1, 2... or 1, 2, 3... (with gaps where rows were left out).
-bool CountsPoints(std::span<const Real> values, bool gaps_allowed) {
-  if (values.size() < 2 || (values[0] != 0 && values[0] != 1)) return false;
-  for (size_t i = 1; i < values.size(); ++i) {
-    const Real step = values[i] - values[i - 1];
-    if (step != 1 && !(gaps_allowed && step > 1 && values[i] == std::floor(values[i])))
-      return false;
-  }
-  return true;
+// The lines above the first data row that hold something and are neither the header nor a
+// comment.
+int LinesBefore(std::span<const std::string_view> lines, const ColumnChoice& choice, long header,
+                const FirstRow& first) {
+  int count = 0;
+  for (size_t i = static_cast<size_t>(choice.skip); i < first.index; ++i)
+    if (static_cast<long>(i) != header && !IsBlankLine(lines[i]) &&
+        !IsComment(lines[i], first.separator))
+      ++count;
+  return count;
 }
+
+// One reading of the rows: X in slot x_slot and F(X) after it (slot 0, or slot 1 behind a
+// column of point numbers), with what it leaves out, keeps and refuses.
+struct Reading {
+  int x_slot = 0;
+  unsigned used = 0;  // bit i: slot i is used
+  size_t kept = 0;
+  int missing_rows = 0;
+  std::vector<int> missing_lines;
+  int values_read_as_zero = 0;
+  std::optional<Refusal> refusal;  // the first row it refuses
+};
+
+// Whether the values of one column count 0, 1, 2... or 1, 2, 3... (with gaps where rows were
+// left out), judged as they come.
+class PointCount {
+ public:
+  explicit PointCount(bool gaps_allowed) : gaps_allowed_(gaps_allowed) {}
+  void Take(Real value) {
+    if (count_ == 0)
+      counts_ = value == 0 || value == 1;
+    else if (counts_) {
+      const Real step = value - last_;
+      counts_ = step == 1 || (gaps_allowed_ && step > 1 && value == std::floor(value));
+    }
+    last_ = value;
+    ++count_;
+  }
+  bool Counts() const { return count_ >= 2 && counts_; }
+
+ private:
+  bool gaps_allowed_;
+  size_t count_ = 0;
+  bool counts_ = false;
+  Real last_ = 0;
+};
 
 // Takes one record after another and keeps the values of the columns that may be used.
 class RecordReader {
  public:
-  RecordReader(const ColumnChoice& choice, const RealRange& range, size_t max_points)
-      : choice_(choice), range_(range), max_points_(max_points) {}
+  RecordReader(const ColumnChoice& choice, const RealRange& range, size_t max_points,
+               size_t memory_points, PointStore::SpillMaker make_spill)
+      : choice_(choice),
+        range_(range),
+        max_points_(max_points),
+        memory_points_(memory_points),
+        make_spill_(std::move(make_spill)),
+        count_(choice.skip_missing) {}
 
-  void TakeHeader(std::span<const std::string> cells, std::string_view text) {
-    for (const std::string& c : cells) data_.names.emplace_back(Trimmed(c));
+  void TakeHeader(std::span<const std::string_view> cells, std::string_view text) {
+    for (std::string_view c : cells) data_.names.emplace_back(Trimmed(c));
     data_.header_line = std::string(Trimmed(text));
     header_cells_ = cells.size();
   }
 
   // False once an error has been found.
-  bool Take(std::span<const std::string> cells, int line) {
+  bool Take(std::span<const std::string_view> cells, int line) {
     if (!ok()) return false;
     if (AllEmpty(cells)) {
       ++data_.empty_rows;
@@ -275,24 +341,33 @@ class RecordReader {
                             (header_cells_ > 0 ? "the header has " : "the first line has ") +
                             std::to_string(record_cells_) +
                             " (numbers need a decimal point, not a comma)");
-    Row row{line, {}, 0, 0};
+    std::array<Real, 3> values{};
+    unsigned bad = 0;   // bit i: the cell of slot i is not a number
+    unsigned tiny = 0;  // bit i: the cell of slot i is not 0 but reads as 0 (below the range)
+    std::array<std::string, 3> why;
     for (int slot = 0; slot < columns_; ++slot) {
       std::optional<Real> v = Value(cells, column_[slot]);
       if (v) {
-        row.values[slot] = *v;
-        if (*v == 0 && !NamesZero(Trimmed(cells[column_[slot] - 1]))) row.tiny |= 1u << slot;
+        values[slot] = *v;
+        if (*v == 0 && !NamesZero(Trimmed(cells[column_[slot] - 1]))) tiny |= 1u << slot;
         continue;
       }
-      row.bad |= 1u << slot;
+      values[slot] = std::numeric_limits<Real>::quiet_NaN();
+      bad |= 1u << slot;
       // Slot 2 is used only if slot 0 turns out to count the points; the others always are.
       if (!choice_.skip_missing && slot < 2) return Fail(line, std::move(why_));
-      failures_.push_back({rows_.size() * 3 + slot, std::move(why_)});
+      why[slot] = std::move(why_);
     }
-    rows_.push_back(row);
+    if (columns_ == 3 && !(bad & 1u)) count_.Take(values[0]);
+    bool stored = false;
+    for (int r = 0; r < readings_; ++r) stored |= Tally(reading_[r], values, bad, tiny, why, line);
+    if (stored) store_->Append(std::span<const Real>(values.data(), columns_));
+    ++rows_;
     return true;
   }
 
   bool ok() const { return !refusal_; }
+  size_t rows() const { return rows_; }
 
   // Keeps the first refusal: of the column choice `option` ("x" or "y"), or of the file at
   // `line` (0: the whole file).
@@ -303,22 +378,52 @@ class RecordReader {
     return false;
   }
 
-  Outcome<ColumnData> Finish() {
-    if (ok()) TakeRows();
-    if (ok() && data_.x.empty()) Fail(0, "no data lines");
+  Outcome<ColumnPoints> Finish() {
     if (!ok()) return *refusal_;
-    return std::move(data_);
+    if (columns_ == 0) return Refusal{"", "", "no data lines"};
+    const Reading& reading = reading_[readings_ == 2 && count_.Counts() ? 1 : 0];
+    if (reading.refusal) return *reading.refusal;
+    if (reading.kept == 0) return Refusal{"", "", "no data lines"};
+    const int x_slot = reading.x_slot;
+    if (x_slot == 1) data_.index_column = column_[0];
+    data_.x_column = column_[x_slot];
+    data_.y_column = column_[x_slot + 1];
+    data_.missing_rows = reading.missing_rows;
+    data_.missing_lines = reading.missing_lines;
+    data_.values_read_as_zero = reading.values_read_as_zero;
+    const int fields = choice_.x_only ? 1 : 2;
+    if (columns_ == 3) return ColumnPoints{std::move(data_), store_->Selected(x_slot, fields)};
+    return ColumnPoints{std::move(data_), std::move(*store_)};
   }
 
-  ColumnData& data() { return data_; }
+  ColumnFacts& data() { return data_; }
 
  private:
-  struct Row {
-    int line;
-    std::array<Real, 3> values;
-    unsigned bad;   // bit i: the cell of slot i is not a number
-    unsigned tiny;  // bit i: the cell of slot i is not 0 but reads as 0 (below the range)
-  };
+  // Counts one row in `reading`; true when the reading keeps it.
+  bool Tally(Reading& reading, const std::array<Real, 3>& values, unsigned bad, unsigned tiny,
+             std::array<std::string, 3>& why, int line) {
+    (void)values;
+    if (reading.refusal) return false;
+    if (bad & reading.used) {
+      if (choice_.skip_missing) {
+        if (reading.missing_lines.size() < kListedMissingRows)
+          reading.missing_lines.push_back(line);
+        ++reading.missing_rows;
+        return false;
+      }
+      const int slot = (bad & (1u << reading.x_slot)) ? reading.x_slot : reading.x_slot + 1;
+      reading.refusal = Refusal{"", "line " + std::to_string(line), why[slot]};
+      return false;
+    }
+    if (max_points_ > 0 && reading.kept >= max_points_) {
+      reading.refusal = Refusal{"", "line " + std::to_string(line),
+                                "more than " + std::to_string(max_points_) + " points"};
+      return false;
+    }
+    ++reading.kept;
+    reading.values_read_as_zero += std::popcount(tiny & reading.used);
+    return true;
+  }
 
   // The column an option names: a header name first, else a number from 1.
   bool Resolve(const std::string& wanted, const char* option, int& column) {
@@ -335,7 +440,7 @@ class RecordReader {
     return Fail(0, "no column named " + Quoted(wanted), option);
   }
 
-  bool ChooseColumns(std::span<const std::string> cells, int line) {
+  bool ChooseColumns(std::span<const std::string_view> cells, int line) {
     std::vector<int> numeric;
     for (size_t i = 0; i < cells.size(); ++i)
       if (IsNumberCell(cells[i], choice_.mark)) numeric.push_back(static_cast<int>(i) + 1);
@@ -344,8 +449,7 @@ class RecordReader {
     if (choice_.x_only) {
       if (x == 0 && numeric.empty()) return Fail(line, "the first data line holds no number");
       column_ = {x != 0 ? x : numeric[0], 0, 0};
-      columns_ = 1;
-      return true;
+      return Begin(1);
     }
     if (!choice_.y.empty() && !Resolve(choice_.y, "y", y)) return false;
     const bool chosen = x != 0 || y != 0;
@@ -358,17 +462,32 @@ class RecordReader {
     if (x == 0 || y == 0)
       return Fail(line, "the first data line holds no two numeric columns for X and F(X)");
     column_ = {x, y, 0};
-    columns_ = 2;
     if (!chosen && numeric.size() >= 3 && numeric[0] <= static_cast<int>(data_.names.size()) &&
         NamesPointNumbers(data_.names[numeric[0] - 1])) {
       column_ = {numeric[0], numeric[1], numeric[2]};
-      columns_ = 3;
+      return Begin(3);
     }
+    return Begin(2);
+  }
+
+  // The store and the readings for `columns` kept values a row.
+  bool Begin(int columns) {
+    columns_ = columns;
+    const unsigned fields = choice_.x_only ? 1u : 3u;
+    reading_[0].x_slot = 0;
+    reading_[0].used = fields;
+    readings_ = 1;
+    if (columns == 3) {
+      reading_[1].x_slot = 1;
+      reading_[1].used = fields << 1;
+      readings_ = 2;
+    }
+    store_.emplace(columns, memory_points_, make_spill_);
     return true;
   }
 
   // The value of `column` in the record, or nothing with the reason in why_.
-  std::optional<Real> Value(std::span<const std::string> cells, int column) {
+  std::optional<Real> Value(std::span<const std::string_view> cells, int column) {
     if (column > static_cast<int>(cells.size())) {
       why_ = "no " + AtColumn(column, data_.names) + " on this line";
       return std::nullopt;
@@ -391,128 +510,138 @@ class RecordReader {
     return std::nullopt;
   }
 
-  // The first column counts the points when its every value does: X and F(X) are the next two.
-  bool FirstColumnCountsPoints() const {
-    if (columns_ < 3) return false;
-    std::vector<Real> counted;
-    for (const Row& row : rows_)
-      if (!(row.bad & 1u)) counted.push_back(row.values[0]);
-    return CountsPoints(counted, choice_.skip_missing);
-  }
-
-  void TakeRows() {
-    const int x_slot = FirstColumnCountsPoints() ? 1 : 0;
-    if (x_slot == 1) data_.index_column = column_[0];
-    data_.x_column = column_[x_slot];
-    data_.y_column = column_[x_slot + 1];
-    const unsigned used = (choice_.x_only ? 1u : 3u) << x_slot;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const Row& row = rows_[i];
-      if (row.bad & used) {
-        if (choice_.skip_missing) {
-          if (data_.missing_lines.size() < kListedMissingRows)
-            data_.missing_lines.push_back(row.line);
-          ++data_.missing_rows;
-          continue;
-        }
-        const int slot = (row.bad & (1u << x_slot)) ? x_slot : x_slot + 1;
-        for (auto& [at, why] : failures_)
-          if (at == i * 3 + slot) return void(Fail(row.line, why));
-      }
-      if (max_points_ > 0 && data_.x.size() >= max_points_)
-        return void(Fail(row.line, "more than " + std::to_string(max_points_) + " points"));
-      data_.x.push_back(row.values[x_slot]);
-      if (!choice_.x_only) data_.y.push_back(row.values[x_slot + 1]);
-      data_.values_read_as_zero += std::popcount(row.tiny & used);
-    }
-  }
-
   const ColumnChoice& choice_;
   const RealRange& range_;
   size_t max_points_;
+  size_t memory_points_;
+  PointStore::SpillMaker make_spill_;
   size_t header_cells_ = 0;
   size_t record_cells_ = 0;
   std::array<int, 3> column_{};  // the columns whose values are kept, by slot
   int columns_ = 0;
-  std::vector<Row> rows_;
-  std::vector<std::pair<size_t, std::string>> failures_;  // row * 3 + slot, why
+  std::array<Reading, 2> reading_;
+  int readings_ = 0;
+  PointCount count_;
+  std::optional<PointStore> store_;
+  size_t rows_ = 0;
   std::string why_;
-  ColumnData data_;
+  ColumnFacts data_;
   std::optional<Refusal> refusal_;
 };
 
-// The lines from `start` on that hold records: the header's, and every line from the first
-// data row on that is neither blank nor a comment.
-bool HoldsRecord(std::span<const std::string_view> lines, size_t i, long header,
-                 const FirstRow& first) {
-  if (static_cast<long>(i) == header) return true;
-  if (i < first.index) return false;
-  return !IsBlankLine(lines[i]) && !IsComment(lines[i], first.separator);
-}
+}  // namespace
 
-void ReadBlankSeparated(std::span<const std::string_view> lines, long header, const FirstRow& first,
-                        RecordReader& reader) {
-  for (size_t i = header >= 0 ? static_cast<size_t>(header) : first.index; i < lines.size(); ++i) {
-    if (!HoldsRecord(lines, i, header, first)) continue;
-    const std::vector<std::string> cells = BlankSeparatedCells(lines[i]);
-    if (static_cast<long>(i) == header)
-      reader.TakeHeader(cells, lines[i]);
-    else if (!reader.Take(cells, static_cast<int>(i) + 1))
-      return;
+// The reader's lines: the head (kept until the first data row), then each record line as it
+// comes; the libcsv parser carries a quoted cell over lines.
+struct ColumnFileReader::State {
+  State(const ColumnChoice& c, const RealRange& range, size_t max_points, size_t memory_points,
+        PointStore::SpillMaker make_spill)
+      : choice(c), records(choice, range, max_points, memory_points, std::move(make_spill)) {}
+  ~State() {
+    if (parser_ready) csv_free(&parser);
   }
-}
 
-void ReadSeparated(std::span<const std::string_view> lines, long header, const FirstRow& first,
-                   RecordReader& reader) {
-  csv_parser parser;
-  InitParser(parser, first.separator, CSV_STRICT | CSV_STRICT_FINI);
-  CellSink sink;
-  bool at_record_start = true;
-  size_t record_line = 0;
-  const size_t start = header >= 0 ? static_cast<size_t>(header) : first.index;
-  for (size_t i = start; i < lines.size() && reader.ok(); ++i) {
+  // Takes one line without its end, line `index` + 1 of the file.
+  void TakeLine(std::string_view line, size_t index) {
+    if (index == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a BOM
+    if (first) return RecordLine(line, index, HoldsRecord(line));
+    head.emplace_back(line);
+    if (index < static_cast<size_t>(choice.skip)) return;
+    Outcome<std::optional<FirstRow>> row = FirstRowAt(line, index, choice);
+    if (!row) {
+      refusal = row.refusal();
+      return;
+    }
+    if (*row) Start(**row);
+  }
+
+  // The first data row found: the header above it, then the head's records.
+  void Start(const FirstRow& row) {
+    first = row;
+    const std::vector<std::string_view> lines(head.begin(), head.end());
+    header = FindHeader(lines, choice, row);
+    records.data().separator = row.separator;
+    records.data().lines_before_header = LinesBefore(lines, choice, header, row);
+    if (row.separator != ' ') {
+      InitParser(parser, row.separator, CSV_STRICT | CSV_STRICT_FINI);
+      parser_ready = true;
+    }
+    for (size_t i = header >= 0 ? static_cast<size_t>(header) : row.index; i < lines.size(); ++i)
+      RecordLine(lines[i], i,
+                 static_cast<long>(i) == header || (i >= row.index && !IsBlankLine(lines[i]) &&
+                                                    !IsComment(lines[i], row.separator)));
+    head.clear();
+    head.shrink_to_fit();
+  }
+
+  // True for a line after the first data row that is neither blank nor a comment.
+  bool HoldsRecord(std::string_view line) const {
+    return !IsBlankLine(line) && !IsComment(line, first->separator);
+  }
+
+  // One line from the header on; `holds` when it may start a record.
+  void RecordLine(std::string_view line, size_t index, bool holds) {
+    if (!records.ok()) return;
+    if (first->separator == ' ') {
+      if (!holds) return;
+      SplitAtBlanks(line, views);
+      if (static_cast<long>(index) == header)
+        records.TakeHeader(views, line);
+      else
+        records.Take(views, static_cast<int>(index) + 1);
+      return;
+    }
     if (at_record_start) {
-      if (!HoldsRecord(lines, i, header, first)) continue;
-      record_line = i;
+      if (!holds) return;
+      record_line = index;
+      if (line.find('"') == std::string_view::npos && line.find('\r') == std::string_view::npos) {
+        SplitAt(line, first->separator, views);
+        Record(line);
+        return;
+      }
+      record_text = line;
     }
     sink.ended = false;
-    const std::string_view line = lines[i];
     size_t used = csv_parse(&parser, line.data(), line.size(), OnSinkCell, OnSinkEnd, &sink);
     if (used == line.size()) used += csv_parse(&parser, "\n", 1, OnSinkCell, OnSinkEnd, &sink);
     if (used != line.size() + 1) {
-      reader.Fail(static_cast<int>(i) + 1,
-                  "a quote inside a cell that is not quoted, or text after a quoted cell");
-      break;
+      records.Fail(static_cast<int>(index) + 1,
+                   "a quote inside a cell that is not quoted, or text after a quoted cell");
+      return;
     }
     // A line that ended no record is inside a quoted cell that goes on.
     at_record_start = sink.ended;
-    if (!sink.ended) continue;
-    if (static_cast<long>(record_line) == header)
-      reader.TakeHeader(sink.cells, lines[record_line]);
-    else
-      reader.Take(sink.cells, static_cast<int>(record_line) + 1);
+    if (!sink.ended) return;
+    views.assign(sink.cells.begin(), sink.cells.end());
+    Record(record_text);
     sink.cells.clear();
   }
-  if (reader.ok() && !at_record_start)
-    reader.Fail(
-        static_cast<int>(lines.size()),
-        "the file ends inside a quoted cell opened on line " + std::to_string(record_line + 1));
-  csv_free(&parser);
-}
 
-// The lines above the first data row that hold something and are neither the header nor a
-// comment.
-int LinesBefore(std::span<const std::string_view> lines, const ColumnChoice& choice, long header,
-                const FirstRow& first) {
-  int count = 0;
-  for (size_t i = static_cast<size_t>(choice.skip); i < first.index; ++i)
-    if (static_cast<long>(i) != header && !IsBlankLine(lines[i]) &&
-        !IsComment(lines[i], first.separator))
-      ++count;
-  return count;
-}
+  // The record in `views`, which began on line record_line + 1 with `text`.
+  void Record(std::string_view text) {
+    if (static_cast<long>(record_line) == header)
+      records.TakeHeader(views, text);
+    else
+      records.Take(views, static_cast<int>(record_line) + 1);
+  }
 
-}  // namespace
+  ColumnChoice choice;
+  RecordReader records;
+  std::optional<Refusal> refusal;  // of the head
+  std::vector<std::string> head;
+  std::optional<FirstRow> first;
+  long header = -1;
+  csv_parser parser{};
+  bool parser_ready = false;
+  CellSink sink;
+  bool at_record_start = true;
+  size_t record_line = 0;
+  std::string record_text;  // the first line of the record libcsv reads
+  std::vector<std::string_view> views;
+  std::string pending;  // a line not yet ended
+  size_t lines = 0;     // lines taken
+  bool ended = false;   // the character 26 was seen
+};
 
 FileKind DetectFileKind(std::string_view text) {
   std::string_view line = text.substr(0, text.find('\n'));
@@ -540,26 +669,75 @@ FileKind DetectFileKind(std::string_view text) {
   return FileKind::kDataFile;
 }
 
-Outcome<ColumnData> ReadColumnFile(std::string_view text, const ColumnChoice& choice,
-                                   const RealRange& range, size_t max_points) {
-  if (size_t eof = text.find(kEndOfFileChar); eof != std::string_view::npos)
-    text = text.substr(0, eof);
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
-  const std::vector<std::string_view> lines = LinesOf(text);
-  const Outcome<FirstRow> first = FindFirstRow(lines, choice);
-  if (!first) return first.refusal();
-  const long header = FindHeader(lines, choice, *first);
-  RecordReader reader(choice, range, max_points);
-  reader.data().separator = first->separator;
-  reader.data().lines_before_header = LinesBefore(lines, choice, header, *first);
-  if (first->separator == ' ')
-    ReadBlankSeparated(lines, header, *first, reader);
-  else
-    ReadSeparated(lines, header, *first, reader);
-  return reader.Finish();
+ColumnFileReader::ColumnFileReader(const ColumnChoice& choice, const RealRange& range,
+                                   size_t max_points, size_t memory_points,
+                                   PointStore::SpillMaker make_spill)
+    : state_(std::make_unique<State>(choice, range, max_points, memory_points,
+                                     std::move(make_spill))) {}
+
+ColumnFileReader::~ColumnFileReader() = default;
+
+bool ColumnFileReader::Take(std::string_view bytes) {
+  State& s = *state_;
+  const auto failed = [&s] { return s.refusal || !s.records.ok(); };
+  if (s.ended || failed()) return !failed();
+  if (size_t eof = bytes.find(kEndOfFileChar); eof != std::string_view::npos) {
+    bytes = bytes.substr(0, eof);
+    s.ended = true;
+  }
+  for (size_t pos = 0; pos < bytes.size() && !failed();) {
+    const size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) {
+      s.pending.append(bytes.substr(pos));
+      break;
+    }
+    if (s.pending.empty()) {
+      s.TakeLine(WithoutLineEnd(bytes.substr(pos, end - pos)), s.lines++);
+    } else {
+      s.pending.append(bytes.substr(pos, end - pos));
+      s.TakeLine(WithoutLineEnd(s.pending), s.lines++);
+      s.pending.clear();
+    }
+    pos = end + 1;
+  }
+  return !failed();
 }
 
-std::string SkippedText(const ColumnData& data) {
+size_t ColumnFileReader::RowsRead() const {
+  return state_->records.rows();
+}
+
+Outcome<ColumnPoints> ColumnFileReader::Finish() {
+  State& s = *state_;
+  if (!s.pending.empty() && !s.refusal && s.records.ok()) {
+    s.TakeLine(WithoutLineEnd(s.pending), s.lines++);
+    s.pending.clear();
+  }
+  if (s.refusal) return *s.refusal;
+  if (!s.first) return NoDataLines(s.choice);
+  if (s.records.ok() && s.first->separator != ' ' && !s.at_record_start)
+    s.records.Fail(static_cast<int>(s.lines), "the file ends inside a quoted cell opened on line " +
+                                                  std::to_string(s.record_line + 1));
+  return s.records.Finish();
+}
+
+Outcome<ColumnData> ReadColumnFile(std::string_view text, const ColumnChoice& choice,
+                                   const RealRange& range, size_t max_points) {
+  ColumnFileReader reader(choice, range, max_points);
+  reader.Take(text);
+  Outcome<ColumnPoints> read = reader.Finish();
+  if (!read) return read.refusal();
+  ColumnData data;
+  static_cast<ColumnFacts&>(data) = std::move(read->facts);
+  const std::span<const double> x = read->points.Field(0);
+  data.x.assign(x.begin(), x.end());
+  if (read->points.Fields() > 1) {
+    const std::span<const double> y = read->points.Field(1);
+    data.y.assign(y.begin(), y.end());
+  }
+  return data;
+}
+std::string SkippedText(const ColumnFacts& data) {
   std::vector<std::string> parts;
   if (data.lines_before_header > 0)
     parts.push_back(

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dataset/column_number.h"
+#include "dataset/point_store.h"
 #include "numbers/real.h"
 #include "numbers/refusal.h"
 
@@ -51,8 +53,8 @@ struct ColumnChoice {
 // How many line numbers of rows left out a result keeps.
 inline constexpr size_t kListedMissingRows = 5;
 
-struct ColumnData {
-  std::vector<Real> x, y;
+// What a column file's reader found, beside the points.
+struct ColumnFacts {
   std::vector<std::string> names;  // the header's cells, empty without a header
   std::string header_line;         // the header line as written, empty without a header
   int x_column = 0, y_column = 0;  // from 1
@@ -68,6 +70,41 @@ struct ColumnData {
   int SkippedLines() const { return lines_before_header + empty_rows + missing_rows; }
 };
 
+struct ColumnData : ColumnFacts {
+  std::vector<Real> x, y;
+};
+
+// A column file's points as a store (fields X and F(X); X alone with x_only) and its facts.
+struct ColumnPoints {
+  ColumnFacts facts;
+  PointStore points;
+};
+
+// Reads a column file as its bytes come, in one pass: the lines up to the first data row are
+// kept (the header is found among them), every line after it is read as it comes and its
+// numbers go into the store. The rules, refusals and results are those of ReadColumnFile.
+class ColumnFileReader {
+ public:
+  // The points go into a PointStore of `memory_points` and `make_spill` (point_store.h). With
+  // max_points > 0 a file with more points is refused at the first line too many.
+  ColumnFileReader(const ColumnChoice& choice, const RealRange& range, size_t max_points = 0,
+                   size_t memory_points = kMemoryPoints, PointStore::SpillMaker make_spill = {});
+  ~ColumnFileReader();
+  ColumnFileReader(const ColumnFileReader&) = delete;
+  ColumnFileReader& operator=(const ColumnFileReader&) = delete;
+
+  // Takes the file's next bytes; false once the file is refused (Finish says why).
+  bool Take(std::string_view bytes);
+  // The data rows read so far (for a progress line).
+  size_t RowsRead() const;
+  // The points and facts, or the refusal; the reader is spent.
+  Outcome<ColumnPoints> Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Reads a column file. Numbers are read inside `range`. With max_points > 0 a file with more
 // points is refused at the first line too many.
 //
@@ -79,4 +116,4 @@ Outcome<ColumnData> ReadColumnFile(std::string_view text, const ColumnChoice& ch
 
 // What was skipped, for a result line ("3 lines before the header skipped, 1 empty row
 // skipped"); empty when nothing was.
-std::string SkippedText(const ColumnData& data);
+std::string SkippedText(const ColumnFacts& data);

@@ -1,8 +1,11 @@
-// Column-file numbers: the cell is checked against the rule of column_number.h, rewritten in
-// the programs' own stricter form (a digit on each side of a point, no "+") and read by the
-// programs' own reader, so range and underflow follow one rule everywhere.
+// Column-file numbers: the cell is checked against the rule of column_number.h in one scan that
+// allocates nothing, then converted by the programs' own conversion (std::from_chars, which reads
+// a point with digits on one side only as such a reader must), so range and underflow follow
+// one rule everywhere. A leading "+" is passed over and a decimal comma becomes a point in a
+// copy on the stack, because the conversion takes neither.
 #include "dataset/column_number.h"
 
+#include <array>
 #include <string>
 
 #include "numbers/number_reading.h"
@@ -13,46 +16,52 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The cell in the programs' own form, or "" when it breaks the rule.
-std::string StrictForm(std::string_view cell, DecimalMark mark) {
+// Where the mark stands in `cell` (npos for none), or nothing when the cell breaks the rule.
+std::optional<size_t> MarkOf(std::string_view cell, DecimalMark mark) {
   const char point = mark == DecimalMark::kComma ? ',' : '.';
-  std::string out;
   size_t i = 0;
-  if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) {
-    if (cell[i] == '-') out.push_back('-');
-    ++i;
+  if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < cell.size() && IsDigit(cell[i])) ++i, ++digits;
+  size_t at = std::string_view::npos;
+  if (i < cell.size() && cell[i] == point) {
+    at = i++;
+    while (i < cell.size() && IsDigit(cell[i])) ++i, ++digits;
   }
-  size_t before = 0, after = 0;
-  std::string whole, fraction;
-  while (i < cell.size() && IsDigit(cell[i])) whole.push_back(cell[i++]), ++before;
-  const bool has_point = i < cell.size() && cell[i] == point;
-  if (has_point) {
-    ++i;
-    while (i < cell.size() && IsDigit(cell[i])) fraction.push_back(cell[i++]), ++after;
-  }
-  if (before + after == 0) return "";
-  out += before > 0 ? whole : "0";
-  if (has_point) out += "." + (after > 0 ? fraction : std::string("0"));
+  if (digits == 0) return std::nullopt;
   if (i < cell.size() && (cell[i] == 'e' || cell[i] == 'E')) {
-    out.push_back('E');
     ++i;
-    if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) out.push_back(cell[i++]);
-    const size_t digits = i;
-    while (i < cell.size() && IsDigit(cell[i])) out.push_back(cell[i++]);
-    if (i == digits) return "";
+    if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) ++i;
+    const size_t start = i;
+    while (i < cell.size() && IsDigit(cell[i])) ++i;
+    if (i == start) return std::nullopt;
   }
-  return i == cell.size() ? out : "";
+  if (i != cell.size()) return std::nullopt;
+  return at;
 }
 
 }  // namespace
 
 bool IsColumnNumber(std::string_view cell, DecimalMark mark) {
-  return !StrictForm(cell, mark).empty();
+  return MarkOf(cell, mark).has_value();
 }
 
 std::optional<Real> ReadColumnNumber(std::string_view cell, DecimalMark mark,
                                      const RealRange& range) {
-  const std::string strict = StrictForm(cell, mark);
-  if (strict.empty()) return std::nullopt;
-  return ParseReal(strict, range);
+  const std::optional<size_t> at = MarkOf(cell, mark);
+  if (!at) return std::nullopt;
+  if (cell[0] == '+') cell.remove_prefix(1);
+  if (mark == DecimalMark::kPoint || *at == std::string_view::npos) return ConvertReal(cell, range);
+  std::array<char, 64> small;
+  std::string large;
+  char* copy = small.data();
+  if (cell.size() > small.size()) {
+    large.assign(cell);
+    copy = large.data();
+  } else {
+    cell.copy(copy, cell.size());
+  }
+  // The cell's one comma is its mark.
+  copy[std::string_view(copy, cell.size()).find(',')] = '.';
+  return ConvertReal(std::string_view(copy, cell.size()), range);
 }

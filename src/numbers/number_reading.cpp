@@ -72,6 +72,10 @@ std::optional<int16_t> ParseInteger(std::string_view s) {
 std::optional<Real> ParseReal(std::string_view s, const RealRange& range) {
   if (!HasRealSyntax(s)) return std::nullopt;
   if (s[0] == '+') s.remove_prefix(1);
+  return ConvertReal(s, range);
+}
+
+std::optional<Real> ConvertReal(std::string_view s, const RealRange& range) {
   Real value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec == std::errc::result_out_of_range) {
