@@ -42,14 +42,14 @@ void PointStore::Flush() {
   spilled_ += whole;
 }
 
-void PointStore::ForEachBlock(const std::function<void(const PointBlock&)>& take) const {
+void PointStore::ForEachBlock(const std::function<bool(const PointBlock&)>& take) const {
   PointBlock block;
   if (!spill_) {
     for (size_t start = 0; start < size_; start += kBlockPoints) {
       block.first = start;
       block.size = std::min(kBlockPoints, size_ - start);
       for (int f = 0; f < fields_; ++f) block.fields[f] = memory_[f].data() + start;
-      take(block);
+      if (!take(block)) return;
     }
     return;
   }
@@ -61,7 +61,7 @@ void PointStore::ForEachBlock(const std::function<void(const PointBlock&)>& take
     spill_->ReadAt(offset, reinterpret_cast<char*>(buffer.data()),
                    block.size * fields_ * sizeof(double));
     for (int f = 0; f < fields_; ++f) block.fields[f] = buffer.data() + f * block.size;
-    take(block);
+    if (!take(block)) return;
   }
   // The rows not yet written: fewer than a block.
   if (size_ > spilled_) {
@@ -84,6 +84,7 @@ PointStore PointStore::Selected(int first, int count) const {
       }
       if (numbers) out.Append(std::span<const double>(row.data(), count));
     }
+    return true;
   });
   return out;
 }

@@ -62,8 +62,9 @@ class PointStore {
   // Every row's value of field f; only while InMemory().
   std::span<const double> Field(int f) const { return memory_[f]; }
 
-  // Hands every row to `take`, block by block, in order. The block lives until `take` returns.
-  void ForEachBlock(const std::function<void(const PointBlock&)>& take) const;
+  // Hands the rows to `take`, block by block, in order, while it returns true. The block lives
+  // until `take` returns.
+  void ForEachBlock(const std::function<bool(const PointBlock&)>& take) const;
 
   // The store of fields first..first + count - 1 of the rows whose values there are all numbers
   // (a NaN marks a value that is missing), with the same memory limit and spill.

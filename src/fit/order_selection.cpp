@@ -20,7 +20,7 @@ int MostSelectableOrder(size_t points, int distinct_x) {
 
 std::string SelectionStop(const ReportFit& fit) {
   const int most = fit.MaxOrder();
-  const int distinct_x = DistinctValues(fit.X(), kReportMaxOrder + 2);
+  const int distinct_x = fit.DistinctX(kReportMaxOrder + 2);
   const std::string next = "Order " + std::to_string(most + 1) + " not tried: ";
   if (most < fit.AskedOrder())
     return next + "its normal matrix is singular in double-double; X values too close together.";

@@ -57,19 +57,19 @@ void SumMoments(const double* x, const double* y, size_t n, double centre, doubl
     *sum_f = dd::AddFast(*sum_f, f);
     *sum_f2 = dd::AddFast(*sum_f2, dd::TwoProd(f, f));
   }
-  mu[0] = DoubleDouble(static_cast<double>(n));
 }
 
-// sum (f - mean f)^2 in double-double about the mean of the first pass: sum f^2 - (sum f)^2 / n
-// would lose to cancellation the digits of an offset of F(X) twice over.
-double CentredSumOfSquares(const double* y, size_t n, double f_scale, DoubleDouble sum_f) {
-  const DoubleDouble mean = sum_f / DoubleDouble(static_cast<double>(n));
-  DoubleDouble sum{0.0};
+// sum d and sum d^2 of d = f - shift in double-double, shift the middle of the F(X) range:
+// then SST = sum d^2 - (sum d)^2 / n loses only the digits by which the mean lies off the middle
+// (at most those of sqrt(n)), where sum f^2 - (sum f)^2 / n would lose an offset of F(X)'s twice
+// over.
+void SumShifted(const double* y, size_t n, double f_scale, double shift, DoubleDouble* sum_d,
+                DoubleDouble* sum_d2) {
   for (size_t i = 0; i < n; ++i) {
-    const DoubleDouble d = DoubleDouble(y[i] / f_scale) - mean;
-    sum += d * d;
+    const DoubleDouble d = dd::TwoSum(y[i] / f_scale, -shift);
+    *sum_d += d;
+    *sum_d2 += d * d;
   }
-  return sum.ToDouble();
 }
 
 // sum b_j T_j(t) by Clenshaw's recurrence, in double-double.
@@ -432,6 +432,19 @@ int DistinctValues(std::span<const double> x, int cap) {
   return static_cast<int>(seen.size());
 }
 
+int DistinctValues(const PointStore& points, int cap) {
+  std::vector<double> seen;
+  points.ForEachBlock([&](const PointBlock& block) {
+    for (double v : block.Field(0)) {
+      if (std::find(seen.begin(), seen.end(), v) != seen.end()) continue;
+      seen.push_back(v);
+      if (static_cast<int>(seen.size()) >= cap) return false;
+    }
+    return true;
+  });
+  return static_cast<int>(seen.size());
+}
+
 double StudentQuantile(double p, long dof) {
   boost::math::students_t_distribution<double> t(static_cast<double>(dof));
   return boost::math::quantile(t, p);
@@ -450,30 +463,86 @@ bool LevelHasQuantile(double level) {
 }
 
 ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
-    : x_(x), y_(y), max_order_(std::max(1, max_order)), asked_order_(max_order_) {
+    : x_(x), y_(y), n_(x.size()), max_order_(std::max(1, max_order)), asked_order_(max_order_) {
+  if (x.size() != y.size()) n_ = 0;
+  Sum();
+}
+
+ReportFit::ReportFit(const PointStore& points, int max_order)
+    : store_(&points),
+      n_(points.Size()),
+      max_order_(std::max(1, max_order)),
+      asked_order_(max_order_) {
+  Sum();
+}
+
+void ReportFit::ForEachBlock(
+    const std::function<bool(const double*, const double*, size_t)>& take) const {
+  if (store_ != nullptr) {
+    store_->ForEachBlock([&take](const PointBlock& block) {
+      return take(block.fields[0], block.fields[1], block.size);
+    });
+    return;
+  }
+  for (size_t start = 0; start < n_; start += kBlockPoints)
+    if (!take(x_.data() + start, y_.data() + start, std::min(kBlockPoints, n_ - start))) return;
+}
+
+int ReportFit::DistinctX(int cap) const {
+  std::vector<double> seen;
+  ForEachBlock([&](const double* x, const double*, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (std::find(seen.begin(), seen.end(), x[i]) != seen.end()) continue;
+      seen.push_back(x[i]);
+      if (static_cast<int>(seen.size()) >= cap) return false;
+    }
+    return true;
+  });
+  return static_cast<int>(seen.size());
+}
+
+void ReportFit::Sum() {
   const int k = max_order_;
-  if (x.empty() || x.size() != y.size()) {
+  if (n_ == 0) {
     max_order_ = 0;
     return;
   }
-  double x_min = x[0], x_max = x[0], f_max = 0;
-  for (size_t i = 0; i < x.size(); ++i) {
-    x_min = std::min(x_min, x[i]);
-    x_max = std::max(x_max, x[i]);
-    f_max = std::max(f_max, std::fabs(y[i]));
-  }
+  bool first = true;
+  double f_max = 0;
+  ForEachBlock([&](const double* x, const double* y, size_t n) {
+    if (first) {
+      x_min_ = x_max_ = x[0];
+      y_min_ = y_max_ = y[0];
+      first = false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      x_min_ = std::min(x_min_, x[i]);
+      x_max_ = std::max(x_max_, x[i]);
+      y_min_ = std::min(y_min_, y[i]);
+      y_max_ = std::max(y_max_, y[i]);
+    }
+    return true;
+  });
+  f_max = std::max(std::fabs(y_min_), std::fabs(y_max_));
   // Halves first, so that neither the middle nor the width can overflow.
-  centre_ = 0.5 * x_min + 0.5 * x_max;
-  half_width_ = 0.5 * x_max - 0.5 * x_min;
+  centre_ = 0.5 * x_min_ + 0.5 * x_max_;
+  half_width_ = 0.5 * x_max_ - 0.5 * x_min_;
   if (!(half_width_ > 0)) half_width_ = 1;
   f_scale_ = f_max > 0 ? std::ldexp(1.0, std::ilogb(f_max)) : 1.0;
   f_max_ = f_max / f_scale_;
 
   mu_.assign(2 * k + 1, DoubleDouble{0.0});
   rho_.assign(k + 1, DoubleDouble{0.0});
-  SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
-             rho_.data(), &sum_f_, &sum_f2_);
-  sst_ = CentredSumOfSquares(y.data(), y.size(), f_scale_, sum_f_);
+  const double shift = 0.5 * (y_min_ / f_scale_) + 0.5 * (y_max_ / f_scale_);
+  DoubleDouble sum_d{0.0}, sum_d2{0.0};
+  ForEachBlock([&](const double* x, const double* y, size_t n) {
+    SumMoments(x, y, n, centre_, half_width_, f_scale_, k, mu_.data(), rho_.data(), &sum_f_,
+               &sum_f2_);
+    SumShifted(y, n, f_scale_, shift, &sum_d, &sum_d2);
+    return true;
+  });
+  mu_[0] = DoubleDouble(static_cast<double>(n_));
+  sst_ = std::max(0.0, (sum_d2 - sum_d * sum_d / DoubleDouble(static_cast<double>(n_))).ToDouble());
 
   // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T. A pivot lost in the rounding
   // of the moments ends the factor: the orders below it are still carried.
@@ -546,8 +615,11 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
   std::vector<std::vector<DoubleDouble>> exact_fits(size);
   for (int i = 1; i < size; ++i)
     if (SumsCancel(i)) exact_fits[i] = ChebyshevOf(i);
-  SumPress(x_.data(), y_.data(), x_.size(), centre_, half_width_, f_scale_, max_order_, w.data(),
-           c.data(), exact_fits, press.data(), leverage_one.data());
+  ForEachBlock([&](const double* x, const double* y, size_t n) {
+    SumPress(x, y, n, centre_, half_width_, f_scale_, max_order_, w.data(), c.data(), exact_fits,
+             press.data(), leverage_one.data());
+    return true;
+  });
   std::vector<std::optional<double>> out(size);
   for (int i = 1; i < size; ++i)
     if (!leverage_one[i]) out[i] = press[i];
@@ -561,10 +633,10 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level) const {
 Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
                                         const std::vector<FitConstraint>& constraints) const {
   const int size = order + 1;
-  if (!factored_ || order > max_order_ || x_.size() < static_cast<size_t>(size))
+  if (!factored_ || order > max_order_ || n_ < static_cast<size_t>(size))
     return Refusal{"the fit", "", WhyNotCarried(order)};
   ReportFitResult out;
-  out.points = x_.size();
+  out.points = n_;
   out.order = order;
   out.level = level;
   out.constraints = static_cast<int>(constraints.size());
@@ -587,8 +659,11 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
       return applied.refusal();
     for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
     DoubleDouble sse{0.0};
-    SumResiduals(x_.data(), y_.data(), x_.size(), model,
-                 kWorkingRounding * out.condition_number * f_max_, &sse);
+    const double zero_below = kWorkingRounding * out.condition_number * f_max_;
+    ForEachBlock([&](const double* x, const double* y, size_t n) {
+      SumResiduals(x, y, n, model, zero_below, &sse);
+      return true;
+    });
     double sst = ScaledSst();
     for (const FitConstraint& c : constraints)
       if (!c.power || *c.power == 0) {
@@ -617,10 +692,13 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
 double ReportFit::SumOfSquaresAbout(double value) const {
   const DoubleDouble about = DoubleDouble(value) / DoubleDouble(f_scale_);
   DoubleDouble sum{0.0};
-  for (double y : y_) {
-    const DoubleDouble d = DoubleDouble(y / f_scale_) - about;
-    sum += d * d;
-  }
+  ForEachBlock([&](const double*, const double* y, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const DoubleDouble d = DoubleDouble(y[i] / f_scale_) - about;
+      sum += d * d;
+    }
+    return true;
+  });
   return sum.ToDouble();
 }
 
@@ -631,13 +709,16 @@ double ReportFit::ScaledSseOf(const FittedModel& model, double condition) const 
   if (!SumsCancel(model.order)) return ScaledSse()[model.order];
   const double zero_below = kWorkingRounding * condition * f_max_;
   DoubleDouble sse{0.0};
-  SumResiduals(x_.data(), y_.data(), x_.size(), model, zero_below, &sse);
+  ForEachBlock([&](const double* x, const double* y, size_t n) {
+    SumResiduals(x, y, n, model, zero_below, &sse);
+    return true;
+  });
   return sse.ToDouble();
 }
 
 std::string ReportFit::WhyNotCarried(int order) const {
   const std::string k = std::to_string(order);
-  if (DistinctValues(x_, order + 1) < order + 1)
+  if (DistinctX(order + 1) < order + 1)
     return "the X values cannot carry a polynomial of order " + k + " (fewer than " +
            std::to_string(order + 1) + " different X values)";
   return "the normal matrix of order " + k +

@@ -19,21 +19,24 @@
 // that cancels below 10^-12 of sum f^2: then the residuals are summed in a second double-double
 // pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
 // Storage: the moments (2K + 1 + K + 1 double-doubles) and the (K + 1)^2 factor; the points are
-// read, never copied. Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the
-// change of basis, Student t intervals (Boost.Math, the quantile from the upper tail). SST is
-// summed about the mean in a second double-double pass, so R^2 keeps its digits under an offset
-// of F(X). A residual within the working precision's rounding of the fit itself, 2^-104 times
-// the condition number of its order times the largest |F(X)|, counts as 0: an exact fit reports
-// s = 0.
+// read block by block (from spans or a PointStore, which may hold them in a file), never copied:
+// one pass for the ranges, one for the moments, and one for each figure summed point by point.
+// Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the change of basis, Student
+// t intervals (Boost.Math, the quantile from the upper tail). SST is summed about the mean in a
+// second double-double pass, so R^2 keeps its digits under an offset of F(X). A residual within the
+// working precision's rounding of the fit itself, 2^-104 times the condition number of its order
+// times the largest |F(X)|, counts as 0: an exact fit reports s = 0.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "dataset/point_store.h"
 #include "fit/double_double.h"
 #include "numbers/refusal.h"
 
@@ -109,9 +112,18 @@ class ReportFit {
   // x and y: the points (finite, as many of each, at least two distinct X for order 1), which
   // must outlive this object; max_order at least 1.
   ReportFit(std::span<const double> x, std::span<const double> y, int max_order);
+  // The same over a store of X and F(X) (fields 0 and 1), which must outlive this object.
+  ReportFit(const PointStore& points, int max_order);
 
-  size_t PointCount() const { return x_.size(); }
-  std::span<const double> X() const { return x_; }
+  size_t PointCount() const { return n_; }
+  // The number of distinct X values, counted up to `cap`.
+  int DistinctX(int cap) const;
+  double XMin() const { return x_min_; }
+  double XMax() const { return x_max_; }
+  double FMin() const { return y_min_; }
+  double FMax() const { return y_max_; }
+  // Hands the points to `take` block by block (x, F(x), count) while it returns true.
+  void ForEachBlock(const std::function<bool(const double*, const double*, size_t)>& take) const;
   // The most order the sums carry: `max_order`, or less where the X values are so close
   // together that the normal matrix of a higher order is singular in double-double.
   int MaxOrder() const { return max_order_; }
@@ -158,7 +170,13 @@ class ReportFit {
   // b_0..b_order, the Chebyshev coefficients of the scaled fit of `order`.
   std::vector<DoubleDouble> ChebyshevOf(int order) const;
 
+  // The sums of the points, for the constructors.
+  void Sum();
+
   std::span<const double> x_, y_;
+  const PointStore* store_ = nullptr;
+  size_t n_ = 0;
+  double x_min_ = 0, x_max_ = 0, y_min_ = 0, y_max_ = 0;
   int max_order_;
   int asked_order_;
   double centre_ = 0, half_width_ = 1, f_scale_ = 1;
@@ -175,6 +193,8 @@ class ReportFit {
 
 // The number of distinct values of x, counted up to `cap`.
 int DistinctValues(std::span<const double> x, int cap);
+// The same of the X values (field 0) of a store.
+int DistinctValues(const PointStore& points, int cap);
 
 // The fitted value at x with its confidence and prediction intervals.
 ValueAt EvaluateAt(const FittedModel& model, double x);

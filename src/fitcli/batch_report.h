@@ -23,9 +23,8 @@ struct LargestResidual {
   Figure percent_of_full_scale;
 };
 
-// The largest residual of `model` at the points (x, y), at least one.
-LargestResidual LargestResidualOf(std::span<const double> x, std::span<const double> y,
-                                  const FittedModel& model);
+// The largest residual of `model` at the points of `fit`, at least one.
+LargestResidual LargestResidualOf(const ReportFit& fit, const FittedModel& model);
 
 struct BatchReport {
   std::string source;          // the file's name as rendered for messages, or "standard input"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "fit/order_selection.h"
@@ -17,6 +18,7 @@
 #include "fitcli/fit_options.h"
 #include "fitcli/fit_outputs.h"
 #include "fitcli/point_figures.h"
+#include "fitcli/progress_line.h"
 #include "runtime/exception_reason.h"
 #include "text/message_text.h"
 
@@ -54,23 +56,48 @@ Outcome<> CheckOutputNames(const FitOptions& options) {
   return Accepted();
 }
 
+// Points held in memory before the input spools: CURVADA_FIT_MEMORY_POINTS when it is a positive
+// whole number (the manual page names it), else kMemoryPoints.
+size_t MemoryPoints() {
+  const char* text = std::getenv("CURVADA_FIT_MEMORY_POINTS");
+  if (text == nullptr) return kMemoryPoints;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text, &end, 10);
+  return end != text && *end == '\0' && n > 0 ? static_cast<size_t>(n) : kMemoryPoints;
+}
+
 // The points of the input. Refused (what the source) when it cannot be read or holds none.
-Outcome<FitInput> ReadPoints(const FitOptions& options, const std::string& source) {
-  const Outcome<std::string> text = ReadInputFile(options.file);
-  if (!text && !text.refusal().where.empty())
-    return Refusal{source, "", text.refusal().where + " " + text.refusal().why};  // a long line
-  if (!text) return Refusal{source, "", "cannot be read: " + text.refusal().why};
-  Outcome<FitInput> read = PointsOfText(*text, options.columns);
-  if (!read) return Refusal{source, "", read.refusal().Text()};
-  return read;
+Outcome<FitInput> ReadPoints(const FitOptions& options, const std::string& source,
+                             ProgressLine& progress) {
+  InputReading reading;
+  reading.memory_points = MemoryPoints();
+  reading.progress = [&progress](size_t rows) { progress.Read(rows); };
+  return ReadFitInput(options.file, options.columns, source, reading);
+}
+
+// The option that needs every point in memory (the point table, the plots, the screens' fit),
+// refused when the input spooled: those list or draw each point and keep a stated limit.
+Outcome<> CheckPointsHeld(const FitOptions& options, const FitInput& input) {
+  if (input.points.InMemory()) return Accepted();
+  const char* option = options.points                                  ? "--points"
+                       : options.report.csv_table == CsvTable::kPoints ? "--csv-table points"
+                       : !options.plot.empty()                         ? "--plot"
+                       : !options.save.empty()                         ? "--save"
+                       : options.report.normalised                     ? "--normalised"
+                                                                       : nullptr;
+  if (option == nullptr) return Accepted();
+  return Refusal{option, "",
+                 "takes at most " + std::to_string(MemoryPoints()) + " points and the input has " +
+                     std::to_string(input.points.Size()) +
+                     " (the fit and its report take any number)"};
 }
 
 // The most order the report fit's sums carry: the order asked, or the most a selection may
 // choose. Refused when the points cannot carry it.
 Outcome<int> MostOrder(const FitOptions& options, const FitInput& input,
                        const std::string& source) {
-  const size_t n = input.x.size();
-  const int distinct = DistinctValues(input.x, kReportMaxOrder + 2);
+  const size_t n = input.points.Size();
+  const int distinct = DistinctValues(input.points, kReportMaxOrder + 2);
   if (!options.order) {
     const int most = MostSelectableOrder(n, distinct);
     if (most < 1)
@@ -146,7 +173,7 @@ Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, 
   const std::string header = !input.header.empty() ? input.header
                              : options.file == "-" ? std::string("standard input")
                                                    : options.file;
-  return ScreenFitOfPoints(input.x, input.y, order, header);
+  return ScreenFitOfPoints(input.x(), input.y(), order, header);
 }
 
 // The files --plot and --save ask for, each built whole, then staged together (put in place
@@ -159,13 +186,13 @@ Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& optio
   if (!options.plot.empty()) {
     Outcome<std::string> bytes =
         options.report_plot.style == PlotStyle::kClassic
-            ? PlotFileBytes(options, input.x, input.y, screen_fit, fit.model)
+            ? PlotFileBytes(options, input.x(), input.y(), screen_fit, fit.model)
             : ReportPlotBytes(options, input, fit);
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.plot, std::move(*bytes)});
   }
   if (!options.save.empty()) {
-    Outcome<std::string> bytes = SaveFileBytes(screen_fit, input.x.size());
+    Outcome<std::string> bytes = SaveFileBytes(screen_fit, input.points.Size());
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.save, std::move(*bytes)});
   }
@@ -196,17 +223,19 @@ struct FitRun {
 
 // The run once the options are read: the report and staged outputs, or the refusal that ended
 // it.
-Outcome<FitRun> FitAndReport(const FitOptions& options) {
+Outcome<FitRun> FitAndReport(const FitOptions& options, ProgressLine& progress) {
   if (Outcome<> names = CheckOutputNames(options); !names) return names.refusal();
   const std::string source = SourceName(options);
-  const Outcome<FitInput> input = ReadPoints(options, source);
+  const Outcome<FitInput> input = ReadPoints(options, source, progress);
   if (!input) return input.refusal();
+  progress.Fitting(input->points.Size());
+  if (Outcome<> held = CheckPointsHeld(options, *input); !held) return held.refusal();
   const Outcome<int> most = MostOrder(options, *input, source);
   if (!most) return most.refusal();
   const Outcome<std::vector<Real>> at = AtValues(options);
   if (!at) return at.refusal();
 
-  const ReportFit fit(input->x, input->y, *most);
+  const ReportFit fit(input->points, *most);
   BatchReport report;
   report.source = source;
   report.description = input->description;
@@ -227,7 +256,7 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   if (screen_fit && !options.constraints.empty())
     report.normalised_why = "the curve fitter's fit takes no constraints";
   else if (screen_fit)
-    report.normalised_why = ScreenFitFault(*screen_fit, input->x, input->y, report.fit.model);
+    report.normalised_why = ScreenFitFault(*screen_fit, input->x(), input->y(), report.fit.model);
   else
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
   if (screen_fit && report.normalised_why.empty()) report.normalised = &*screen_fit;
@@ -235,13 +264,14 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   report.constraints = options.constraints;
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;
-  report.largest = LargestResidualOf(input->x, input->y, report.fit.model);
-  const auto [x_min, x_max] = std::minmax_element(input->x.begin(), input->x.end());
-  report.x_min = *x_min;
-  report.x_max = *x_max;
+  report.largest = LargestResidualOf(fit, report.fit.model);
+  report.x_min = fit.XMin();
+  report.x_max = fit.XMax();
   report.with_points = options.points;
-  report.x = input->x;
-  report.y = input->y;
+  if (input->points.InMemory()) {
+    report.x = input->x();
+    report.y = input->y();
+  }
   std::vector<std::string> notes;
   if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report, options.format);
   return FitRun{FormatReport(options.format, report), std::move(*outputs), std::move(notes)};
@@ -257,9 +287,9 @@ Outcome<FitCommand> GuardedOptions(const std::vector<std::string>& args) {
 }
 
 // The run's report; an exception raised by a library or the allocator is a refusal like any.
-Outcome<FitRun> GuardedReport(const FitOptions& options) {
+Outcome<FitRun> GuardedReport(const FitOptions& options, ProgressLine& progress) {
   try {
-    return FitAndReport(options);
+    return FitAndReport(options, progress);
   } catch (...) {
     return Refusal{SourceName(options), "", CurrentExceptionReason()};
   }
@@ -275,7 +305,8 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& out, std::s
 }
 
 int RunCurvadaFit(const std::vector<std::string>& args, std::string& err,
-                  const std::function<bool(const std::string&)>& write_out) {
+                  const std::function<bool(const std::string&)>& write_out,
+                  const std::function<void(std::string_view)>& terminal) {
   const Outcome<FitCommand> command = GuardedOptions(args);
   if (!command) {
     err = ErrorLine(command.refusal());
@@ -288,7 +319,9 @@ int RunCurvadaFit(const std::vector<std::string>& args, std::string& err,
     }
     return 0;
   }
-  Outcome<FitRun> run = GuardedReport(*command->options);
+  ProgressLine progress(terminal);
+  Outcome<FitRun> run = GuardedReport(*command->options, progress);
+  progress.Clear();
   if (!run) {
     err = ErrorLine(run.refusal());
     return 1;

@@ -1,6 +1,10 @@
 // curvada-fit: the batch least-squares polynomial fit from the shell.
+#include <unistd.h>
+
 #include <csignal>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fitcli/curvada_fit.h"
@@ -23,8 +27,12 @@ int main(int argc, char** argv) {
   std::string err;
   int status = 1;
   try {
-    status = RunCurvadaFit(std::vector<std::string>(argv + 1, argv + argc), err,
-                           [](const std::string& report) { return WriteText(1, report); });
+    // The progress line goes only to a terminal, never into a pipe or a file.
+    std::function<void(std::string_view)> terminal;
+    if (isatty(2)) terminal = [](std::string_view bytes) { WriteText(2, std::string(bytes)); };
+    status = RunCurvadaFit(
+        std::vector<std::string>(argv + 1, argv + argc), err,
+        [](const std::string& report) { return WriteText(1, report); }, terminal);
   } catch (...) {
     // The run's own steps turn exceptions into refusals; this is the last edge.
     WriteText(2, "curvada-fit: " + CurrentExceptionReason() + "\n");

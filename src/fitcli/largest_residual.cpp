@@ -5,15 +5,18 @@
 
 #include "fitcli/batch_report.h"
 
-LargestResidual LargestResidualOf(std::span<const double> x, std::span<const double> y,
-                                  const FittedModel& model) {
+LargestResidual LargestResidualOf(const ReportFit& fit, const FittedModel& model) {
   LargestResidual largest;
-  for (size_t i = 0; i < x.size(); ++i) {
-    const double r = std::fabs(y[i] - FittedValue(model, x[i]));
-    if (i == 0 || r > largest.value) largest = {r, x[i], {}};
-  }
-  const auto [low, high] = std::minmax_element(y.begin(), y.end());
-  const double span = *high - *low;
+  bool first = true;
+  fit.ForEachBlock([&](const double* x, const double* y, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const double r = std::fabs(y[i] - FittedValue(model, x[i]));
+      if (first || r > largest.value) largest = {r, x[i], {}};
+      first = false;
+    }
+    return true;
+  });
+  const double span = fit.FMax() - fit.FMin();
   if (span > 0) largest.percent_of_full_scale = FiniteOrNone(100 * largest.value / span);
   return largest;
 }

@@ -94,8 +94,8 @@ Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& 
                                      const ReportFitResult& fit) {
   const ReportPlotOptions& o = options.report_plot;
   ReportPlotData data;
-  data.x.assign(input.x.begin(), input.x.end());
-  data.y.assign(input.y.begin(), input.y.end());
+  data.x.assign(input.x().begin(), input.x().end());
+  data.y.assign(input.y().begin(), input.y().end());
   const FittedModel& model = fit.model;
   data.curve = [&model](double x) {
     const ValueAt v = EvaluateAt(model, x);

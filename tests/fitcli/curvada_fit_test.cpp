@@ -542,9 +542,12 @@ TEST_F(CurvadaFit, RunningOutOfMemoryIsARefusal) {
   const std::string input = File("big.txt", rows);
   const std::string stderr_file = (dir_ / "err.txt").string();
   const std::string program = std::string(BUILD_DIR) + "/curvada-fit";
-  const int status = std::system(("ulimit -c 0; ulimit -v 100000; " + program + " --order 1 " +
-                                  input + " > /dev/null 2> " + stderr_file)
-                                     .c_str());
+  // Every point held in memory, as the memory limit lets a user ask: 5 million of them do not
+  // fit in 100 MB.
+  const int status = std::system(
+      ("ulimit -c 0; ulimit -v 100000; CURVADA_FIT_MEMORY_POINTS=" + std::to_string(1ull << 40) +
+       " " + program + " --order 1 " + input + " > /dev/null 2> " + stderr_file)
+          .c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::ifstream in(stderr_file);
