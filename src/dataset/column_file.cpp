@@ -392,7 +392,11 @@ class RecordReader {
     data_.missing_lines = reading.missing_lines;
     data_.values_read_as_zero = reading.values_read_as_zero;
     const int fields = choice_.x_only ? 1 : 2;
-    if (columns_ == 3) return ColumnPoints{std::move(data_), store_->Selected(x_slot, fields)};
+    if (columns_ == 3) {
+      std::vector<int> kept = {x_slot};
+      if (fields > 1) kept.push_back(x_slot + 1);
+      return ColumnPoints{std::move(data_), store_->Selected(kept)};
+    }
     return ColumnPoints{std::move(data_), std::move(*store_)};
   }
 

@@ -72,14 +72,15 @@ void PointStore::ForEachBlock(const std::function<bool(const PointBlock&)>& take
   }
 }
 
-PointStore PointStore::Selected(int first, int count) const {
+PointStore PointStore::Selected(std::span<const int> fields) const {
+  const int count = static_cast<int>(fields.size());
   PointStore out(count, memory_points_, make_spill_);
   std::array<double, kMaxPointFields> row{};
   ForEachBlock([&](const PointBlock& block) {
     for (size_t i = 0; i < block.size; ++i) {
       bool numbers = true;
       for (int f = 0; f < count; ++f) {
-        row[f] = block.fields[first + f][i];
+        row[f] = block.fields[fields[f]][i];
         numbers = numbers && !std::isnan(row[f]);
       }
       if (numbers) out.Append(std::span<const double>(row.data(), count));

@@ -66,9 +66,9 @@ class PointStore {
   // until `take` returns.
   void ForEachBlock(const std::function<bool(const PointBlock&)>& take) const;
 
-  // The store of fields first..first + count - 1 of the rows whose values there are all numbers
-  // (a NaN marks a value that is missing), with the same memory limit and spill.
-  PointStore Selected(int first, int count) const;
+  // The store of the fields listed, in that order, of the rows whose values there are all
+  // numbers (a NaN marks a value that is missing), with the same memory limit and spill.
+  PointStore Selected(std::span<const int> fields) const;
 
  private:
   // Writes the whole blocks of the rows kept in memory_ to the spill and keeps the rest.

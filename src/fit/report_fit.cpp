@@ -3,6 +3,8 @@
 // (Method, storage and formulas: see report_fit.h.)
 #include "fit/report_fit.h"
 
+#include "fit/wide_sums.h"
+
 #include <algorithm>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
@@ -536,8 +538,12 @@ void ReportFit::Sum() {
   const double shift = 0.5 * (y_min_ / f_scale_) + 0.5 * (y_max_ / f_scale_);
   DoubleDouble sum_d{0.0}, sum_d2{0.0};
   ForEachBlock([&](const double* x, const double* y, size_t n) {
-    SumMoments(x, y, n, centre_, half_width_, f_scale_, k, mu_.data(), rho_.data(), &sum_f_,
-               &sum_f2_);
+    const size_t wide = WideSumsAvailable() ? n - n % 4 : 0;
+    if (wide > 0)
+      WideSumMoments(x, y, wide, centre_, half_width_, f_scale_, k, mu_.data(), rho_.data(),
+                     &sum_f_, &sum_f2_);
+    SumMoments(x + wide, y + wide, n - wide, centre_, half_width_, f_scale_, k, mu_.data(),
+               rho_.data(), &sum_f_, &sum_f2_);
     SumShifted(y, n, f_scale_, shift, &sum_d, &sum_d2);
     return true;
   });
@@ -755,6 +761,40 @@ double ReportFit::ScaledSseOfOrder(int order) const {
 double FittedValue(const FittedModel& model, double x) {
   DoubleDouble t = ScaledT(x, model.centre, model.half_width);
   return Clenshaw(model.chebyshev, t).ToDouble() * model.f_scale;
+}
+
+void RoughValues(const FittedModel& model, const double* x, size_t n, double* out) {
+  const int order = static_cast<int>(model.chebyshev.size()) - 1;
+  double b[kReportMaxOrder + 1];
+  for (int j = 0; j <= order; ++j) b[j] = model.chebyshev[j].hi;
+  const size_t wide = WideSumsAvailable() ? n - n % 4 : 0;
+  if (wide > 0)
+    WideRoughValues(b, order, model.centre, model.half_width, model.f_scale, x, wide, out);
+  for (size_t i = wide; i < n; ++i) {
+    const double t = (x[i] - model.centre) / model.half_width;
+    double b1 = 0, b2 = 0;
+    for (int j = order; j >= 1; --j) {
+      const double b0 = b[j] + 2 * t * b1 - b2;
+      b2 = b1;
+      b1 = b0;
+    }
+    out[i] = (b[0] + t * b1 - b2) * model.f_scale;
+  }
+}
+
+double RoughValueBound(const FittedModel& model) {
+  const double k1 = static_cast<double>(model.chebyshev.size());
+  double sum = 0;
+  for (const DoubleDouble& b : model.chebyshev) sum += std::fabs(b.hi) + std::fabs(b.lo);
+  return (8 * k1 * k1 + 4) * 0x1p-53 * sum * model.f_scale;
+}
+
+void FittedValues(const FittedModel& model, const double* x, size_t n, double* out) {
+  const size_t wide = WideSumsAvailable() ? n - n % 4 : 0;
+  if (wide > 0)
+    WideFittedValues(model.chebyshev.data(), static_cast<int>(model.chebyshev.size()) - 1,
+                     model.centre, model.half_width, model.f_scale, x, wide, out);
+  for (size_t i = wide; i < n; ++i) out[i] = FittedValue(model, x[i]);
 }
 
 ValueAt EvaluateAt(const FittedModel& model, double x) {

@@ -201,6 +201,14 @@ ValueAt EvaluateAt(const FittedModel& model, double x);
 
 // The fitted value alone, evaluated in double-double.
 double FittedValue(const FittedModel& model, double x);
+// out[i] = FittedValue(model, x[i]) for n points, four at a time where the processor can.
+void FittedValues(const FittedModel& model, const double* x, size_t n, double* out);
+// The fitted values in double alone (t, the coefficients and Clenshaw's recurrence), for X in the
+// points' range: each within RoughValueBound(model) of FittedValue.
+void RoughValues(const FittedModel& model, const double* x, size_t n, double* out);
+// (8 (k + 1)^2 + 4) 2^-53 (sum |b_j|) f_scale: the rounding of t (2 ulp, times the slope of
+// T_j, at most j^2) and of the recurrence (Clenshaw's sum for |t| <= 1), with room to spare.
+double RoughValueBound(const FittedModel& model);
 
 // Student t quantile for probability p and dof degrees of freedom (dof >= 1).
 double StudentQuantile(double p, long dof);

@@ -134,4 +134,20 @@ TEST_F(FitTool, NamesGivenReachTheTerminalWithoutControlBytes) {
   }
 }
 
+// An input that takes more than a second shows the points read on the terminal, and the line is
+// gone when the report is written.
+TEST_F(FitTool, TheProgressLineShowsOnATerminalAndIsErasedBeforeTheReport) {
+  PtyOptions options;
+  options.args = {"-c", "(printf 'x,y\\n1,2\\n2,3\\n'; sleep 1.5; printf '3,5\\n4,4\\n') | " +
+                            kFitTool + " --order 1 -"};
+  PtySession session("/bin/sh", options);
+  EXPECT_EQ(session.WaitExit(8000), 0);
+  const std::string& output = session.Output();
+  const size_t shown = output.find("curvada-fit: 4 points read");
+  ASSERT_NE(shown, std::string::npos) << output;
+  EXPECT_NE(output.find("\r\x1b[K", shown), std::string::npos);
+  EXPECT_FALSE(session.ScreenContains("million a second")) << session.ScreenText();
+  EXPECT_TRUE(session.ScreenContains("4 points read from standard input")) << session.ScreenText();
+}
+
 }  // namespace
