@@ -341,27 +341,37 @@ class RecordReader {
                             (header_cells_ > 0 ? "the header has " : "the first line has ") +
                             std::to_string(record_cells_) +
                             " (numbers need a decimal point, not a comma)");
-    std::array<Real, 3> values{};
+    std::array<Real, kSlots> values{};
     unsigned bad = 0;   // bit i: the cell of slot i is not a number
     unsigned tiny = 0;  // bit i: the cell of slot i is not 0 but reads as 0 (below the range)
-    std::array<std::string, 3> why;
-    for (int slot = 0; slot < columns_; ++slot) {
+    std::array<std::string, kSlots> why;
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if (slot >= columns_ && slot != kWeightSlot) continue;
+      if (slot == kWeightSlot && column_[slot] == 0) continue;
       std::optional<Real> v = Value(cells, column_[slot]);
       if (v) {
         values[slot] = *v;
         if (*v == 0 && !NamesZero(Trimmed(cells[column_[slot] - 1]))) tiny |= 1u << slot;
+        if (slot == kWeightSlot && !(*v > 0))
+          return Fail(line, Quoted(Trimmed(cells[column_[slot] - 1])) + " in " +
+                                AtColumn(column_[slot], data_.names) +
+                                " is not a positive number (--" + choice_.weight_option + ")");
         continue;
       }
       values[slot] = std::numeric_limits<Real>::quiet_NaN();
       bad |= 1u << slot;
       // Slot 2 is used only if slot 0 turns out to count the points; the others always are.
-      if (!choice_.skip_missing && slot < 2) return Fail(line, std::move(why_));
+      if (!choice_.skip_missing && slot != 2) return Fail(line, std::move(why_));
       why[slot] = std::move(why_);
     }
     if (columns_ == 3 && !(bad & 1u)) count_.Take(values[0]);
     bool stored = false;
-    for (int r = 0; r < readings_; ++r) stored |= Tally(reading_[r], values, bad, tiny, why, line);
-    if (stored) store_->Append(std::span<const Real>(values.data(), columns_));
+    for (int r = 0; r < readings_; ++r) stored |= Tally(reading_[r], bad, tiny, why, line);
+    if (stored) {
+      // The row's store: the values of the columns_ slots, then the weight.
+      if (column_[kWeightSlot] != 0) values[columns_] = values[kWeightSlot];
+      store_->Append(std::span<const Real>(values.data(), store_->Fields()));
+    }
     ++rows_;
     return true;
   }
@@ -391,10 +401,10 @@ class RecordReader {
     data_.missing_rows = reading.missing_rows;
     data_.missing_lines = reading.missing_lines;
     data_.values_read_as_zero = reading.values_read_as_zero;
-    const int fields = choice_.x_only ? 1 : 2;
+    data_.weight_column = column_[kWeightSlot];
     if (columns_ == 3) {
-      std::vector<int> kept = {x_slot};
-      if (fields > 1) kept.push_back(x_slot + 1);
+      std::vector<int> kept = {x_slot, x_slot + 1};
+      if (column_[kWeightSlot] != 0) kept.push_back(3);
       return ColumnPoints{std::move(data_), store_->Selected(kept)};
     }
     return ColumnPoints{std::move(data_), std::move(*store_)};
@@ -403,10 +413,14 @@ class RecordReader {
   ColumnFacts& data() { return data_; }
 
  private:
+  // The slots of a row: X, F(X) and a third (X and F(X) after a point-number column), then
+  // the weight column's.
+  static constexpr int kSlots = 4;
+  static constexpr int kWeightSlot = 3;
+
   // Counts one row in `reading`; true when the reading keeps it.
-  bool Tally(Reading& reading, const std::array<Real, 3>& values, unsigned bad, unsigned tiny,
-             std::array<std::string, 3>& why, int line) {
-    (void)values;
+  bool Tally(Reading& reading, unsigned bad, unsigned tiny,
+             const std::array<std::string, kSlots>& why, int line) {
     if (reading.refusal) return false;
     if (bad & reading.used) {
       if (choice_.skip_missing) {
@@ -415,7 +429,9 @@ class RecordReader {
         ++reading.missing_rows;
         return false;
       }
-      const int slot = (bad & (1u << reading.x_slot)) ? reading.x_slot : reading.x_slot + 1;
+      const int slot = (bad & (1u << reading.x_slot))   ? reading.x_slot
+                       : (bad & (2u << reading.x_slot)) ? reading.x_slot + 1
+                                                        : kWeightSlot;
       reading.refusal = Refusal{"", "line " + std::to_string(line), why[slot]};
       return false;
     }
@@ -450,9 +466,16 @@ class RecordReader {
       if (IsNumberCell(cells[i], choice_.mark)) numeric.push_back(static_cast<int>(i) + 1);
     int x = 0, y = 0;
     if (!choice_.x.empty() && !Resolve(choice_.x, "x", x)) return false;
+    if (!choice_.x_only && !choice_.weight.empty()) {
+      int w = 0;
+      if (!Resolve(choice_.weight, choice_.weight_option.c_str(), w)) return false;
+      column_[kWeightSlot] = w;
+      // The weights are never X or F(X) of the default choice.
+      std::erase(numeric, w);
+    }
     if (choice_.x_only) {
       if (x == 0 && numeric.empty()) return Fail(line, "the first data line holds no number");
-      column_ = {x != 0 ? x : numeric[0], 0, 0};
+      column_ = {x != 0 ? x : numeric[0], 0, 0, 0};
       return Begin(1);
     }
     if (!choice_.y.empty() && !Resolve(choice_.y, "y", y)) return false;
@@ -465,28 +488,30 @@ class RecordReader {
     }
     if (x == 0 || y == 0)
       return Fail(line, "the first data line holds no two numeric columns for X and F(X)");
-    column_ = {x, y, 0};
+    column_ = {x, y, 0, column_[kWeightSlot]};
     if (!chosen && numeric.size() >= 3 && numeric[0] <= static_cast<int>(data_.names.size()) &&
         NamesPointNumbers(data_.names[numeric[0] - 1])) {
-      column_ = {numeric[0], numeric[1], numeric[2]};
+      column_ = {numeric[0], numeric[1], numeric[2], column_[kWeightSlot]};
       return Begin(3);
     }
     return Begin(2);
   }
 
-  // The store and the readings for `columns` kept values a row.
+  // The store and the readings for `columns` kept values a row (and a weight where one is read).
   bool Begin(int columns) {
     columns_ = columns;
+    const bool weighted = column_[kWeightSlot] != 0;
     const unsigned fields = choice_.x_only ? 1u : 3u;
+    const unsigned weight = weighted ? 1u << kWeightSlot : 0u;
     reading_[0].x_slot = 0;
-    reading_[0].used = fields;
+    reading_[0].used = fields | weight;
     readings_ = 1;
     if (columns == 3) {
       reading_[1].x_slot = 1;
-      reading_[1].used = fields << 1;
+      reading_[1].used = (fields << 1) | weight;
       readings_ = 2;
     }
-    store_.emplace(columns, memory_points_, make_spill_);
+    store_.emplace(columns + (weighted ? 1 : 0), memory_points_, make_spill_);
     return true;
   }
 
@@ -521,7 +546,7 @@ class RecordReader {
   PointStore::SpillMaker make_spill_;
   size_t header_cells_ = 0;
   size_t record_cells_ = 0;
-  std::array<int, 3> column_{};  // the columns whose values are kept, by slot
+  std::array<int, kSlots> column_{};  // the columns whose values are kept, by slot; 0 unused
   int columns_ = 0;
   std::array<Reading, 2> reading_;
   int readings_ = 0;
@@ -738,6 +763,10 @@ Outcome<ColumnData> ReadColumnFile(std::string_view text, const ColumnChoice& ch
   if (read->points.Fields() > 1) {
     const std::span<const double> y = read->points.Field(1);
     data.y.assign(y.begin(), y.end());
+  }
+  if (read->points.Fields() > 2) {
+    const std::span<const double> w = read->points.Field(2);
+    data.w.assign(w.begin(), w.end());
   }
   return data;
 }

@@ -36,29 +36,35 @@ OrderSelection SelectOrder(const ReportFit& fit) {
   if (!fit.Factored()) return out;
   out.stop = SelectionStop(fit);
   const double n = static_cast<double>(fit.PointCount());
-  const double scale = fit.FScale();
+  // Scaled sums of squares to the user's (weighted) units: times 2^e, square roots times 2^(e/2).
+  const int sse_exponent = fit.SseExponent();
+  const bool sigma = fit.Weighting() == WeightKind::kSigma;
   const std::vector<std::optional<double>> press = fit.ScaledPress();
   const double sst = fit.ScaledSst();
   const double exact_limit = kExactFitBound * fit.ScaledSumOfSquares();
-  const double log_scale = 2 * std::log(scale);
+  const double log_scale = sse_exponent * std::log(2.0);
   for (int k = 1; k <= fit.MaxOrder(); ++k) {
     SelectionRow row;
     row.order = k;
-    const double p = k + 1, dof = n - p, big_k = p + 1;
+    // Known uncertainties leave no variance to estimate: K counts the coefficients alone.
+    const double p = k + 1, dof = n - p, big_k = sigma ? p : p + 1;
     const double sse = fit.ScaledSseOfOrder(k);
     row.exact = sse <= exact_limit;
     if (dof > 0) {
-      row.residual_sd = FiniteOrNone(std::sqrt(sse / dof) * scale);
+      row.residual_sd = FiniteOrNone(std::ldexp(std::sqrt(sse / dof), sse_exponent / 2));
       if (sst > 0) row.adjusted_r_squared = FiniteOrNone(1 - (sse / dof) / (sst / (n - 1)));
     }
-    if (sse > 0) {
-      const double minus_two_log_l = n * (std::log(sse / n) + log_scale);
+    if (sse > 0 || sigma) {
+      // -2 ln L: n ln(SSE / n), or chi^2 where the uncertainties are known.
+      const double minus_two_log_l =
+          sigma ? std::ldexp(sse, sse_exponent) : n * (std::log(sse / n) + log_scale);
       row.bic = FiniteOrNone(minus_two_log_l + big_k * std::log(n));
       if (n - big_k - 1 > 0)
         row.aicc =
             FiniteOrNone(minus_two_log_l + 2 * big_k + 2 * big_k * (big_k + 1) / (n - big_k - 1));
     }
-    if (press[k]) row.press_rms = FiniteOrNone(std::sqrt(*press[k] / n) * scale);
+    if (press[k])
+      row.press_rms = FiniteOrNone(std::ldexp(std::sqrt(*press[k] / n), sse_exponent / 2));
     out.rows.push_back(row);
   }
   out.recommended = RecommendedOrder(out.rows);

@@ -4,8 +4,10 @@
 // For order k (p = k + 1 coefficients, n points, SSE the residual sum of squares, the same SSE
 // as the report of that order has):
 // residual sd = sqrt(SSE / (n - p)); adjusted R^2 = 1 - (SSE / (n - p)) / (SST / (n - 1));
-// -2 ln L = n ln(SSE / n) (the constants that are the same for every order left out);
-// K = p + 1 estimated parameters (the coefficients and the residual variance);
+// -2 ln L = n ln(SSE / n) (the constants that are the same for every order left out), and
+// = chi^2 with known uncertainties; K = p + 1 estimated parameters (the coefficients and the
+// residual variance), K = p with known uncertainties. With weights, SSE, the residual sd and
+// PRESS are weighted (sum w e^2, w the weights as given or 1 / sigma^2);
 // AICc = -2 ln L + 2K + 2K(K + 1) / (n - K - 1), undefined where n - K - 1 <= 0;
 // BIC = -2 ln L + K ln n; PRESS RMS = sqrt(sum (e_i / (1 - h_i))^2 / n), e_i the residual and
 // h_i the leverage (Hurvich and Tsai, "Regression and time series model selection in small

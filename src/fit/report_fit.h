@@ -20,12 +20,23 @@
 // pass (Clenshaw's recurrence), so a near-exact fit keeps its digits.
 // Storage: the moments (2K + 1 + K + 1 double-doubles) and the (K + 1)^2 factor; the points are
 // read block by block (from spans or a PointStore, which may hold them in a file), never copied:
-// one pass for the ranges, one for the moments, and one for each figure summed point by point.
+// one pass for the ranges, one for the moments (which sums the centred total too, about the
+// middle of the F(X) range), and one for each figure summed point by point.
 // Statistics: s^2 = SSE / (n - k - 1), Cov(a) = s^2 M G^-1 M^T with M the change of basis, Student
-// t intervals (Boost.Math, the quantile from the upper tail). SST is summed about the mean in a
-// second double-double pass, so R^2 keeps its digits under an offset of F(X). A residual within the
-// working precision's rounding of the fit itself, 2^-104 times the condition number of its order
-// times the largest |F(X)|, counts as 0: an exact fit reports s = 0.
+// t intervals (Boost.Math, the quantile from the upper tail). SST = sum d^2 - (sum d)^2 / n with
+// d = f - the middle of its range, in double-double, so R^2 keeps its digits under an offset of
+// F(X). A residual within the working precision's rounding of the fit itself, 2^-104 times the
+// condition number of its order times the largest |F(X)|, counts as 0: an exact fit reports
+// s = 0.
+// Weights: every sum above takes a factor w_i (mu_m = sum w T_m, rho_j = sum w f T_j, SSE =
+// sum w e^2, SST about the weighted mean), the weights scaled by a power of four so that the
+// largest is near 1 (relative weights), or w_i = (sigma_0 / sigma_i)^2 with sigma_0 the power of
+// two at or below the least sigma (uncertainties); the power comes back exactly through
+// SseExponent(). Relative weights: s^2 = SSE_w / dof, Cov = s^2 (X^T W X)^-1, a new point of
+// weight 1 has variance s^2 (as R's lm(weights =)). Uncertainties: Cov = (X^T W X)^-1 with
+// W = diag(1 / sigma^2), not rescaled; chi^2 = SSE_w with its probability from the upper tail;
+// intervals from the normal quantile (the variance is known), a prediction only for a new
+// point of a stated sigma.
 #pragma once
 
 #include <cmath>
@@ -64,6 +75,25 @@ struct CoefficientEstimate {
   bool fixed = false;  // held by a constraint: no standard error, no interval
 };
 
+// How the points are weighted (see the method note above).
+enum class WeightKind { kNone, kRelative, kSigma };
+
+struct PointWeights {
+  WeightKind kind = WeightKind::kNone;
+  std::span<const double> values;  // w_i or sigma_i, one a point, positive and finite
+  // kSigma: the standard uncertainty of a new point, for prediction intervals; none: no
+  // prediction interval.
+  std::optional<double> new_sigma;
+};
+
+// The chi-squared of a fit to points of known uncertainty.
+struct ChiSquare {
+  double value = 0;    // sum ((F_i - fitted_i) / sigma_i)^2
+  long dof = 0;        // n - p + constraints
+  Figure reduced;      // value / dof; undefined at 0 degrees of freedom
+  Figure probability;  // P(a chi^2 of dof degrees of freedom >= value); undefined at dof 0
+};
+
 // Everything needed to evaluate the fitted polynomial and its intervals at any X.
 struct FittedModel {
   int order = 0;
@@ -71,8 +101,16 @@ struct FittedModel {
   std::vector<DoubleDouble> chebyshev;             // b_0..b_k of the scaled fit
   std::vector<double> inverse;                     // G^-1 of the scaled fit, (k+1)^2, row-major
   double scaled_variance = 0;                      // s^2 of the scaled fit
+  // The variance is scaled_variance 2^variance_exponent (even): known uncertainties may lie
+  // orders of magnitude from F(X), beyond a double's range once squared.
+  int variance_exponent = 0;
   long dof = 0;
-  double t_quantile = 0;  // Student t at the level, for dof degrees of freedom (0 when dof is 0)
+  // Student t at the level for dof degrees of freedom, or the normal quantile where the
+  // variance is known (--sigma); 0 where there are no intervals.
+  double t_quantile = 0;
+  // A new point's variance in units of scaled_variance, for prediction intervals (1 without
+  // weights); none: no prediction interval (uncertainties without a new point's sigma).
+  std::optional<double> new_point_variance = 1.0;
 };
 
 // One linear equality constraint on the fit: a_power = value (--fix), or F(x) = value
@@ -96,6 +134,8 @@ struct ReportFitResult {
   // value, not the mean: 1 - SSE / sum (y - about)^2.
   std::optional<double> r_squared_about;
   int constraints = 0;  // the independent constraints the fit follows
+  WeightKind weighting = WeightKind::kNone;
+  std::optional<ChiSquare> chi_square;  // with uncertainties (kSigma)
   FittedModel model;
 };
 
@@ -110,10 +150,12 @@ struct ValueAt {
 class ReportFit {
  public:
   // x and y: the points (finite, as many of each, at least two distinct X for order 1), which
-  // must outlive this object; max_order at least 1.
-  ReportFit(std::span<const double> x, std::span<const double> y, int max_order);
-  // The same over a store of X and F(X) (fields 0 and 1), which must outlive this object.
-  ReportFit(const PointStore& points, int max_order);
+  // must outlive this object, as must the weights' values; max_order at least 1.
+  ReportFit(std::span<const double> x, std::span<const double> y, int max_order,
+            const PointWeights& weights = {});
+  // The same over a store of X and F(X) (fields 0 and 1) and, with weights, their values (field
+  // 2; weights.values is not used), which must outlive this object.
+  ReportFit(const PointStore& points, int max_order, const PointWeights& weights = {});
 
   size_t PointCount() const { return n_; }
   // The number of distinct X values, counted up to `cap`.
@@ -122,8 +164,10 @@ class ReportFit {
   double XMax() const { return x_max_; }
   double FMin() const { return y_min_; }
   double FMax() const { return y_max_; }
-  // Hands the points to `take` block by block (x, F(x), count) while it returns true.
-  void ForEachBlock(const std::function<bool(const double*, const double*, size_t)>& take) const;
+  // Hands the points to `take` block by block (x, F(x), the weights' values or nullptr without
+  // weights, count) while it returns true.
+  void ForEachBlock(
+      const std::function<bool(const double*, const double*, const double*, size_t)>& take) const;
   // The most order the sums carry: `max_order`, or less where the X values are so close
   // together that the normal matrix of a higher order is singular in double-double.
   int MaxOrder() const { return max_order_; }
@@ -146,6 +190,10 @@ class ReportFit {
   double ScaledSst() const;
   double ScaledSumOfSquares() const;
   double FScale() const { return f_scale_; }
+  // A scaled sum of squares times 2^SseExponent() is the sum in the user's units (weighted by
+  // the weights as given, or by 1 / sigma^2); even, so that its square root is exact too.
+  int SseExponent() const { return sse_exponent_; }
+  WeightKind Weighting() const { return weights_.kind; }
 
   // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1). The
   // residuals of an order whose sums cancel are those of its own residual pass.
@@ -177,12 +225,17 @@ class ReportFit {
   const PointStore* store_ = nullptr;
   size_t n_ = 0;
   double x_min_ = 0, x_max_ = 0, y_min_ = 0, y_max_ = 0;
+  double w_min_ = 0, w_max_ = 0;  // the weights' (or uncertainties') range
+  PointWeights weights_;
+  int weight_exponent_ = 0;  // relative: w / 2^e; sigma: sigma / 2^e
+  int sse_exponent_ = 0;
   int max_order_;
   int asked_order_;
   double centre_ = 0, half_width_ = 1, f_scale_ = 1;
   std::vector<DoubleDouble> mu_;      // 0..2K
   std::vector<DoubleDouble> rho_;     // 0..K
-  DoubleDouble sum_f_, sum_f2_;       // scaled
+  DoubleDouble sum_f_, sum_f2_;       // scaled (and weighted)
+  DoubleDouble sum_w_;                // the scaled weights' sum (n without weights)
   double sst_ = 0;                    // scaled, from centred sums
   double f_max_ = 0;                  // the largest |f|, scaled
   int stride_ = 0;                    // K + 1 for the order asked

@@ -15,16 +15,23 @@
 #include "numbers/refusal.h"
 
 struct FitInput {
-  PointStore points{2};        // X and F(X)
+  PointStore points{2};  // X and F(X), and the --weights or --sigma column's values
+
   std::string description;     // how the points were found, for the report ("columns 1 and 2")
   std::string header;          // the file's header or title line, empty when it has none
   std::string index_note;      // the point-number column passed over for X, empty for none
   std::string skipped;         // what the column file's reader skipped, empty for nothing
   std::string x_name, y_name;  // the columns' names in the header, empty without
+  std::string w_name;          // the weight column's name in the header, empty without
+  std::string w_column;        // the weight column ("column 3 \"sigma\""), empty without
 
   // The points' X and F(X); only while the store holds them in memory.
   std::span<const double> x() const { return points.Field(0); }
   std::span<const double> y() const { return points.Field(1); }
+  // The weight column's values (empty without one); only while in memory.
+  std::span<const double> w() const {
+    return points.Fields() > 2 ? points.Field(2) : std::span<const double>();
+  }
 };
 
 // The points of `text`: a data file as curvada's F reads it (points in the slots their numbers

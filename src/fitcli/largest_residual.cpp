@@ -20,7 +20,7 @@ LargestResidual LargestResidualOf(const ReportFit& fit, const FittedModel& model
   const double bound = RoughValueBound(model) + 0x1p-50 * (f_most + fitted_most);
   double rough_most = 0;
   std::vector<double> rough(kBlockPoints);
-  fit.ForEachBlock([&](const double* x, const double* y, size_t n) {
+  fit.ForEachBlock([&](const double* x, const double* y, const double*, size_t n) {
     RoughValues(model, x, n, rough.data());
     for (size_t i = 0; i < n; ++i) {
       const double d = std::fabs(y[i] - rough[i]);

@@ -230,6 +230,19 @@ TEST_F(SpooledFit, TheFitOverSpooledPointsHasEveryDigitOfTheFitInMemory) {
     EXPECT_NE(in_memory.find("29969"), std::string::npos) << in_memory;  // the points kept
     EXPECT_EQ(Run(args, 1000), in_memory);
   }
+  // Weights come from the store too; a point-number column stands before them.
+  std::string weighted = "n,t,p,sigma\n";
+  for (int i = 0; i < 20000; ++i)
+    weighted += std::to_string(i + 1) + "," + std::to_string(0.001 * i) + "," +
+                std::to_string(std::cos(0.001 * i)) + "," + std::to_string(0.01 + i % 7) + "\n";
+  const std::string weighted_input = File("weighted.csv", weighted);
+  for (const char* option : {"--weights", "--sigma"}) {
+    const std::vector<std::string> args = {"--order", "4", "--format", "json", option, "sigma",
+                                           weighted_input};
+    const std::string in_memory = Run(args, 0);
+    ASSERT_EQ(in_memory.substr(0, 2), "0\n") << in_memory;
+    EXPECT_EQ(Run(args, 1000), in_memory) << option;
+  }
   // Standard input spools alike.
   std::string piped[2];
   for (int i = 0; i < 2; ++i) {
