@@ -237,8 +237,8 @@ TEST_F(SpooledFit, TheFitOverSpooledPointsHasEveryDigitOfTheFitInMemory) {
                 std::to_string(std::cos(0.001 * i)) + "," + std::to_string(0.01 + i % 7) + "\n";
   const std::string weighted_input = File("weighted.csv", weighted);
   for (const char* option : {"--weights", "--sigma"}) {
-    const std::vector<std::string> args = {"--order", "4", "--format", "json", option, "sigma",
-                                           weighted_input};
+    const std::vector<std::string> args = {"--order", "4",     "--format",    "json",
+                                           option,    "sigma", weighted_input};
     const std::string in_memory = Run(args, 0);
     ASSERT_EQ(in_memory.substr(0, 2), "0\n") << in_memory;
     EXPECT_EQ(Run(args, 1000), in_memory) << option;
