@@ -95,4 +95,4 @@ done
 "$fit" --order 1 --plot "$here/curvada_fit_scale.png" --xlabel "log10 points" \
   --ylabel "log10 CPU seconds (--order auto)" --title "curvada-fit: CPU time against points" \
   "$work/times.csv" > "$work/line.txt"
-grep -A3 -i "coefficient" "$work/line.txt" | head -4 >&2
+sed -n "3,6p" "$work/line.txt" >&2

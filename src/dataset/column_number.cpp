@@ -1,7 +1,8 @@
 // Column-file numbers: the cell is checked against the rule of column_number.h in one scan that
 // allocates nothing, then converted by the programs' own conversion (std::from_chars, which reads
 // a point with digits on one side only as such a reader must), so range and underflow follow
-// one rule everywhere. A leading "+" is passed over and a decimal comma becomes a point in a
+// one rule everywhere; with a decimal point the conversion's grammar is the rule's, and its one
+// scan checks the cell too. A leading "+" is passed over and a decimal comma becomes a point in a
 // copy on the stack, because the conversion takes neither.
 #include "dataset/column_number.h"
 
@@ -48,10 +49,19 @@ bool IsColumnNumber(std::string_view cell, DecimalMark mark) {
 
 std::optional<Real> ReadColumnNumber(std::string_view cell, DecimalMark mark,
                                      const RealRange& range) {
+  if (mark == DecimalMark::kPoint) {
+    // With a decimal point the conversion's own grammar, once a digit or the point stands after
+    // the one sign (so that neither inf, nan nor a second sign passes), is the rule itself: the
+    // cell is scanned once.
+    if (!cell.empty() && cell[0] == '+') cell.remove_prefix(1);
+    const size_t lead = !cell.empty() && cell[0] == '-' ? 1 : 0;
+    if (cell.size() <= lead || !(IsDigit(cell[lead]) || cell[lead] == '.')) return std::nullopt;
+    return ConvertReal(cell, range);
+  }
   const std::optional<size_t> at = MarkOf(cell, mark);
   if (!at) return std::nullopt;
   if (cell[0] == '+') cell.remove_prefix(1);
-  if (mark == DecimalMark::kPoint || *at == std::string_view::npos) return ConvertReal(cell, range);
+  if (*at == std::string_view::npos) return ConvertReal(cell, range);
   std::array<char, 64> small;
   std::string large;
   char* copy = small.data();

@@ -78,6 +78,7 @@ std::optional<Real> ParseReal(std::string_view s, const RealRange& range) {
 std::optional<Real> ConvertReal(std::string_view s, const RealRange& range) {
   Real value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (end != s.data() + s.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
     // Overflow is an error; underflow reads as 0. Tell them apart by the exponent's sign.
     size_t e = s.find_first_of("Ee");
@@ -85,7 +86,7 @@ std::optional<Real> ConvertReal(std::string_view s, const RealRange& range) {
     if (!tiny) return std::nullopt;
     return 0.0;
   }
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (ec != std::errc()) return std::nullopt;
   if (!InRange(value, range)) return std::nullopt;
   return Normalised(value, range);
 }

@@ -18,8 +18,9 @@ inline constexpr char kEndOfFileChar = 26;
 
 std::optional<int16_t> ParseInteger(std::string_view token);
 std::optional<Real> ParseReal(std::string_view token, const RealRange& range);
-// The value of a token already checked to be digits with an optional "-", point and exponent
-// (no "+"), inside `range` as ParseReal reads it: overflow is nothing, underflow reads as 0.
+// The value of a token of digits with an optional "-", point and exponent (no "+"), inside
+// `range` as ParseReal reads it: overflow is nothing, underflow reads as 0; nothing also when
+// std::from_chars does not take the whole token.
 std::optional<Real> ConvertReal(std::string_view token, const RealRange& range);
 // True when the token is written as a real, whatever its magnitude.
 bool HasRealSyntax(std::string_view token);

@@ -80,7 +80,9 @@ TEST(PointStore, RowsBeyondTheMemoryLimitGoToTheSpillAndComeBackInOrder) {
     for (size_t i = 0; i < count; ++i) {
       EXPECT_EQ(rows[i][0], expected[i][0]);
       EXPECT_EQ(std::isnan(rows[i][1]), std::isnan(expected[i][1]));
-      if (!std::isnan(expected[i][1])) EXPECT_EQ(rows[i][1], expected[i][1]);
+      if (!std::isnan(expected[i][1])) {
+        EXPECT_EQ(rows[i][1], expected[i][1]);
+      }
       EXPECT_EQ(rows[i][2], expected[i][2]);
     }
     // Fields 1 and 2 of the rows without a NaN there.
