@@ -10,11 +10,13 @@
 # log10 CPU seconds against log10 points, a straight line of slope 1 being linear growth) to
 # bench/curvada_fit_scale.png.
 # Usage: bench/curvada_fit_scale.sh [build folder] [largest power of ten, default 8]
+#        [smallest power of ten, default 3]
 # Needs the targets curvada-fit and make_points; installs python3-numpy and python3-pandas with
 # apt-get when they are missing and the user may (bench only, never the test suite).
 set -eu
 build=${1:-build}
 top=${2:-8}
+bottom=${3:-3}
 fit="$build/curvada-fit"
 make_points="$build/bench/make_points"
 for program in "$fit" "$make_points"; do
@@ -53,6 +55,7 @@ best_of() {
 row_figures() {
   cpu=$1; rss=$2; n=$3
   rate=$(echo "if ($cpu > 0) $n / $cpu else 0" | bc)
+  [ "$rate" = 0 ] && rate="(under 0.01 s)"
   mib=$(echo "scale=1; $rss / 1024" | bc)
   echo "$cpu | $rate | $mib"
 }
@@ -61,7 +64,7 @@ echo "| points | order | curvada-fit CPU s | points/s | max RSS MiB | numpy CPU 
 echo "|---|---|---|---|---|---|---|---|---|"
 : > "$work/times.csv"
 echo "log10 points,log10 CPU s" > "$work/times.csv"
-power=3
+power=$bottom
 while [ "$power" -le "$top" ]; do
   n=$(echo "10^$power" | bc)
   runs=3; [ "$power" -gt 6 ] && runs=1

@@ -13,9 +13,9 @@ PointStore::PointStore(int fields, size_t memory_points, SpillMaker make_spill)
       make_spill_(std::move(make_spill)) {}
 
 void PointStore::Append(std::span<const double> row) {
-  for (int f = 0; f < fields_; ++f) memory_[f].push_back(row[f]);
-  ++size_;
-  if (!spill_ && make_spill_ && size_ > memory_points_) {
+  // The spill starts before the first row beyond the limit is added, so that no vector grows
+  // past the limit (a vector that doubled would hold twice the memory for a moment).
+  if (!spill_ && make_spill_ && size_ == memory_points_) {
     spill_ = make_spill_();
     Flush();
     // The memory of the first rows goes back to the system; a block's worth is kept.
@@ -24,9 +24,10 @@ void PointStore::Append(std::span<const double> row) {
       block.reserve(kBlockPoints);
       memory_[f].swap(block);
     }
-  } else if (spill_ && memory_[0].size() == kBlockPoints) {
-    Flush();
   }
+  for (int f = 0; f < fields_; ++f) memory_[f].push_back(row[f]);
+  ++size_;
+  if (spill_ && memory_[0].size() == kBlockPoints) Flush();
 }
 
 void PointStore::Flush() {
