@@ -1,5 +1,6 @@
-// Column files: measurements as columns of text, read into X and F(X). Pure: text in, points or
-// one error out, so every front end (the batch fit, the interactive F) reads them alike.
+// Column files: measurements as columns of text, read into X and F(X). Pure: text in (whole, or
+// in pieces as it is read), points or one error out, so every front end (the batch fit, the
+// interactive F) reads them alike.
 //
 // A column file is comma separated (RFC 4180 quoting), semicolon or tab separated (all three
 // through libcsv), or blank separated (runs of blanks and tabs). It is read as spreadsheets and

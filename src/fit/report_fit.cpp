@@ -685,10 +685,10 @@ void ReportFit::Sum() {
       SumWeightedMoments(x, y, n, centre_, half_width_, f_scale_, k, weight, mu_.data(),
                          rho_.data(), &sum_f_, &sum_f2_);
     } else {
-      const size_t wide = WideSumsAvailable() ? n - n % 4 : 0;
+      const size_t wide = WideLanes() > 0 ? n - n % WideLanes() : 0;
       if (wide > 0)
-        WideSumMoments(x, y, wide, centre_, half_width_, f_scale_, k, mu_.data(), rho_.data(),
-                       &sum_f_, &sum_f2_);
+        WideSumMoments(WideLanes(), x, y, wide, centre_, half_width_, f_scale_, k, mu_.data(),
+                       rho_.data(), &sum_f_, &sum_f2_);
       SumMoments(x + wide, y + wide, n - wide, centre_, half_width_, f_scale_, k, mu_.data(),
                  rho_.data(), &sum_f_, &sum_f2_);
     }
@@ -927,9 +927,10 @@ void RoughValues(const FittedModel& model, const double* x, size_t n, double* ou
   const int order = static_cast<int>(model.chebyshev.size()) - 1;
   double b[kReportMaxOrder + 1];
   for (int j = 0; j <= order; ++j) b[j] = model.chebyshev[j].hi;
-  const size_t wide = WideSumsAvailable() ? n - n % 4 : 0;
+  const size_t wide = WideLanes() > 0 ? n - n % WideLanes() : 0;
   if (wide > 0)
-    WideRoughValues(b, order, model.centre, model.half_width, model.f_scale, x, wide, out);
+    WideRoughValues(WideLanes(), b, order, model.centre, model.half_width, model.f_scale, x, wide,
+                    out);
   for (size_t i = wide; i < n; ++i) {
     const double t = (x[i] - model.centre) / model.half_width;
     double b1 = 0, b2 = 0;
@@ -950,10 +951,11 @@ double RoughValueBound(const FittedModel& model) {
 }
 
 void FittedValues(const FittedModel& model, const double* x, size_t n, double* out) {
-  const size_t wide = WideSumsAvailable() ? n - n % 4 : 0;
+  const size_t wide = WideLanes() > 0 ? n - n % WideLanes() : 0;
   if (wide > 0)
-    WideFittedValues(model.chebyshev.data(), static_cast<int>(model.chebyshev.size()) - 1,
-                     model.centre, model.half_width, model.f_scale, x, wide, out);
+    WideFittedValues(WideLanes(), model.chebyshev.data(),
+                     static_cast<int>(model.chebyshev.size()) - 1, model.centre, model.half_width,
+                     model.f_scale, x, wide, out);
   for (size_t i = wide; i < n; ++i) out[i] = FittedValue(model, x[i]);
 }
 
