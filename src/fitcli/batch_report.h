@@ -47,6 +47,7 @@ struct BatchReport {
   std::span<const double> x, y;   // the points, for --points
   std::optional<int> digits;      // --digits
   bool normalised_asked = false;  // --normalised
+  bool covariance_asked = false;  // --covariance
   CsvTable csv_table = CsvTable::kCoefficients;
   // The curve fitter's fit of the same points (Xavg, Favg, A1..A(k+1), E1..E(k+1)), or null
   // with the reason in `normalised_why` (more than 300 points, a mean of 0); made only where an

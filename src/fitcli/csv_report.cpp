@@ -84,6 +84,23 @@ void At(const BatchReport& report, CsvText& csv) {
   }
 }
 
+// One row a coefficient: its power, then its covariance with a0 .. ak.
+void Covariance(const BatchReport& report, CsvText& csv) {
+  const int size = report.fit.order + 1;
+  for (int i = 0; i < size; ++i) {
+    csv.Count(i);
+    for (int j = 0; j < size; ++j) csv.Number(report.fit.covariance[i * size + j]);
+    csv.End();
+  }
+}
+
+// The covariance table's header: power, a0 .. ak.
+std::string CovarianceHeader(int order) {
+  std::string header = "power";
+  for (int j = 0; j <= order; ++j) header += ",a" + std::to_string(j);
+  return header;
+}
+
 }  // namespace
 
 std::string CsvReport(const BatchReport& report) {
@@ -103,12 +120,13 @@ std::string CsvReport(const BatchReport& report) {
       {CsvTable::kPoints, "x,y,fitted,residual", Points},
       {CsvTable::kAt,
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
+      {CsvTable::kCovariance, nullptr, Covariance},
   };
   CsvText csv(report.digits);
   std::string header;
   for (const auto& t : tables)
     if (t.table == report.csv_table) {
-      header = t.header;
+      header = t.header ? t.header : CovarianceHeader(report.fit.order);
       t.rows(report, csv);
     }
   return header + "\n" + csv.Take();

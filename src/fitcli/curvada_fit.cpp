@@ -238,6 +238,7 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
   if (screen_fit && report.normalised_why.empty()) report.normalised = &*screen_fit;
   report.normalised_asked = options.report.normalised;
+  report.covariance_asked = options.report.covariance;
   report.constraints = options.constraints;
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;

@@ -19,6 +19,17 @@ json Value(const Figure& f) {
   return f ? json(*f) : json(nullptr);
 }
 
+// A square matrix stored row-major as rows of numbers, null where undefined.
+json SquareMatrix(const std::vector<Figure>& elements, int size) {
+  json rows = json::array();
+  for (int i = 0; i < size; ++i) {
+    json row = json::array();
+    for (int j = 0; j < size; ++j) row.push_back(Value(elements[i * size + j]));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 json Pair(const std::optional<Interval>& i) {
   return i ? json::array({i->low, i->high}) : json(nullptr);
 }
@@ -97,6 +108,7 @@ std::string JsonReport(const BatchReport& report) {
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;
   out["condition_number"] = fit.condition_number;
+  out["covariance"] = SquareMatrix(fit.covariance, fit.order + 1);
   out["max_abs_residual"] = report.largest.value;
   out["max_abs_residual_x"] = report.largest.x;
   out["max_abs_residual_percent_of_full_scale"] = Value(report.largest.percent_of_full_scale);

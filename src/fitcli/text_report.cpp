@@ -157,6 +157,34 @@ std::string FigureLines(const BatchReport& report, int digits) {
   return out;
 }
 
+// One matrix of the coefficients (covariance or correlation) as a table under `title`: a row
+// and a column a power.
+std::string MatrixTable(const std::string& title, const std::vector<Figure>& elements, int order,
+                        int digits) {
+  const int size = order + 1;
+  std::vector<long> powers;
+  for (int i = 0; i < size; ++i) powers.push_back(i);
+  std::vector<TextColumn> columns{Counts("power", powers)};
+  for (int j = 0; j < size; ++j) {
+    std::vector<Figure> column;
+    for (int i = 0; i < size; ++i) column.push_back(elements[i * size + j]);
+    columns.push_back(Numbers("a" + std::to_string(j), column, digits));
+  }
+  return title + "\n" + TableText(columns);
+}
+
+// The covariance and correlation matrices of the coefficients (--covariance).
+std::string CovarianceText(const ReportFitResult& fit, int digits) {
+  std::string out =
+      MatrixTable("Covariance of the coefficients:", fit.covariance, fit.order, digits);
+  out += "\n" + MatrixTable("Correlation of the coefficients:", fit.correlation, fit.order,
+                            std::min(digits, 6));
+  if (std::any_of(fit.coefficients.begin(), fit.coefficients.end(),
+                  [](const CoefficientEstimate& c) { return c.fixed; }))
+    out += "A held coefficient varies with nothing: its covariance is 0, its correlation n/a.\n";
+  return out;
+}
+
 // A line "Ak = <coefficient> <error>[ Constant term]" with n/a for the error: with no degree of
 // freedom left the error is undefined, whatever the rounding left in its place.
 std::string WithoutError(const std::string& line) {
@@ -260,6 +288,7 @@ std::string TextReport(const BatchReport& report) {
   std::string out = ReadLines(report);
   out += "\n" + CoefficientTable(report, digits);
   out += "\n" + FigureLines(report, digits);
+  if (report.covariance_asked) out += "\n" + CovarianceText(report.fit, digits);
   if (report.normalised_asked) out += "\n" + NormalisedBlock(report);
   if (!report.at.empty()) out += "\n" + AtTable(report, digits);
   if (report.with_points) out += "\n" + PointsText(report, digits);

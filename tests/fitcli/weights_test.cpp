@@ -1,7 +1,11 @@
 // curvada-fit with --weights and --sigma: the column read and checked line by line, the
 // convention stated in every format, chi-squared against the textbook straight line, and the
-// options that cannot go with weights refused.
+// options that cannot go with weights refused; the covariance in JSON, CSV and text against
+// the textbook s^2 (X^T X)^-1 in exact fractions.
 #include <gtest/gtest.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <sstream>
 
 #include <cmath>
 #include <filesystem>
@@ -147,6 +151,67 @@ TEST_F(Weights, OptionsThatCannotGoWithWeightsAreUsageErrors) {
   const std::string data = File("d.dat", "3\n1 1 2\n2 2 3\n3 3 5\n");
   EXPECT_EQ(Run({"--order", "1", "--sigma", "1", data}), 1);
   EXPECT_NE(err.find("--sigma: a curvada data file has no columns"), std::string::npos) << err;
+}
+
+TEST_F(Weights, TheCovarianceIsTheTextbookMatrixInEveryFormat) {
+  // s^2 (X^T X)^-1 for a parabola, by Gauss-Jordan in fractions.
+  using boost::multiprecision::cpp_rational;
+  const double x[] = {-2, -1, 0, 1, 2, 3}, y[] = {5, 2, 1, 2, 5.1, 10};
+  cpp_rational m[3][7] = {};
+  for (int i = 0; i < 6; ++i) {
+    const cpp_rational phi[3] = {1, cpp_rational(x[i]), cpp_rational(x[i]) * cpp_rational(x[i])};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += phi[r] * phi[c];
+      m[r][6] += phi[r] * cpp_rational(y[i]);
+    }
+  }
+  for (int r = 0; r < 3; ++r) m[r][3 + r] = 1;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) {
+      if (r == c) continue;
+      const cpp_rational f = m[r][c] / m[c][c];
+      for (int j = 0; j < 7; ++j) m[r][j] -= f * m[c][j];
+    }
+  cpp_rational sse = 0;
+  for (int i = 0; i < 6; ++i) {
+    const cpp_rational xi(x[i]);
+    const cpp_rational e = cpp_rational(y[i]) - m[0][6] / m[0][0] - m[1][6] / m[1][1] * xi -
+                           m[2][6] / m[2][2] * xi * xi;
+    sse += e * e;
+  }
+  const auto want = [&](int i, int j) {
+    return static_cast<double>(sse / 3 * m[i][3 + j] / m[i][i]);
+  };
+  const std::string file = File("p.csv", "x,y\n-2,5\n-1,2\n0,1\n1,2\n2,5.1\n3,10\n");
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", file}), 0) << err;
+  const nlohmann::json cov = nlohmann::json::parse(out)["covariance"];
+  ASSERT_EQ(cov.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(cov[i][j].get<double>(), want(i, j), 1e-13 * std::fabs(want(i, j))) << i << j;
+  ASSERT_EQ(Run({"--order", "2", "--format", "csv", "--csv-table", "covariance", file}), 0);
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "power,a0,a1,a2");
+  for (int i = 0; i < 3; ++i) {
+    std::getline(lines, line);
+    std::istringstream cells(line);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    EXPECT_EQ(cell, std::to_string(i));
+    for (int j = 0; j < 3; ++j) {
+      std::getline(cells, cell, ',');
+      EXPECT_NEAR(std::stod(cell), want(i, j), 1e-13 * std::fabs(want(i, j))) << i << j;
+    }
+  }
+  ASSERT_EQ(Run({"--order", "2", "--covariance", file}), 0);
+  EXPECT_NE(out.find("Covariance of the coefficients:\npower"), std::string::npos) << out;
+  EXPECT_NE(out.find("Correlation of the coefficients:\npower"), std::string::npos) << out;
+  // With no degree of freedom left the covariance is undefined: null.
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", File("t.csv", "1,1\n2,5\n4,2\n")}), 0);
+  for (const auto& row : nlohmann::json::parse(out)["covariance"])
+    for (const auto& e : row) EXPECT_TRUE(e.is_null());
 }
 
 }  // namespace
