@@ -11,6 +11,7 @@
 #include "dataset/data_set.h"
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
+#include "fit/robust_fit.h"
 #include "fitcli/report_options.h"
 #include "numbers/number_format.h"
 
@@ -37,6 +38,12 @@ struct BatchReport {
   // the convention is fit.weighting.
   std::string weight_column, weight_name;
   std::optional<double> at_sigma;  // --at-sigma
+  // --robust: the method, each point's final weight (0 for an outlier under the bisquare), the
+  // scale and the steps the iteration took.
+  std::optional<RobustMethod> robust;
+  std::vector<double> robust_weights;
+  double robust_scale = 0;
+  int robust_steps = 0;
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
   std::vector<FitConstraint> constraints;   // --fix, --through

@@ -72,6 +72,7 @@ void Selection(const BatchReport& report, CsvText& csv) {
 void Points(const BatchReport& report, CsvText& csv) {
   for (const PointFigures& p : PointTable(report)) {
     csv.Number(p.x).Number(p.y).Number(p.fitted).Number(p.residual);
+    if (report.robust) csv.Number(p.weight).Cell(p.outlier ? "true" : "false");
     csv.End();
   }
 }
@@ -127,6 +128,7 @@ std::string CsvReport(const BatchReport& report) {
   for (const auto& t : tables)
     if (t.table == report.csv_table) {
       header = t.header ? t.header : CovarianceHeader(report.fit.order);
+      if (t.table == CsvTable::kPoints && report.robust) header += ",weight,outlier";
       t.rows(report, csv);
     }
   return header + "\n" + csv.Take();

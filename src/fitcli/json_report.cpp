@@ -116,6 +116,15 @@ std::string JsonReport(const BatchReport& report) {
   out["weight_name"] = report.weight_name.empty() ? json(nullptr) : json(report.weight_name);
   out["at_sigma"] = Value(report.at_sigma);
   out["chi_squared"] = nullptr;
+  out["robust"] = nullptr;
+  if (report.robust) {
+    const bool bisquare = *report.robust == RobustMethod::kBisquare;
+    out["robust"] = {{"method", bisquare ? "bisquare" : "huber"},
+                     {"tuning", bisquare ? kBisquareTuning : kHuberTuning},
+                     {"scale", report.robust_scale},
+                     {"steps", report.robust_steps},
+                     {"standard_errors", "H1"}};
+  }
   if (const std::optional<ChiSquare>& chi = fit.chi_square)
     out["chi_squared"] = {{"value", chi->value},
                           {"dof", chi->dof},
@@ -154,9 +163,15 @@ std::string JsonReport(const BatchReport& report) {
   out["at"] = at;
   if (report.with_points) {
     json table = json::array();
-    for (const PointFigures& p : PointTable(report))
-      table.push_back(
-          {{"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}});
+    for (const PointFigures& p : PointTable(report)) {
+      json point = {
+          {"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}};
+      if (report.robust) {
+        point["weight"] = Value(p.weight);
+        point["outlier"] = p.outlier;
+      }
+      table.push_back(point);
+    }
     out["fitted_points"] = table;
   }
   if (report.digits) RoundNumbers(out, *report.digits);

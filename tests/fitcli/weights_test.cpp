@@ -1,7 +1,8 @@
 // curvada-fit with --weights and --sigma: the column read and checked line by line, the
 // convention stated in every format, chi-squared against the textbook straight line, and the
 // options that cannot go with weights refused; the covariance in JSON, CSV and text against
-// the textbook s^2 (X^T X)^-1 in exact fractions.
+// the textbook s^2 (X^T X)^-1 in exact fractions; --robust's weights and outliers in every
+// format and the options it cannot go with.
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -212,6 +213,70 @@ TEST_F(Weights, TheCovarianceIsTheTextbookMatrixInEveryFormat) {
   ASSERT_EQ(Run({"--order", "2", "--format", "json", File("t.csv", "1,1\n2,5\n4,2\n")}), 0);
   for (const auto& row : nlohmann::json::parse(out)["covariance"])
     for (const auto& e : row) EXPECT_TRUE(e.is_null());
+}
+
+// Ten points near y = 1 + 2x, the seventh far off.
+const char kOutlier[] =
+    "x,y\n0,1.1\n1,2.9\n2,5.2\n3,6.8\n4,9.1\n5,11\n6,25\n7,14.9\n8,17.2\n9,18.8\n";
+
+TEST_F(Weights, RobustPointsShowTheirWeightsAndTheOutliers) {
+  const std::string file = File("o.csv", kOutlier);
+  ASSERT_EQ(Run({"--order", "1", "--robust", "bisquare", "--points", "--format", "json", file}), 0)
+      << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["robust"]["method"], "bisquare");
+  EXPECT_EQ(j["robust"]["standard_errors"], "H1");
+  const nlohmann::json& points = j["fitted_points"];
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(points[i]["outlier"], i == 6) << i;
+    if (i == 6) {
+      EXPECT_EQ(points[i]["weight"], 0.0);
+    } else {
+      EXPECT_GT(points[i]["weight"].get<double>(), 0.8) << i;
+    }
+  }
+  // The slope of the line the other nine points make, within its standard error.
+  EXPECT_NEAR(j["coefficients"][1]["estimate"].get<double>(), 2.0,
+              2 * j["coefficients"][1]["std_error"].get<double>());
+  ASSERT_EQ(Run({"--order", "1", "--robust", "bisquare", "--points", file}), 0) << err;
+  EXPECT_NE(out.find("Robust: Tukey's bisquare (c = 4.685)"), std::string::npos) << out;
+  EXPECT_NE(out.find("0  outlier\n"), std::string::npos) << out;
+  ASSERT_EQ(
+      Run({"--order", "1", "--robust", "huber", "--format", "csv", "--csv-table", "points", file}),
+      0);
+  EXPECT_EQ(out.substr(0, out.find('\n')), "x,y,fitted,residual,weight,outlier");
+  EXPECT_NE(out.find(",false\n"), std::string::npos);
+  EXPECT_EQ(out.find(",true\n"), std::string::npos) << "Huber weighs no point 0";
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", file}), 0);
+  EXPECT_FALSE(nlohmann::json::parse(out)["fitted_points"][0].contains("weight"));
+  EXPECT_TRUE(nlohmann::json::parse(out)["robust"].is_null());
+}
+
+TEST_F(Weights, RobustRefusesWhatItCannotDo) {
+  const std::string file = File("o.csv", kOutlier);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{"--robust", "huber"}, 2, "--robust: needs --order: a robust fit has no likelihood"},
+      {{"--robust", "lms", "--order", "1"}, 2, "--robust: \"lms\" is not huber or bisquare"},
+      {{"--robust", "huber", "--order", "1", "--weights", "2"}, 2, "not with --weights"},
+      {{"--robust", "huber", "--order", "1", "--fix", "0=1"}, 2, "does not take --fix"},
+      {{"--robust", "huber", "--order", "1", "--save", (dir_ / "o.dat").string()},
+       2,
+       "--save: the curve fitter's data file holds an unweighted fit"},
+      {{"--robust", "huber", "--order", "1",
+        File("exact.csv", "0,1\n1,3\n2,5\n3,7\n4,9\n5,11\n6,20\n7,14\n8,10\n9,30\n")},
+       1,
+       "the scale median |r| / 0.6745 is 0"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args.back().find(".csv") == std::string::npos) args.push_back(file);
+    EXPECT_EQ(Run(args), c.status) << c.says;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
 }
 
 }  // namespace
