@@ -166,13 +166,15 @@ Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, 
 Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& options,
                                                          const FitInput& input,
                                                          const Outcome<DataSet>& screen_fit,
-                                                         const ReportFitResult& fit) {
+                                                         const BatchReport& report) {
+  const ReportFitResult& fit = report.fit;
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
     Outcome<std::string> bytes =
         options.report_plot.style == PlotStyle::kClassic
             ? PlotFileBytes(options, input.x, input.y, screen_fit, fit.model)
-            : ReportPlotBytes(options, input, fit);
+            : ReportPlotBytes(options, input, fit,
+                              {report.robust_weights, report.robust == RobustMethod::kBisquare});
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.plot, std::move(*bytes)});
   }
@@ -237,7 +239,7 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
   Outcome<std::vector<StagedReplacement>> outputs =
-      StageOutputFiles(options, *input, screen_fit, report.fit);
+      StageOutputFiles(options, *input, screen_fit, report);
   if (!outputs) return outputs.refusal();
 
   if (screen_fit && !options.constraints.empty())
