@@ -68,8 +68,11 @@ inline bool Extrapolated(const BatchReport& report, double x) {
   return x < report.x_min || x > report.x_max;
 }
 
-// The weight convention's name in CSV and JSON: none, relative or sigma.
-inline const char* WeightingName(WeightKind kind) {
+// How the points were weighted, by name in CSV and JSON: none, relative or sigma, or the
+// robust method (huber, bisquare).
+inline const char* WeightingName(const BatchReport& report) {
+  if (report.robust) return *report.robust == RobustMethod::kHuber ? "huber" : "bisquare";
+  const WeightKind kind = report.fit.weighting;
   return kind == WeightKind::kRelative ? "relative" : kind == WeightKind::kSigma ? "sigma" : "none";
 }
 

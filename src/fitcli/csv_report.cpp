@@ -49,7 +49,7 @@ void Summary(const BatchReport& report, CsvText& csv) {
   csv.Number(fit.residual_sd).Count(fit.dof).Number(fit.condition_number);
   csv.Number(report.largest.value).Number(report.largest.x);
   csv.Number(report.largest.percent_of_full_scale);
-  csv.Cell(WeightingName(fit.weighting));
+  csv.Cell(WeightingName(report));
   const std::optional<ChiSquare>& chi = fit.chi_square;
   csv.Number(chi ? Figure(chi->value) : std::nullopt);
   if (chi)

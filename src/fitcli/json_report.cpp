@@ -112,7 +112,7 @@ std::string JsonReport(const BatchReport& report) {
   out["max_abs_residual"] = report.largest.value;
   out["max_abs_residual_x"] = report.largest.x;
   out["max_abs_residual_percent_of_full_scale"] = Value(report.largest.percent_of_full_scale);
-  out["weighting"] = WeightingName(fit.weighting);
+  out["weighting"] = WeightingName(report);
   out["weight_name"] = report.weight_name.empty() ? json(nullptr) : json(report.weight_name);
   out["at_sigma"] = Value(report.at_sigma);
   out["chi_squared"] = nullptr;

@@ -247,6 +247,10 @@ TEST_F(Weights, RobustPointsShowTheirWeightsAndTheOutliers) {
   EXPECT_EQ(out.substr(0, out.find('\n')), "x,y,fitted,residual,weight,outlier");
   EXPECT_NE(out.find(",false\n"), std::string::npos);
   EXPECT_EQ(out.find(",true\n"), std::string::npos) << "Huber weighs no point 0";
+  ASSERT_EQ(
+      Run({"--order", "1", "--robust", "huber", "--format", "csv", "--csv-table", "summary", file}),
+      0);
+  EXPECT_NE(out.find(",huber,n/a,n/a,n/a,n/a\n"), std::string::npos) << out;
   ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", file}), 0);
   EXPECT_FALSE(nlohmann::json::parse(out)["fitted_points"][0].contains("weight"));
   EXPECT_TRUE(nlohmann::json::parse(out)["robust"].is_null());
