@@ -145,6 +145,10 @@ std::string FigureLines(const BatchReport& report, int digits) {
   if (fit.r_squared_about)
     out += " (about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
            ", the value a constraint fixes)";
+  if (fit.r_squared && report.robust)
+    out += " (weighted by the final robust weights)";
+  else if (fit.r_squared && fit.weighting != WeightKind::kNone)
+    out += " (weighted)";
   out += "\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) +

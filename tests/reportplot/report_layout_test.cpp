@@ -175,7 +175,9 @@ TEST_F(SixPointLayout, ALongTitleIsFittedToTheWidthNotClipped) {
     EXPECT_GE(title->at.x - w / 2, 0) << c.title;
     EXPECT_LE(title->at.x + w / 2, style.width) << c.title;
     EXPECT_EQ(title->text.ends_with("…"), c.cut) << title->text;
-    if (c.cut) EXPECT_TRUE(c.title.starts_with(title->text.substr(0, title->text.size() - 3)));
+    if (c.cut) {
+      EXPECT_TRUE(c.title.starts_with(title->text.substr(0, title->text.size() - 3)));
+    }
   }
 }
 
