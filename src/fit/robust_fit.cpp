@@ -62,11 +62,11 @@ std::vector<double> Residuals(std::span<const double> x, std::span<const double>
   return r;
 }
 
-// The scale of residuals r; refused where it is 0, or within the rounding of F(X) (2^-45 of
+// The scale of residuals r; refused where it is 0, or within the rounding of F(X) (2^-48 of
 // the largest |F(X)|, `f_max`), where the iteration would shrink it step by step forever.
 Outcome<double> ScaleOf(std::span<const double> r, double f_max) {
   const double s = Scale(r);
-  if (!(s > 0x1p-45 * f_max) || !std::isfinite(s))
+  if (!(s > 0x1p-48 * f_max) || !std::isfinite(s))
     return Refusal{kWhat, "",
                    "the scale median |r| / 0.6745 is 0 (or within the rounding of F(X)): more "
                    "than half the points lie on the curve, and the others cannot be weighed "

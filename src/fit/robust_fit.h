@@ -8,7 +8,7 @@
 // from the converged Huber fit, because from least squares it can settle on a wrong fit when
 // many points are bad. Converged when no weight changes by more than kRobustTolerance in a step;
 // refused after kRobustMostSteps steps (each method's own), or where the scale is 0 or falls
-// to 2^-45 of the largest |F(X)| (more than half the points on the curve).
+// to 2^-48 of the largest |F(X)| (more than half the points on the curve).
 // Standard errors: Huber's H1 covariance (Huber, "Robust Statistics", 1981, 7.10),
 //   kappa^2 [sum psi(u)^2 / (n - p)] / [(sum psi'(u) / n)^2] s^2 (X^T X)^-1,
 //   kappa = 1 + (p / n) Var(psi') / (E psi')^2, Var and E over the n points (divisor n),
