@@ -255,6 +255,18 @@ TEST(WeightedFit, SelectionCriteriaFollowTheWeightConvention) {
     const double aicc_w = n * std::log(D(w.sse) / n) + 2 * kw + 2 * kw * (kw + 1) / (n - kw - 1);
     EXPECT_GE(Lre(*by_weights.rows[k - 1].aicc, aicc_w), 13) << k;
     EXPECT_GE(Lre(*by_weights.rows[k - 1].residual_sd, std::sqrt(D(w.sse) / (n - p))), 14) << k;
+    // PRESS: each point's residual from the weighted fit of the others, weighted.
+    cpp_rational press = 0;
+    for (size_t out = 0; out < kX.size(); ++out) {
+      std::vector<double> x = kX, y = kY, wt = kW;
+      x.erase(x.begin() + out);
+      y.erase(y.begin() + out);
+      wt.erase(wt.begin() + out);
+      const ExactWeightedFit others(x, y, Rationals(wt), k);
+      const cpp_rational e = cpp_rational(kY[out]) - others.Value(cpp_rational(kX[out]));
+      press += cpp_rational(kW[out]) * e * e;
+    }
+    EXPECT_GE(Lre(*by_weights.rows[k - 1].press_rms, std::sqrt(D(press) / n)), 12) << k;
     const ExactWeightedFit s(kX, kY, InverseSquares(kSigma), k);
     const double aicc_s = D(s.sse) + 2 * p + 2 * p * (p + 1) / (n - p - 1);
     const double bic_s = D(s.sse) + p * std::log(n);
