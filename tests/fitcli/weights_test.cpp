@@ -283,4 +283,20 @@ TEST_F(Weights, RobustRefusesWhatItCannotDo) {
   }
 }
 
+TEST_F(Weights, ThePlotIsDrawnUnderEachConvention) {
+  const std::string line = File("l.csv", kLine), outlier = File("o.csv", kOutlier);
+  const std::string svg = (dir_ / "p.svg").string();
+  const std::vector<std::vector<std::string>> runs = {
+      {"--weights", "w", "--bands", "both", line},
+      {"--sigma", "sigma", "--at-sigma", "0.1", "--bands", "both", line},
+      {"--robust", "bisquare", "--bands", "prediction", outlier},
+  };
+  for (std::vector<std::string> args : runs) {
+    args.insert(args.begin(), {"--order", "1", "--residuals", "--plot", svg});
+    fs::remove(svg);
+    EXPECT_EQ(Run(args), 0) << err;
+    EXPECT_GT(fs::file_size(svg), 1000u) << args[5];
+  }
+}
+
 }  // namespace
