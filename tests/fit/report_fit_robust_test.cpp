@@ -130,6 +130,14 @@ TEST(RobustFit, IsRefusedWithTheReason) {
   const Outcome<RobustFitResult> fit = RobustFit(x, y, 1, 95, RobustMethod::kBisquare);
   ASSERT_FALSE(fit);
   EXPECT_NE(fit.refusal().why.find("the scale median |r| / 0.6745 is 0"), std::string::npos);
+  // Four points on a line and one far off at the end: the line creeps towards the four, too
+  // slowly to settle within the step cap.
+  const std::vector<double> x5 = {1, 2, 3, 4, 5}, y5 = {1, 2, 3, 4, 9};
+  const Outcome<RobustFitResult> slow = RobustFit(x5, y5, 1, 95, RobustMethod::kHuber);
+  ASSERT_FALSE(slow);
+  EXPECT_NE(slow.refusal().why.find("the Huber iteration did not converge in 500 steps"),
+            std::string::npos)
+      << slow.refusal().why;
   const std::vector<double> two = {1, 2};
   const Outcome<RobustFitResult> few = RobustFit(two, two, 1, 95, RobustMethod::kHuber);
   ASSERT_FALSE(few);
