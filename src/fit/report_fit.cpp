@@ -368,6 +368,63 @@ void FillStatistics(double sse_s, double sst_s, double level, const WeightTerms&
   }
 }
 
+// Row i of the change of basis M (size x size, row-major) divided by 2^m, m the exponent of its
+// largest element, so that squaring it keeps within the double's range.
+std::vector<DoubleDouble> ScaledRow(const std::vector<DoubleDouble>& change, int i, int size,
+                                    int* m_exponent) {
+  double largest = 0;
+  for (int j = 0; j < size; ++j) largest = std::max(largest, std::fabs(change[At(i, j, size)].hi));
+  *m_exponent = largest > 0 ? std::ilogb(largest) : 0;
+  std::vector<DoubleDouble> row(size);
+  for (int j = 0; j < size; ++j) {
+    const DoubleDouble mij = change[At(i, j, size)];
+    row[j] = DoubleDouble(std::ldexp(mij.hi, -*m_exponent), std::ldexp(mij.lo, -*m_exponent));
+  }
+  return row;
+}
+
+// The covariance and correlation matrices of a_0..a_k in the user's units: Cov(a_i, a_j) =
+// s^2 (M G^-1 M^T)_ij, each row of M scaled by a power of two (ScaledRow) and the powers
+// restored by ldexp, as for the standard errors. Undefined without standard errors, or where
+// an element lies beyond the double's range; a correlation where a variance is 0.
+void FillCovariance(const FittedModel& model, const std::vector<DoubleDouble>& inverse,
+                    ReportFitResult& out) {
+  const int k = model.order, size = k + 1;
+  out.covariance.assign(size * size, std::nullopt);
+  out.correlation.assign(size * size, std::nullopt);
+  if (!(model.t_quantile > 0)) return;
+  int row_exponent = 0;
+  const std::vector<DoubleDouble> change =
+      PowerBasisChange(k, model.centre, model.half_width, &row_exponent);
+  const int f_exponent = std::ilogb(model.f_scale);
+  std::vector<std::vector<DoubleDouble>> rows(size);
+  std::vector<int> exponents(size);
+  for (int i = 0; i < size; ++i) {
+    int m_exponent = 0;
+    rows[i] = ScaledRow(change, i, size, &m_exponent);
+    exponents[i] = row_exponent * i + f_exponent + m_exponent;
+  }
+  std::vector<double> quad(size * size);
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) {
+      DoubleDouble sum{0.0};
+      for (int r = 0; r < size; ++r) {
+        DoubleDouble inner{0.0};
+        for (int c = 0; c < size; ++c) inner += inverse[At(r, c, size)] * rows[j][c];
+        sum += rows[i][r] * inner;
+      }
+      quad[At(i, j, size)] = sum.ToDouble();
+    }
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) {
+      const double q = quad[At(i, j, size)];
+      out.covariance[At(i, j, size)] = FiniteOrNone(std::ldexp(
+          q * model.scaled_variance, exponents[i] + exponents[j] + model.variance_exponent));
+      const double d = std::sqrt(quad[At(i, i, size)] * quad[At(j, j, size)]);
+      if (d > 0) out.correlation[At(i, j, size)] = std::clamp(q / d, -1.0, 1.0);
+    }
+}
+
 // The coefficients a_0..a_k in the user's units with their standard errors and intervals, by
 // the change of basis M: a = M b, Var(a_i) = s^2 (M G^-1 M^T)_ii. Row i is scaled by powers of
 // two before it is squared (2^(e i) of the change of basis, then its largest element), and the
@@ -389,14 +446,8 @@ Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
   };
   std::vector<CoefficientEstimate> out;
   for (int i = 0; i <= k; ++i) {
-    double largest = 0;
-    for (int j = 0; j <= k; ++j) largest = std::max(largest, std::fabs(change[At(i, j, size)].hi));
-    const int m_exponent = largest > 0 ? std::ilogb(largest) : 0;
-    std::vector<DoubleDouble> row(size);
-    for (int j = 0; j <= k; ++j) {
-      const DoubleDouble mij = change[At(i, j, size)];
-      row[j] = DoubleDouble(std::ldexp(mij.hi, -m_exponent), std::ldexp(mij.lo, -m_exponent));
-    }
+    int m_exponent = 0;
+    const std::vector<DoubleDouble> row = ScaledRow(change, i, size, &m_exponent);
     DoubleDouble a{0.0}, quad{0.0};
     for (int j = 0; j <= k; ++j) {
       a += change[At(i, j, size)] * model.chebyshev[j];
@@ -843,6 +894,7 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
   Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
   if (!coefficients) return coefficients.refusal();
   out.coefficients = std::move(*coefficients);
+  FillCovariance(model, inverse, out);
   for (const FitConstraint& c : constraints)
     if (c.power) {
       CoefficientEstimate& held = out.coefficients[*c.power];
@@ -850,6 +902,13 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
       held.fixed = true;
       held.std_error.reset();
       held.ci.reset();
+      // A held coefficient varies with nothing: its row and column of the covariance are 0.
+      for (int j = 0; j < size; ++j) {
+        for (const size_t at : {At(*c.power, j, size), At(j, *c.power, size)}) {
+          if (out.covariance[at]) out.covariance[at] = 0.0;
+          out.correlation[at].reset();
+        }
+      }
     }
   return out;
 }

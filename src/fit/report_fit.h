@@ -136,6 +136,10 @@ struct ReportFitResult {
   int constraints = 0;  // the independent constraints the fit follows
   WeightKind weighting = WeightKind::kNone;
   std::optional<ChiSquare> chi_square;  // with uncertainties (kSigma)
+  // Cov(a_i, a_j) and the correlations of the coefficients in the user's units, (k + 1)^2
+  // row-major; none where undefined (no standard errors, beyond the double's range). A held
+  // coefficient's row and column are 0 in the covariance and none in the correlation.
+  std::vector<Figure> covariance, correlation;
   FittedModel model;
 };
 

@@ -11,6 +11,7 @@
 #include "dataset/data_set.h"
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
+#include "fit/robust_fit.h"
 #include "fitcli/report_options.h"
 #include "numbers/number_format.h"
 
@@ -36,6 +37,12 @@ struct BatchReport {
   // the convention is fit.weighting.
   std::string weight_column, weight_name;
   std::optional<double> at_sigma;  // --at-sigma
+  // --robust: the method, each point's final weight (0 for an outlier under the bisquare), the
+  // scale and the steps the iteration took.
+  std::optional<RobustMethod> robust;
+  std::vector<double> robust_weights;
+  double robust_scale = 0;
+  int robust_steps = 0;
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
   std::vector<FitConstraint> constraints;   // --fix, --through
@@ -46,6 +53,7 @@ struct BatchReport {
   std::span<const double> x, y;   // the points, for --points
   std::optional<int> digits;      // --digits
   bool normalised_asked = false;  // --normalised
+  bool covariance_asked = false;  // --covariance
   CsvTable csv_table = CsvTable::kCoefficients;
   // The curve fitter's fit of the same points (Xavg, Favg, A1..A(k+1), E1..E(k+1)), or null
   // with the reason in `normalised_why` (more than 300 points, a mean of 0); made only where an
@@ -59,8 +67,11 @@ inline bool Extrapolated(const BatchReport& report, double x) {
   return x < report.x_min || x > report.x_max;
 }
 
-// The weight convention's name in CSV and JSON: none, relative or sigma.
-inline const char* WeightingName(WeightKind kind) {
+// How the points were weighted, by name in CSV and JSON: none, relative or sigma, or the
+// robust method (huber, bisquare).
+inline const char* WeightingName(const BatchReport& report) {
+  if (report.robust) return *report.robust == RobustMethod::kHuber ? "huber" : "bisquare";
+  const WeightKind kind = report.fit.weighting;
   return kind == WeightKind::kRelative ? "relative" : kind == WeightKind::kSigma ? "sigma" : "none";
 }
 

@@ -49,7 +49,7 @@ void Summary(const BatchReport& report, CsvText& csv) {
   csv.Number(fit.residual_sd).Count(fit.dof).Number(fit.condition_number);
   csv.Number(report.largest.value).Number(report.largest.x);
   csv.Number(report.largest.percent_of_full_scale);
-  csv.Cell(WeightingName(fit.weighting));
+  csv.Cell(WeightingName(report));
   const std::optional<ChiSquare>& chi = fit.chi_square;
   csv.Number(chi ? Figure(chi->value) : std::nullopt);
   if (chi)
@@ -72,6 +72,7 @@ void Selection(const BatchReport& report, CsvText& csv) {
 void Points(const BatchReport& report, CsvText& csv) {
   for (const PointFigures& p : PointTable(report)) {
     csv.Number(p.x).Number(p.y).Number(p.fitted).Number(p.residual);
+    if (report.robust) csv.Number(p.weight).Cell(p.outlier ? "true" : "false");
     csv.End();
   }
 }
@@ -82,6 +83,23 @@ void At(const BatchReport& report, CsvText& csv) {
     csv.Cell(Extrapolated(report, v.x) ? "true" : "false");
     csv.End();
   }
+}
+
+// One row a coefficient: its power, then its covariance with a0 .. ak.
+void Covariance(const BatchReport& report, CsvText& csv) {
+  const int size = report.fit.order + 1;
+  for (int i = 0; i < size; ++i) {
+    csv.Count(i);
+    for (int j = 0; j < size; ++j) csv.Number(report.fit.covariance[i * size + j]);
+    csv.End();
+  }
+}
+
+// The covariance table's header: power, a0 .. ak.
+std::string CovarianceHeader(int order) {
+  std::string header = "power";
+  for (int j = 0; j <= order; ++j) header += ",a" + std::to_string(j);
+  return header;
 }
 
 }  // namespace
@@ -103,12 +121,14 @@ std::string CsvReport(const BatchReport& report) {
       {CsvTable::kPoints, "x,y,fitted,residual", Points},
       {CsvTable::kAt,
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
+      {CsvTable::kCovariance, nullptr, Covariance},
   };
   CsvText csv(report.digits);
   std::string header;
   for (const auto& t : tables)
     if (t.table == report.csv_table) {
-      header = t.header;
+      header = t.header ? t.header : CovarianceHeader(report.fit.order);
+      if (t.table == CsvTable::kPoints && report.robust) header += ",weight,outlier";
       t.rows(report, csv);
     }
   return header + "\n" + csv.Take();

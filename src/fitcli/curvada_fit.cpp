@@ -84,6 +84,7 @@ Outcome<> CheckPointsHeld(const FitOptions& options, const FitInput& input) {
                        : !options.plot.empty()                         ? "--plot"
                        : !options.save.empty()                         ? "--save"
                        : options.report.normalised                     ? "--normalised"
+                       : options.weights.robust                        ? "--robust"
                                                                        : nullptr;
   if (option == nullptr) return Accepted();
   return Refusal{option, "",
@@ -140,14 +141,26 @@ Outcome<std::vector<Real>> AtValues(const FitOptions& options) {
   return at;
 }
 
-// The report fit of `order` and the values `at` asks for, into the report. Refused when the
-// fit is, or when a value asked for is beyond the double's range.
-Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int order,
-                       const std::vector<Real>& at, const std::string& source,
+// The report fit of `order` (the robust fit of the input's points with --robust) and the values
+// `at` asks for, into the report. Refused when the fit is, or when a value asked for is beyond
+// the double's range.
+Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, const FitInput& input,
+                       int order, const std::vector<Real>& at, const std::string& source,
                        BatchReport& report) {
-  Outcome<ReportFitResult> fitted = fit.Fit(order, options.level, options.constraints);
-  if (!fitted) return Refusal{source, "", fitted.refusal().why};
-  report.fit = std::move(*fitted);
+  if (options.weights.robust) {
+    Outcome<RobustFitResult> robust =
+        RobustFit(input.x(), input.y(), order, options.level, *options.weights.robust);
+    if (!robust) return Refusal{source, "", robust.refusal().why};
+    report.fit = std::move(robust->fit);
+    report.robust = options.weights.robust;
+    report.robust_weights = std::move(robust->weights);
+    report.robust_scale = robust->scale;
+    report.robust_steps = robust->steps;
+  } else {
+    Outcome<ReportFitResult> fitted = fit.Fit(order, options.level, options.constraints);
+    if (!fitted) return Refusal{source, "", fitted.refusal().why};
+    report.fit = std::move(*fitted);
+  }
   for (double x : at) {
     ValueAt v = EvaluateAt(report.fit.model, x);
     if (!std::isfinite(v.y))
@@ -181,13 +194,15 @@ Outcome<DataSet> ScreenFitFor(const FitOptions& options, const FitInput& input, 
 Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& options,
                                                          const FitInput& input,
                                                          const Outcome<DataSet>& screen_fit,
-                                                         const ReportFitResult& fit) {
+                                                         const BatchReport& report) {
+  const ReportFitResult& fit = report.fit;
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
     Outcome<std::string> bytes =
         options.report_plot.style == PlotStyle::kClassic
             ? PlotFileBytes(options, input.x(), input.y(), screen_fit, fit.model)
-            : ReportPlotBytes(options, input, fit);
+            : ReportPlotBytes(options, input, fit,
+                              {report.robust_weights, report.robust == RobustMethod::kBisquare});
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.plot, std::move(*bytes)});
   }
@@ -250,17 +265,17 @@ Outcome<FitRun> FitAndReport(const FitOptions& options, ProgressLine& progress) 
   report.at_sigma = options.weights.at_sigma;
   const Outcome<int> order = ChooseOrder(options, fit, source, report);
   if (!order) return order.refusal();
-  if (Outcome<> fitted = FitForReport(options, fit, *order, *at, source, report); !fitted)
+  if (Outcome<> fitted = FitForReport(options, fit, *input, *order, *at, source, report); !fitted)
     return fitted.refusal();
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
   Outcome<std::vector<StagedReplacement>> outputs =
-      StageOutputFiles(options, *input, screen_fit, report.fit);
+      StageOutputFiles(options, *input, screen_fit, report);
   if (!outputs) return outputs.refusal();
 
   if (screen_fit && !options.constraints.empty())
     report.normalised_why = "the curve fitter's fit takes no constraints";
-  else if (screen_fit && weights.kind != WeightKind::kNone)
+  else if (screen_fit && (weights.kind != WeightKind::kNone || options.weights.robust))
     report.normalised_why = "the curve fitter's fit takes no weights";
   else if (screen_fit)
     report.normalised_why = ScreenFitFault(*screen_fit, input->x(), input->y(), report.fit.model);
@@ -268,6 +283,7 @@ Outcome<FitRun> FitAndReport(const FitOptions& options, ProgressLine& progress) 
     report.normalised_why = ScreenFitReason(screen_fit.refusal());
   if (screen_fit && report.normalised_why.empty()) report.normalised = &*screen_fit;
   report.normalised_asked = options.report.normalised;
+  report.covariance_asked = options.report.covariance;
   report.constraints = options.constraints;
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;

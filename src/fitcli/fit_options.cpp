@@ -117,12 +117,33 @@ Outcome<> CheckCsvTable(const FitOptions& options) {
   return Accepted();
 }
 
+// Refused where --robust goes with what it cannot: the order selection (a robust fit has no
+// likelihood), constraints, and the curve fitter's unweighted fit (--save, --style classic).
+Outcome<> CheckRobust(const FitOptions& options) {
+  if (!options.order)
+    return UsageError("--robust",
+                      "needs --order: a robust fit has no likelihood to choose an "
+                      "order by");
+  if (!options.constraints.empty())
+    return UsageError("--robust", "does not take --fix or --through");
+  if (!options.save.empty())
+    return UsageError("--save",
+                      "the curve fitter's data file holds an unweighted fit: not with "
+                      "--robust");
+  if (!options.plot.empty() && options.report_plot.style == PlotStyle::kClassic)
+    return UsageError("--style",
+                      "classic draws the curve fitter's unweighted fit: not with "
+                      "--robust");
+  return Accepted();
+}
+
 // The weight options into `options`, the column into its column choice. Refused where an
 // output cannot show a weighted fit (the curve fitter's, of --save and --style classic, is
 // unweighted) or a prediction band has no new point's uncertainty.
 Outcome<> ReadWeights(const WeightOptionText& text, FitOptions& options) {
   WeightChoice& weights = options.weights;
   if (Outcome<> read = ReadWeightOptions(text, weights); !read) return read.refusal();
+  if (weights.robust) return CheckRobust(options);
   if (weights.kind == WeightKind::kNone) return Accepted();
   const std::string name = std::string("--") + WeightOptionName(weights.kind);
   options.columns.weight = weights.column;

@@ -28,11 +28,19 @@ struct AxisTitles {
 };
 AxisTitles AxisTitlesOf(const FitInput& input, const ReportPlotOptions& options);
 
+// What the report plot shows of a robust fit: each point's final weight (empty without), and
+// whether a weight of 0 marks an outlier (the bisquare's).
+struct RobustMarks {
+  std::span<const double> weights;
+  bool zero_is_outlier = false;
+};
+
 // The bytes of --plot in the report style: the points, the report fit's curve with the bands
-// --bands asks for at --level, its equation, R², n and order. Refused (what "--plot") when cairo
-// cannot draw it.
+// --bands asks for at --level, its equation, R², n and order; with --weights or --sigma the
+// residual panel shows weighted residuals (sqrt(w) r, r / sigma), and the bisquare's outliers
+// are marked in both panels and the legend. Refused (what "--plot") when cairo cannot draw it.
 Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& input,
-                                     const ReportFitResult& fit);
+                                     const ReportFitResult& fit, const RobustMarks& robust = {});
 
 // The bytes of --save: the data file curvada's Save writes for the data set of the screens'
 // fit. Refused (what "--save") when the file could not be read back as these points and this

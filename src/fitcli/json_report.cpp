@@ -19,6 +19,17 @@ json Value(const Figure& f) {
   return f ? json(*f) : json(nullptr);
 }
 
+// A square matrix stored row-major as rows of numbers, null where undefined.
+json SquareMatrix(const std::vector<Figure>& elements, int size) {
+  json rows = json::array();
+  for (int i = 0; i < size; ++i) {
+    json row = json::array();
+    for (int j = 0; j < size; ++j) row.push_back(Value(elements[i * size + j]));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 json Pair(const std::optional<Interval>& i) {
   return i ? json::array({i->low, i->high}) : json(nullptr);
 }
@@ -97,13 +108,23 @@ std::string JsonReport(const BatchReport& report) {
   out["residual_sd"] = Value(fit.residual_sd);
   out["dof"] = fit.dof;
   out["condition_number"] = fit.condition_number;
+  out["covariance"] = SquareMatrix(fit.covariance, fit.order + 1);
   out["max_abs_residual"] = report.largest.value;
   out["max_abs_residual_x"] = report.largest.x;
   out["max_abs_residual_percent_of_full_scale"] = Value(report.largest.percent_of_full_scale);
-  out["weighting"] = WeightingName(fit.weighting);
+  out["weighting"] = WeightingName(report);
   out["weight_name"] = report.weight_name.empty() ? json(nullptr) : json(report.weight_name);
   out["at_sigma"] = Value(report.at_sigma);
   out["chi_squared"] = nullptr;
+  out["robust"] = nullptr;
+  if (report.robust) {
+    const bool bisquare = *report.robust == RobustMethod::kBisquare;
+    out["robust"] = {{"method", bisquare ? "bisquare" : "huber"},
+                     {"tuning", bisquare ? kBisquareTuning : kHuberTuning},
+                     {"scale", report.robust_scale},
+                     {"steps", report.robust_steps},
+                     {"standard_errors", "H1"}};
+  }
   if (const std::optional<ChiSquare>& chi = fit.chi_square)
     out["chi_squared"] = {{"value", chi->value},
                           {"dof", chi->dof},
@@ -142,9 +163,15 @@ std::string JsonReport(const BatchReport& report) {
   out["at"] = at;
   if (report.with_points) {
     json table = json::array();
-    for (const PointFigures& p : PointTable(report))
-      table.push_back(
-          {{"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}});
+    for (const PointFigures& p : PointTable(report)) {
+      json point = {
+          {"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}};
+      if (report.robust) {
+        point["weight"] = Value(p.weight);
+        point["outlier"] = p.outlier;
+      }
+      table.push_back(point);
+    }
     out["fitted_points"] = table;
   }
   if (report.digits) RoundNumbers(out, *report.digits);

@@ -9,7 +9,12 @@ std::vector<PointFigures> PointTable(const BatchReport& report) {
     const double y = report.y[i];
     const Figure fitted = FiniteOrNone(FittedValue(report.fit.model, x));
     const Figure residual = fitted ? FiniteOrNone(y - *fitted) : Figure();
-    table.push_back({x, y, fitted, residual});
+    PointFigures point{x, y, fitted, residual, {}, false};
+    if (i < report.robust_weights.size()) {
+      point.weight = report.robust_weights[i];
+      point.outlier = report.robust == RobustMethod::kBisquare && *point.weight == 0;
+    }
+    table.push_back(point);
   }
   return table;
 }

@@ -11,8 +11,10 @@
 struct PointFigures {
   double x;
   double y;
-  Figure fitted;    // none when beyond the double's range
-  Figure residual;  // y - fitted; none when either is beyond it
+  Figure fitted;         // none when beyond the double's range
+  Figure residual;       // y - fitted; none when either is beyond it
+  Figure weight;         // --robust: the point's final weight; none without
+  bool outlier = false;  // --robust bisquare: weighed 0
 };
 
 // The fitted value and residual of every point of the report (what --points and the CSV

@@ -1,6 +1,7 @@
 // curvada-fit's options for the report's form: --digits (significant digits), --normalised
-// (the curve fitter's normalised coefficients in the report) and --csv-table (the one table
-// that --format csv writes).
+// (the curve fitter's normalised coefficients in the report), --covariance (the coefficients'
+// covariance and correlation matrices in the text report) and --csv-table (the one table that
+// --format csv writes).
 #pragma once
 
 #include <optional>
@@ -13,7 +14,7 @@ class App;
 }
 
 // The tables --format csv can write, one a run.
-enum class CsvTable { kCoefficients, kSummary, kSelection, kPoints, kAt };
+enum class CsvTable { kCoefficients, kSummary, kSelection, kPoints, kAt, kCovariance };
 
 // What the options ask of the report.
 struct ReportChoice {
@@ -21,12 +22,14 @@ struct ReportChoice {
   bool normalised = false;    // --normalised
   CsvTable csv_table = CsvTable::kCoefficients;
   bool csv_table_given = false;  // --csv-table was given
+  bool covariance = false;       // --covariance
 };
 
 // The options' text as typed, until it is read into a ReportChoice.
 struct ReportOptionText {
   std::string digits, csv_table;
   bool normalised = false;
+  bool covariance = false;
 };
 
 // Declares the options on `app`, their values going into `text`.

@@ -73,6 +73,15 @@ std::string LevelText(double level) {
   return ShortestText(level) + " %";
 }
 
+// The residual panel's factors and title under weights: sqrt(w) r for relative weights, r / sigma
+// for uncertainties, so that every residual is on the scale of a point of weight 1.
+void WeighResiduals(WeightKind kind, const FitInput& input, ReportPlotData& data) {
+  if (kind == WeightKind::kNone || input.w().size() != input.x().size()) return;
+  for (double w : input.w())
+    data.residual_factor.push_back(kind == WeightKind::kRelative ? std::sqrt(w) : 1 / w);
+  data.residual_title = kind == WeightKind::kRelative ? "√w × residual" : "residual / σ";
+}
+
 }  // namespace
 
 AxisTitles AxisTitlesOf(const FitInput& input, const ReportPlotOptions& options) {
@@ -91,7 +100,7 @@ AxisTitles AxisTitlesOf(const FitInput& input, const ReportPlotOptions& options)
 }
 
 Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& input,
-                                     const ReportFitResult& fit) {
+                                     const ReportFitResult& fit, const RobustMarks& robust) {
   const ReportPlotOptions& o = options.report_plot;
   ReportPlotData data;
   data.x.assign(input.x().begin(), input.x().end());
@@ -104,6 +113,11 @@ Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& 
     if (v.prediction) c.prediction = DataRange{v.prediction->low, v.prediction->high};
     return c;
   };
+  WeighResiduals(options.weights.kind, input, data);
+  if (robust.zero_is_outlier) {
+    for (double w : robust.weights) data.outlier.push_back(w == 0);
+    data.outlier_legend = "outlier: weight 0 in the bisquare fit";
+  }
   const AxisTitles titles = AxisTitlesOf(input, o);
   data.x_title = titles.x;
   data.y_title = titles.y;
@@ -111,6 +125,12 @@ Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& 
   data.legend = EquationLines(fit);
   data.legend.push_back("R² = " + RSquaredText(fit.r_squared) + "   n = " +
                         std::to_string(fit.points) + "   order " + std::to_string(fit.order));
+  if (options.weights.kind == WeightKind::kRelative) data.legend.push_back("weighted: relative w");
+  if (options.weights.kind == WeightKind::kSigma) data.legend.push_back("weighted: 1/σ²");
+  if (options.weights.robust)
+    data.legend.push_back(*options.weights.robust == RobustMethod::kHuber
+                              ? "robust: Huber, H1 errors"
+                              : "robust: bisquare, H1 errors");
   const PlotBands bands = BandsShown(o);
   if (fit.dof > 0 && (bands == PlotBands::kConfidence || bands == PlotBands::kBoth))
     data.legend.push_back("shaded: " + LevelText(options.level) + " confidence band");

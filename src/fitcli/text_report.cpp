@@ -72,6 +72,18 @@ std::string ChiSquareLines(const ReportFitResult& fit, int digits) {
          GeneralText(chi.probability, digits) + " (of a chi-squared at least this large)\n";
 }
 
+// The robust method's line: the method, the iteration, and where its standard errors come from.
+std::string RobustLines(const BatchReport& report, int digits) {
+  if (!report.robust) return "";
+  const bool bisquare = *report.robust == RobustMethod::kBisquare;
+  return std::string("Robust: ") +
+         (bisquare ? "Tukey's bisquare (c = 4.685), from the converged Huber fit"
+                   : "Huber (c = 1.345), from least squares") +
+         ", " + std::to_string(report.robust_steps) + " reweighting steps;\n" +
+         "  scale s = median |residual| / 0.6745 = " + GeneralText(report.robust_scale, digits) +
+         ", standard errors by Huber's H1\n";
+}
+
 // What the residual standard deviation means under weights.
 std::string ResidualSdNote(WeightKind weighting) {
   if (weighting == WeightKind::kRelative) return " (of a point of weight 1)";
@@ -104,6 +116,7 @@ std::string ReadLines(const BatchReport& report) {
     out += "Constrained: " + held + "\n";
   }
   out += WeightLine(report);
+  out += RobustLines(report, kTextDigits);
   return out;
 }
 
@@ -132,10 +145,17 @@ std::string FigureLines(const BatchReport& report, int digits) {
   if (fit.r_squared_about)
     out += " (about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
            ", the value a constraint fixes)";
+  if (fit.r_squared && report.robust)
+    out += " (weighted by the final robust weights)";
+  else if (fit.r_squared && fit.weighting != WeightKind::kNone)
+    out += " (weighted)";
   out += "\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) +
-         (fit.residual_sd ? ResidualSdNote(fit.weighting) : "") + "\n";
+         (report.robust     ? " (the robust scale s)"
+          : fit.residual_sd ? ResidualSdNote(fit.weighting)
+                            : "") +
+         "\n";
   out += "degrees of freedom           " + std::to_string(fit.dof) + "\n";
   out += ChiSquareLines(fit, digits);
   const LargestResidual& largest = report.largest;
@@ -154,6 +174,34 @@ std::string FigureLines(const BatchReport& report, int digits) {
     out += "Warning: the system solved is so ill-conditioned that fewer than " +
            std::to_string(static_cast<int>(kDigitsWorthWarning)) +
            " digits of the figures are safe; try a lower order.\n";
+  return out;
+}
+
+// One matrix of the coefficients (covariance or correlation) as a table under `title`: a row
+// and a column a power.
+std::string MatrixTable(const std::string& title, const std::vector<Figure>& elements, int order,
+                        int digits) {
+  const int size = order + 1;
+  std::vector<long> powers;
+  for (int i = 0; i < size; ++i) powers.push_back(i);
+  std::vector<TextColumn> columns{Counts("power", powers)};
+  for (int j = 0; j < size; ++j) {
+    std::vector<Figure> column;
+    for (int i = 0; i < size; ++i) column.push_back(elements[i * size + j]);
+    columns.push_back(Numbers("a" + std::to_string(j), column, digits));
+  }
+  return title + "\n" + TableText(columns);
+}
+
+// The covariance and correlation matrices of the coefficients (--covariance).
+std::string CovarianceText(const ReportFitResult& fit, int digits) {
+  std::string out =
+      MatrixTable("Covariance of the coefficients:", fit.covariance, fit.order, digits);
+  out += "\n" + MatrixTable("Correlation of the coefficients:", fit.correlation, fit.order,
+                            std::min(digits, 6));
+  if (std::any_of(fit.coefficients.begin(), fit.coefficients.end(),
+                  [](const CoefficientEstimate& c) { return c.fixed; }))
+    out += "A held coefficient varies with nothing: its covariance is 0, its correlation n/a.\n";
   return out;
 }
 
@@ -214,16 +262,23 @@ std::string AtTable(const BatchReport& report, int digits) {
 
 // The points with their fitted values and residuals.
 std::string PointsText(const BatchReport& report, int digits) {
-  std::vector<Figure> x, y, fitted, residual;
+  std::vector<Figure> x, y, fitted, residual, weight;
+  std::vector<std::string> marks;
   for (const PointFigures& p : PointTable(report)) {
     x.push_back(p.x);
     y.push_back(p.y);
     fitted.push_back(p.fitted);
     residual.push_back(p.residual);
+    weight.push_back(p.weight);
+    marks.push_back(p.outlier ? "  outlier" : "");
   }
-  std::string out =
-      TableText({Numbers("X", x, digits), Numbers("F(X)", y, digits),
-                 Numbers("fitted", fitted, digits), Numbers("residual", residual, digits)});
+  std::vector<TextColumn> columns{Numbers("X", x, digits), Numbers("F(X)", y, digits),
+                                  Numbers("fitted", fitted, digits),
+                                  Numbers("residual", residual, digits)};
+  if (report.robust) columns.push_back(Numbers("weight", weight, std::min(digits, 6)));
+  std::string out = TableText(columns, marks);
+  if (std::find(marks.begin(), marks.end(), "  outlier") != marks.end())
+    out += "outlier: weighed 0 by the bisquare (|residual| >= 4.685 s)\n";
   for (const std::string& note : NonFiniteNotes(report, OutputFormat::kText))
     out += "Note: " + note + "\n";
   return out;
@@ -260,6 +315,7 @@ std::string TextReport(const BatchReport& report) {
   std::string out = ReadLines(report);
   out += "\n" + CoefficientTable(report, digits);
   out += "\n" + FigureLines(report, digits);
+  if (report.covariance_asked) out += "\n" + CovarianceText(report.fit, digits);
   if (report.normalised_asked) out += "\n" + NormalisedBlock(report);
   if (!report.at.empty()) out += "\n" + AtTable(report, digits);
   if (report.with_points) out += "\n" + PointsText(report, digits);

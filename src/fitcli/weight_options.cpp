@@ -14,12 +14,25 @@ void AddWeightOptions(CLI::App& app, WeightOptionText& text) {
   app.add_option("--sigma", text.sigma,
                  "the column of each F(X)'s absolute standard uncertainty (weights 1/sigma^2; "
                  "the covariance is not rescaled; adds chi-squared), by header name or number");
+  app.add_option("--robust", text.robust,
+                 "huber or bisquare: a fit that outliers cannot drag, by iteratively reweighted "
+                 "least squares (the bisquare from the Huber fit), with Huber's H1 standard "
+                 "errors; --points shows each point's final weight");
   app.add_option("--at-sigma", text.at_sigma,
                  "with --sigma: the standard uncertainty of a new point, for prediction "
                  "intervals (without it they are n/a)");
 }
 
 Outcome<> ReadWeightOptions(const WeightOptionText& text, WeightChoice& choice) {
+  if (text.robust) {
+    if (*text.robust != "huber" && *text.robust != "bisquare")
+      return Refusal{"--robust", "", Quoted(*text.robust) + " is not huber or bisquare"};
+    if (text.weights || text.sigma)
+      return Refusal{"--robust", "",
+                     std::string("weighs the points by their residuals: not with ") +
+                         (text.weights ? "--weights" : "--sigma")};
+    choice.robust = *text.robust == "huber" ? RobustMethod::kHuber : RobustMethod::kBisquare;
+  }
   if (text.weights && text.sigma)
     return Refusal{"--weights", "", "goes with --sigma no more than one weight column"};
   for (const auto& [given, kind, name] :

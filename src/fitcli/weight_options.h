@@ -1,13 +1,15 @@
 // curvada-fit's weight options: --weights COL (relative weights, the variance of F(X) taken as
 // proportional to 1/w) or --sigma COL (each F(X)'s absolute standard uncertainty), never both,
 // and --at-sigma S (a new point's uncertainty, for prediction intervals under --sigma). The
-// column is named as --x names one: a header name or a number from 1.
+// column is named as --x names one: a header name or a number from 1. --robust huber|bisquare
+// weighs the points by their residuals instead, so it goes with neither column.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "fit/report_fit.h"
+#include "fit/robust_fit.h"
 #include "numbers/refusal.h"
 
 namespace CLI {
@@ -16,13 +18,14 @@ class App;
 
 struct WeightChoice {
   WeightKind kind = WeightKind::kNone;
-  std::string column;              // as typed; empty without weights
-  std::optional<double> at_sigma;  // --at-sigma, with --sigma only
+  std::string column;                  // as typed; empty without weights
+  std::optional<double> at_sigma;      // --at-sigma, with --sigma only
+  std::optional<RobustMethod> robust;  // --robust
 };
 
 // The options' text as typed, until it is read into a WeightChoice.
 struct WeightOptionText {
-  std::optional<std::string> weights, sigma, at_sigma;
+  std::optional<std::string> weights, sigma, at_sigma, robust;
 };
 
 // Declares the options on `app`, their values going into `text`.

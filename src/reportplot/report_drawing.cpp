@@ -25,6 +25,7 @@ constexpr Colour kCurve{0.75, 0.22, 0.17};
 // The band is opaque, so that the grid under it and the points over it stay as they are.
 constexpr Colour kBand{0.96, 0.80, 0.78};
 constexpr Colour kLegendEdge{0.70, 0.70, 0.70};
+constexpr Colour kOutlier{0.90, 0.50, 0.00};
 
 void SetColour(cairo_t* cr, Colour c) {
   cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -105,6 +106,25 @@ void DrawPoints(cairo_t* cr, const Panel& p, double scale) {
   cairo_stroke(cr);
 }
 
+// An outlier's mark: an orange cross, unlike the points' filled circles and the curve's red.
+void OutlierMark(cairo_t* cr, PagePoint m, double scale) {
+  const double r = 3.4 * scale;
+  cairo_move_to(cr, m.x - r, m.y - r);
+  cairo_line_to(cr, m.x + r, m.y + r);
+  cairo_move_to(cr, m.x - r, m.y + r);
+  cairo_line_to(cr, m.x + r, m.y - r);
+}
+
+void DrawOutliers(cairo_t* cr, const std::vector<PagePoint>& marks, double scale) {
+  if (marks.empty()) return;
+  for (const PagePoint& m : marks) OutlierMark(cr, m, scale);
+  SetColour(cr, kOutlier);
+  cairo_set_line_width(cr, 1.5 * scale);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 void DrawBand(cairo_t* cr, const Panel& p) {
   if (p.band_upper.empty()) return;
   Path(cr, p.band_upper);
@@ -150,6 +170,7 @@ void DrawPanel(cairo_t* cr, const Panel& p, bool grid_h, bool grid_v, double sca
   if (p.density.cell > 0) DrawPoints(cr, p, scale);
   DrawLines(cr, p, scale);
   if (p.density.cell == 0) DrawPoints(cr, p, scale);
+  DrawOutliers(cr, p.outlier_markers, scale);
   cairo_restore(cr);
   DrawFrame(cr, p);
 }
@@ -191,6 +212,7 @@ void Draw(cairo_t* cr, const ReportLayout& layout, bool grid_h, bool grid_v) {
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
   }
+  if (layout.legend_outlier_mark) DrawOutliers(cr, {*layout.legend_outlier_mark}, layout.scale);
   for (const PlacedText& t : layout.texts) DrawText(cr, t);
 }
 

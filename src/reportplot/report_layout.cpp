@@ -142,10 +142,16 @@ double WidestLabel(const Axis& axis, double size, const TextWidth& width) {
   return w;
 }
 
-// The points of one panel, as markers or as a density layer.
-void PlacePoints(Panel& panel, const std::vector<double>& x, const std::vector<double>& y) {
+// The points of one panel, as markers or as a density layer; those `outlier` marks (when it
+// holds a flag a point) always as outlier markers of their own.
+void PlacePoints(Panel& panel, const std::vector<double>& x, const std::vector<double>& y,
+                 const std::vector<bool>& outlier) {
+  const auto is_outlier = [&](size_t i) { return i < outlier.size() && outlier[i]; };
+  for (size_t i = 0; i < x.size(); ++i)
+    if (is_outlier(i)) panel.outlier_markers.push_back(ToPage(panel, x[i], y[i]));
   if (x.size() <= kMostMarkers) {
-    for (size_t i = 0; i < x.size(); ++i) panel.markers.push_back(ToPage(panel, x[i], y[i]));
+    for (size_t i = 0; i < x.size(); ++i)
+      if (!is_outlier(i)) panel.markers.push_back(ToPage(panel, x[i], y[i]));
     return;
   }
   DensityLayer& d = panel.density;
@@ -155,7 +161,7 @@ void PlacePoints(Panel& panel, const std::vector<double>& x, const std::vector<d
   d.counts.assign(static_cast<size_t>(d.columns) * d.rows, 0);
   for (size_t i = 0; i < x.size(); ++i) {
     const PagePoint p = ToPage(panel, x[i], y[i]);
-    if (!panel.area.Contains(p)) continue;
+    if (!panel.area.Contains(p) || is_outlier(i)) continue;
     const int c = std::min(d.columns - 1, static_cast<int>((p.x - panel.area.left) / d.cell));
     const int r = std::min(d.rows - 1, static_cast<int>((p.y - panel.area.top) / d.cell));
     ++d.counts[static_cast<size_t>(r) * d.columns + c];
@@ -235,12 +241,17 @@ void LabelPanel(const Panel& panel, const Sizes& sizes, std::vector<PlacedText>&
                      PlacedText::kExponent});
 }
 
-// The legend in the corner of the main panel that hides the fewest points.
-void PlaceLegend(ReportLayout& layout, const std::vector<std::string>& lines, const Sizes& sizes,
-                 const TextWidth& width) {
+// The legend in the corner of the main panel that hides the fewest points; `marked`, where not
+// empty, is a last line that follows a sample outlier mark.
+void PlaceLegend(ReportLayout& layout, std::vector<std::string> lines, const std::string& marked,
+                 const Sizes& sizes, const TextWidth& width) {
+  if (!marked.empty()) lines.push_back(marked);
   if (lines.empty()) return;
+  const double mark_room = sizes.legend * 1.3;
   double w = 0;
-  for (const std::string& l : lines) w = std::max(w, width(l, sizes.legend));
+  for (size_t i = 0; i < lines.size(); ++i)
+    w = std::max(w, width(lines[i], sizes.legend) +
+                        (!marked.empty() && i + 1 == lines.size() ? mark_room : 0));
   const double line = sizes.legend * 1.35;
   const double inset = sizes.legend * 0.6;
   w += 2 * inset;
@@ -262,14 +273,19 @@ void PlaceLegend(ReportLayout& layout, const std::vector<std::string>& lines, co
   for (const Box& b : corners)
     if (hidden(b) < hidden(*best)) best = &b;
   layout.legend_box = *best;
-  for (size_t i = 0; i < lines.size(); ++i)
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool mark = !marked.empty() && i + 1 == lines.size();
+    const PagePoint at{best->left + inset, best->top + inset + i * line};
+    if (mark)
+      layout.legend_outlier_mark = PagePoint{at.x + mark_room * 0.4, at.y + sizes.legend * 0.55};
     layout.texts.push_back({lines[i],
-                            {best->left + inset, best->top + inset + i * line},
+                            {at.x + (mark ? mark_room : 0), at.y},
                             Align::kStart,
                             Align::kStart,
                             sizes.legend,
                             false,
                             PlacedText::kLegend});
+  }
 }
 
 }  // namespace
@@ -354,7 +370,8 @@ ReportLayout LayOut(const ReportPlotData& data, const ReportPlotStyle& style,
   std::vector<double> residuals;
   if (style.residuals) {
     for (size_t i = 0; i < data.x.size(); ++i)
-      residuals.push_back(data.y[i] - (data.curve ? data.curve(data.x[i]).y : 0));
+      residuals.push_back((data.y[i] - (data.curve ? data.curve(data.x[i]).y : 0)) *
+                          (i < data.residual_factor.size() ? data.residual_factor[i] : 1.0));
     double largest = 0;
     for (double r : residuals)
       if (std::isfinite(r)) largest = std::max(largest, std::abs(r));
@@ -387,11 +404,11 @@ ReportLayout LayOut(const ReportPlotData& data, const ReportPlotStyle& style,
     main.area = {left, top, right, bottom};
   }
 
-  PlacePoints(main, data.x, data.y);
+  PlacePoints(main, data.x, data.y, data.outlier);
   PlaceCurve(main, data, style, data_span);
   if (layout.residuals) {
     Panel& below = *layout.residuals;
-    PlacePoints(below, data.x, residuals);
+    PlacePoints(below, data.x, residuals, data.outlier);
     below.zero_line = ToPage(below, 0, 0).y;
   }
 
@@ -413,7 +430,7 @@ ReportLayout LayOut(const ReportPlotData& data, const ReportPlotStyle& style,
                           true,
                           PlacedText::kAxisTitle});
   if (layout.residuals)
-    layout.texts.push_back({"residual",
+    layout.texts.push_back({data.residual_title.empty() ? "residual" : data.residual_title,
                             {sizes.pad, (last.top + last.bottom) / 2},
                             Align::kCentre,
                             Align::kStart,
@@ -431,6 +448,8 @@ ReportLayout LayOut(const ReportPlotData& data, const ReportPlotStyle& style,
                             false,
                             PlacedText::kTitle});
   }
-  PlaceLegend(layout, data.legend, sizes, width);
+  const bool outliers =
+      std::find(data.outlier.begin(), data.outlier.end(), true) != data.outlier.end();
+  PlaceLegend(layout, data.legend, outliers ? data.outlier_legend : "", sizes, width);
   return layout;
 }

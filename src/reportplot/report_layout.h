@@ -30,6 +30,14 @@ struct ReportPlotData {
   std::function<CurveAt(double)> curve;
   std::string title, x_title, y_title;  // UTF-8; an empty title is left out
   std::vector<std::string> legend;      // the fit's lines (equation, R², n and order)
+  // The residual panel shows residual_i times residual_factor[i] where given (weighted
+  // residuals), under residual_title (empty: "residual").
+  std::vector<double> residual_factor;
+  std::string residual_title;
+  // Points marked as outliers, drawn apart from the others in both panels; with any, the
+  // legend's last line is outlier_legend after a sample of the mark.
+  std::vector<bool> outlier;
+  std::string outlier_legend;
 };
 
 struct ReportPlotStyle {
@@ -91,6 +99,7 @@ struct Panel {
   Box area;
   Axis x_axis, y_axis;
   std::vector<PagePoint> markers;
+  std::vector<PagePoint> outlier_markers;  // the points marked as outliers, never in `markers`
   DensityLayer density;
   std::vector<CurvePiece> curve;
   std::vector<PagePoint> band_upper, band_lower;              // the confidence band
@@ -105,6 +114,7 @@ struct ReportLayout {
   std::optional<Panel> residuals;
   std::vector<PlacedText> texts;
   std::optional<Box> legend_box;
+  std::optional<PagePoint> legend_outlier_mark;       // the sample mark before the outlier line
   bool horizontal_grid = true, vertical_grid = true;  // light lines at the ticks
   double scale = 1;  // of markers and lines: the page's size against 576 x 432, 0.6 to 2
 };

@@ -1,6 +1,7 @@
-// Weighted report fits against references computed here: weighted least squares in exact
-// rational arithmetic on the very doubles fitted, the textbook closed forms of a straight line
-// through points of known uncertainty, and the unweighted fit where every weight is the same.
+// Weighted report fits and the coefficients' covariance against references computed here:
+// weighted least squares in exact rational arithmetic on the very doubles fitted (the
+// covariance s^2 (X^T W X)^-1 with it), the textbook closed forms of a straight line through
+// points of known uncertainty, and the unweighted fit where every weight is the same.
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -254,6 +255,18 @@ TEST(WeightedFit, SelectionCriteriaFollowTheWeightConvention) {
     const double aicc_w = n * std::log(D(w.sse) / n) + 2 * kw + 2 * kw * (kw + 1) / (n - kw - 1);
     EXPECT_GE(Lre(*by_weights.rows[k - 1].aicc, aicc_w), 13) << k;
     EXPECT_GE(Lre(*by_weights.rows[k - 1].residual_sd, std::sqrt(D(w.sse) / (n - p))), 14) << k;
+    // PRESS: each point's residual from the weighted fit of the others, weighted.
+    cpp_rational press = 0;
+    for (size_t out = 0; out < kX.size(); ++out) {
+      std::vector<double> x = kX, y = kY, wt = kW;
+      x.erase(x.begin() + out);
+      y.erase(y.begin() + out);
+      wt.erase(wt.begin() + out);
+      const ExactWeightedFit others(x, y, Rationals(wt), k);
+      const cpp_rational e = cpp_rational(kY[out]) - others.Value(cpp_rational(kX[out]));
+      press += cpp_rational(kW[out]) * e * e;
+    }
+    EXPECT_GE(Lre(*by_weights.rows[k - 1].press_rms, std::sqrt(D(press) / n)), 12) << k;
     const ExactWeightedFit s(kX, kY, InverseSquares(kSigma), k);
     const double aicc_s = D(s.sse) + 2 * p + 2 * p * (p + 1) / (n - p - 1);
     const double bic_s = D(s.sse) + p * std::log(n);
@@ -281,6 +294,54 @@ TEST(WeightedFit, ConstraintsKeepTheWeights) {
   ASSERT_TRUE(fit) << fit.refusal().Text();
   EXPECT_GE(Lre(fit->coefficients[1].estimate, D(b)), 14);
   EXPECT_GE(Lre(*fit->coefficients[1].std_error, std::sqrt(D(sse / 4 / sxx))), 14);
+}
+
+TEST(Covariance, IsTheTextbookMatrixInTheUsersUnits) {
+  // Unweighted: s^2 (X^T X)^-1; X far from 0 so that the change of basis matters.
+  std::vector<double> x;
+  for (double v : kX) x.push_back(1000 + v);
+  const ExactWeightedFit plain(x, kY, std::vector<cpp_rational>(x.size(), 1), 2);
+  const ReportFitResult fit = WeightedFit(x, kY, 2, {});
+  const cpp_rational s2 = plain.sse / 5;
+  ASSERT_EQ(fit.covariance.size(), 9u);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const cpp_rational cov = s2 * plain.inverse[i][j];
+      EXPECT_GE(Lre(*fit.covariance[i * 3 + j], D(cov)), 12) << i << j;
+      const double r = D(cov) / std::sqrt(D(s2 * plain.inverse[i][i] * s2 * plain.inverse[j][j]));
+      EXPECT_GE(Lre(*fit.correlation[i * 3 + j], r), 12) << i << j;
+    }
+  // Uncertainties: (X^T W X)^-1 as it stands.
+  const ExactWeightedFit known(kX, kY, InverseSquares(kSigma), 2);
+  const ReportFitResult sigma = WeightedFit(kX, kY, 2, {WeightKind::kSigma, kSigma, {}});
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_GE(Lre(*sigma.covariance[i * 3 + j], D(known.inverse[i][j])), 13) << i << j;
+}
+
+TEST(Covariance, HeldCoefficientsAreZeroAndNoDegreeOfFreedomLeavesItUndefined) {
+  const ReportFit batch(kX, kY, 2);
+  const Outcome<ReportFitResult> fit = batch.Fit(2, 95, {FitConstraint{0, 0, 0}});
+  ASSERT_TRUE(fit);
+  // The free coefficients: s^2 (Z^T Z)^-1 with Z the columns x and x^2.
+  cpp_rational sxx = 0, sx3 = 0, sx4 = 0;
+  for (double v : kX) {
+    const cpp_rational r(v);
+    sxx += r * r;
+    sx3 += r * r * r;
+    sx4 += r * r * r * r;
+  }
+  const cpp_rational det = sxx * sx4 - sx3 * sx3;
+  const double s2 = *fit->residual_sd * *fit->residual_sd;
+  EXPECT_GE(Lre(*fit->covariance[4], s2 * D(sx4 / det)), 13);
+  EXPECT_GE(Lre(*fit->covariance[5], -s2 * D(sx3 / det)), 13);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(fit->covariance[j], 0.0);
+    EXPECT_EQ(fit->covariance[j * 3], 0.0);
+    EXPECT_FALSE(fit->correlation[j]);
+  }
+  const ReportFitResult none = WeightedFit({1, 2, 4}, {1, 5, 2}, 2, {});
+  for (const Figure& f : none.covariance) EXPECT_FALSE(f);
 }
 
 }  // namespace

@@ -356,4 +356,33 @@ TEST(ReadColumnFile, APointNumberColumnIsNotX) {
   EXPECT_TRUE(Read("Point,t,U\n1,0.5,2\n3,0.7,x\n"));
 }
 
+TEST(ReadColumnFile, AWeightColumnIsReadWithEachPointAndMustBePositive) {
+  ColumnChoice choice;
+  choice.weight = "s";
+  choice.weight_option = "sigma";
+  // Never X or F(X) by default, even first; a point-number column is still passed over.
+  Outcome<ColumnData> r = Read("s,x,y\n0.5,1,2\n0.25,2,3\n", choice);
+  ASSERT_TRUE(r) << r.refusal().Text();
+  EXPECT_EQ(r->weight_column, 1);
+  EXPECT_EQ(r->x_column, 2);
+  EXPECT_EQ(r->y_column, 3);
+  EXPECT_EQ(r->w, (std::vector<Real>{0.5, 0.25}));
+  r = Read("Point,x,y,s\n1,1,2,3\n2,2,3,4\n3,3,5,5\n", choice);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->index_column, 1);
+  EXPECT_EQ(r->w, (std::vector<Real>{3, 4, 5}));
+  choice.weight = "3";
+  EXPECT_EQ(
+      Read("x,y,s\n1,2,1\n2,3,0\n", choice).refusal(),
+      (Refusal{"", "line 3", "\"0\" in column 3 (\"s\") is not a positive number (--sigma)"}));
+  choice.skip_missing = true;
+  EXPECT_FALSE(Read("x,y,s\n1,2,1\n2,3,-1\n", choice));
+  r = Read("x,y,s\n1,2,1\n2,3,\n3,4,2\n", choice);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->missing_rows, 1);
+  EXPECT_EQ(r->w, (std::vector<Real>{1, 2}));
+  choice.weight = "w";
+  EXPECT_EQ(Read("x,y,s\n1,2,1\n", choice).refusal().what, "sigma");
+}
+
 }  // namespace

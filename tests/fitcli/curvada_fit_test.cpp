@@ -258,8 +258,9 @@ TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
     std::string says;
   } cases[] = {
       {{"--csv-table", "points"}, "--csv-table: only with --format csv"},
-      {{"--format", "csv", "--csv-table", "covariance"},
-       "--csv-table: \"covariance\" is not coefficients, summary, selection, points or at"},
+      {{"--format", "csv", "--csv-table", "residuals"},
+       "--csv-table: \"residuals\" is not coefficients, summary, selection, points, at or "
+       "covariance"},
       {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
        "--csv-table: selection only with --order auto"},
       {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at or --at-file"},

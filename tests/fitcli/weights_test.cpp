@@ -1,7 +1,12 @@
 // curvada-fit with --weights and --sigma: the column read and checked line by line, the
 // convention stated in every format, chi-squared against the textbook straight line, and the
-// options that cannot go with weights refused.
+// options that cannot go with weights refused; the covariance in JSON, CSV and text against
+// the textbook s^2 (X^T X)^-1 in exact fractions; --robust's weights and outliers in every
+// format and the options it cannot go with.
 #include <gtest/gtest.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <sstream>
 
 #include <cmath>
 #include <filesystem>
@@ -147,6 +152,151 @@ TEST_F(Weights, OptionsThatCannotGoWithWeightsAreUsageErrors) {
   const std::string data = File("d.dat", "3\n1 1 2\n2 2 3\n3 3 5\n");
   EXPECT_EQ(Run({"--order", "1", "--sigma", "1", data}), 1);
   EXPECT_NE(err.find("--sigma: a curvada data file has no columns"), std::string::npos) << err;
+}
+
+TEST_F(Weights, TheCovarianceIsTheTextbookMatrixInEveryFormat) {
+  // s^2 (X^T X)^-1 for a parabola, by Gauss-Jordan in fractions.
+  using boost::multiprecision::cpp_rational;
+  const double x[] = {-2, -1, 0, 1, 2, 3}, y[] = {5, 2, 1, 2, 5.1, 10};
+  cpp_rational m[3][7] = {};
+  for (int i = 0; i < 6; ++i) {
+    const cpp_rational phi[3] = {1, cpp_rational(x[i]), cpp_rational(x[i]) * cpp_rational(x[i])};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += phi[r] * phi[c];
+      m[r][6] += phi[r] * cpp_rational(y[i]);
+    }
+  }
+  for (int r = 0; r < 3; ++r) m[r][3 + r] = 1;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) {
+      if (r == c) continue;
+      const cpp_rational f = m[r][c] / m[c][c];
+      for (int j = 0; j < 7; ++j) m[r][j] -= f * m[c][j];
+    }
+  cpp_rational sse = 0;
+  for (int i = 0; i < 6; ++i) {
+    const cpp_rational xi(x[i]);
+    const cpp_rational e = cpp_rational(y[i]) - m[0][6] / m[0][0] - m[1][6] / m[1][1] * xi -
+                           m[2][6] / m[2][2] * xi * xi;
+    sse += e * e;
+  }
+  const auto want = [&](int i, int j) {
+    return static_cast<double>(sse / 3 * m[i][3 + j] / m[i][i]);
+  };
+  const std::string file = File("p.csv", "x,y\n-2,5\n-1,2\n0,1\n1,2\n2,5.1\n3,10\n");
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", file}), 0) << err;
+  const nlohmann::json cov = nlohmann::json::parse(out)["covariance"];
+  ASSERT_EQ(cov.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(cov[i][j].get<double>(), want(i, j), 1e-13 * std::fabs(want(i, j))) << i << j;
+  ASSERT_EQ(Run({"--order", "2", "--format", "csv", "--csv-table", "covariance", file}), 0);
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "power,a0,a1,a2");
+  for (int i = 0; i < 3; ++i) {
+    std::getline(lines, line);
+    std::istringstream cells(line);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    EXPECT_EQ(cell, std::to_string(i));
+    for (int j = 0; j < 3; ++j) {
+      std::getline(cells, cell, ',');
+      EXPECT_NEAR(std::stod(cell), want(i, j), 1e-13 * std::fabs(want(i, j))) << i << j;
+    }
+  }
+  ASSERT_EQ(Run({"--order", "2", "--covariance", file}), 0);
+  EXPECT_NE(out.find("Covariance of the coefficients:\npower"), std::string::npos) << out;
+  EXPECT_NE(out.find("Correlation of the coefficients:\npower"), std::string::npos) << out;
+  // With no degree of freedom left the covariance is undefined: null.
+  ASSERT_EQ(Run({"--order", "2", "--format", "json", File("t.csv", "1,1\n2,5\n4,2\n")}), 0);
+  for (const auto& row : nlohmann::json::parse(out)["covariance"])
+    for (const auto& e : row) EXPECT_TRUE(e.is_null());
+}
+
+// Ten points near y = 1 + 2x, the seventh far off.
+const char kOutlier[] =
+    "x,y\n0,1.1\n1,2.9\n2,5.2\n3,6.8\n4,9.1\n5,11\n6,25\n7,14.9\n8,17.2\n9,18.8\n";
+
+TEST_F(Weights, RobustPointsShowTheirWeightsAndTheOutliers) {
+  const std::string file = File("o.csv", kOutlier);
+  ASSERT_EQ(Run({"--order", "1", "--robust", "bisquare", "--points", "--format", "json", file}), 0)
+      << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["robust"]["method"], "bisquare");
+  EXPECT_EQ(j["robust"]["standard_errors"], "H1");
+  const nlohmann::json& points = j["fitted_points"];
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(points[i]["outlier"], i == 6) << i;
+    if (i == 6) {
+      EXPECT_EQ(points[i]["weight"], 0.0);
+    } else {
+      EXPECT_GT(points[i]["weight"].get<double>(), 0.8) << i;
+    }
+  }
+  // The slope of the line the other nine points make, within its standard error.
+  EXPECT_NEAR(j["coefficients"][1]["estimate"].get<double>(), 2.0,
+              2 * j["coefficients"][1]["std_error"].get<double>());
+  ASSERT_EQ(Run({"--order", "1", "--robust", "bisquare", "--points", file}), 0) << err;
+  EXPECT_NE(out.find("Robust: Tukey's bisquare (c = 4.685)"), std::string::npos) << out;
+  EXPECT_NE(out.find("0  outlier\n"), std::string::npos) << out;
+  ASSERT_EQ(
+      Run({"--order", "1", "--robust", "huber", "--format", "csv", "--csv-table", "points", file}),
+      0);
+  EXPECT_EQ(out.substr(0, out.find('\n')), "x,y,fitted,residual,weight,outlier");
+  EXPECT_NE(out.find(",false\n"), std::string::npos);
+  EXPECT_EQ(out.find(",true\n"), std::string::npos) << "Huber weighs no point 0";
+  ASSERT_EQ(
+      Run({"--order", "1", "--robust", "huber", "--format", "csv", "--csv-table", "summary", file}),
+      0);
+  EXPECT_NE(out.find(",huber,n/a,n/a,n/a,n/a\n"), std::string::npos) << out;
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", file}), 0);
+  EXPECT_FALSE(nlohmann::json::parse(out)["fitted_points"][0].contains("weight"));
+  EXPECT_TRUE(nlohmann::json::parse(out)["robust"].is_null());
+}
+
+TEST_F(Weights, RobustRefusesWhatItCannotDo) {
+  const std::string file = File("o.csv", kOutlier);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{"--robust", "huber"}, 2, "--robust: needs --order: a robust fit has no likelihood"},
+      {{"--robust", "lms", "--order", "1"}, 2, "--robust: \"lms\" is not huber or bisquare"},
+      {{"--robust", "huber", "--order", "1", "--weights", "2"}, 2, "not with --weights"},
+      {{"--robust", "huber", "--order", "1", "--fix", "0=1"}, 2, "does not take --fix"},
+      {{"--robust", "huber", "--order", "1", "--save", (dir_ / "o.dat").string()},
+       2,
+       "--save: the curve fitter's data file holds an unweighted fit"},
+      {{"--robust", "huber", "--order", "1",
+        File("exact.csv", "0,1\n1,3\n2,5\n3,7\n4,9\n5,11\n6,20\n7,14\n8,10\n9,30\n")},
+       1,
+       "the scale median |r| / 0.6745 is 0"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args.back().find(".csv") == std::string::npos) args.push_back(file);
+    EXPECT_EQ(Run(args), c.status) << c.says;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+TEST_F(Weights, ThePlotIsDrawnUnderEachConvention) {
+  const std::string line = File("l.csv", kLine), outlier = File("o.csv", kOutlier);
+  const std::string svg = (dir_ / "p.svg").string();
+  const std::vector<std::vector<std::string>> runs = {
+      {"--weights", "w", "--bands", "both", line},
+      {"--sigma", "sigma", "--at-sigma", "0.1", "--bands", "both", line},
+      {"--robust", "bisquare", "--bands", "prediction", outlier},
+  };
+  for (std::vector<std::string> args : runs) {
+    args.insert(args.begin(), {"--order", "1", "--residuals", "--plot", svg});
+    fs::remove(svg);
+    EXPECT_EQ(Run(args), 0) << err;
+    EXPECT_GT(fs::file_size(svg), 1000u) << args[5];
+  }
 }
 
 }  // namespace

@@ -175,7 +175,9 @@ TEST_F(SixPointLayout, ALongTitleIsFittedToTheWidthNotClipped) {
     EXPECT_GE(title->at.x - w / 2, 0) << c.title;
     EXPECT_LE(title->at.x + w / 2, style.width) << c.title;
     EXPECT_EQ(title->text.ends_with("…"), c.cut) << title->text;
-    if (c.cut) EXPECT_TRUE(c.title.starts_with(title->text.substr(0, title->text.size() - 3)));
+    if (c.cut) {
+      EXPECT_TRUE(c.title.starts_with(title->text.substr(0, title->text.size() - 3)));
+    }
   }
 }
 
@@ -260,6 +262,39 @@ TEST_F(SixPointLayout, RangesBandsResidualsAndManyPointsFollowTheStyle) {
   long total = 0;
   for (int n : dense.main.density.counts) total += n;
   EXPECT_EQ(total, static_cast<long>(many.x.size()));
+}
+
+TEST_F(SixPointLayout, WeightedResidualsAndOutliersAreShownApart) {
+  style.residuals = true;
+  data.residual_factor = {1, 2, 1, 0.5, 1, 4};
+  data.residual_title = "residual / σ";
+  data.outlier = {false, false, false, false, true, false};
+  data.outlier_legend = "outlier: weight 0";
+  const ReportLayout l = Laid();
+  const Panel& r = *l.residuals;
+  // The weighted residuals (y - x^2) times the factors, the outlier among the marks apart.
+  const double weighted[] = {0.2, -0.2, 0.1, -0.1, 0.3, -0.4};
+  ASSERT_EQ(r.markers.size(), 5u);
+  ASSERT_EQ(r.outlier_markers.size(), 1u);
+  for (size_t i = 0, m = 0; i < 6; ++i) {
+    const PagePoint p = i == 4 ? r.outlier_markers[0] : r.markers[m++];
+    EXPECT_NEAR(p.y, PageY(r, weighted[i]), 1e-9) << i;
+    EXPECT_NEAR(p.x, PageX(r, data.x[i]), 1e-9) << i;
+  }
+  ASSERT_EQ(l.main.outlier_markers.size(), 1u);
+  EXPECT_NEAR(l.main.outlier_markers[0].y, PageY(l.main, 25.3), 1e-9);
+  EXPECT_EQ(l.main.markers.size(), 5u);
+  EXPECT_NE(TextOf(l, "residual / σ"), nullptr);
+  // The legend's last line follows a sample of the mark, inside the legend's box.
+  const PlacedText* line = TextOf(l, "outlier: weight 0");
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(l.legend_outlier_mark);
+  EXPECT_TRUE(l.legend_box->Contains(*l.legend_outlier_mark));
+  EXPECT_LT(l.legend_outlier_mark->x, line->at.x);
+  // Without an outlier flagged the legend has no such line.
+  data.outlier.assign(6, false);
+  EXPECT_EQ(TextOf(Laid(), "outlier: weight 0"), nullptr);
+  EXPECT_FALSE(Laid().legend_outlier_mark);
 }
 
 }  // namespace
