@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
+#include "fit/inverse_prediction.h"
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
 #include "fitcli/report_options.h"
@@ -49,6 +50,7 @@ struct BatchReport {
   // output asks for it.
   const DataSet* normalised = nullptr;
   std::string normalised_why;
+  std::vector<InverseResult> solved;  // --solve: the X of each Y asked for
 };
 
 // True when `x` lies outside the points' X range: its fitted value is extrapolated.

@@ -76,6 +76,15 @@ void At(const BatchReport& report, CsvText& csv) {
   }
 }
 
+// One row for each X of each Y; a Y without one has a row with n/a for X.
+void Solve(const BatchReport& report, CsvText& csv) {
+  for (const InverseResult& r : report.solved) {
+    if (r.values.empty()) csv.Number(r.y).Number({}).Number({}).Number({}).End();
+    for (const InverseValue& v : r.values)
+      csv.Number(r.y).Number(v.x).Number(v.low).Number(v.high).End();
+  }
+}
+
 }  // namespace
 
 std::string CsvReport(const BatchReport& report) {
@@ -94,6 +103,7 @@ std::string CsvReport(const BatchReport& report) {
       {CsvTable::kPoints, "x,y,fitted,residual", Points},
       {CsvTable::kAt,
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
+      {CsvTable::kSolve, "y,x,x_low,x_high", Solve},
   };
   CsvText csv(report.digits);
   std::string header;

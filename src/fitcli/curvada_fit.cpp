@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "fit/inverse_prediction.h"
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
 #include "fitcli/at_options.h"
@@ -131,6 +132,22 @@ Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, int orde
   return Accepted();
 }
 
+// The X of each Y --solve asks for, in the points' X range. Refused where the curve is flat at
+// that Y: every X gives it, none is the answer.
+Outcome<std::vector<InverseResult>> SolvedValues(const FitOptions& options,
+                                                 const FittedModel& model, double x_min,
+                                                 double x_max) {
+  std::vector<InverseResult> solved;
+  for (double y : options.solve) {
+    solved.push_back(SolveForX(model, y, x_min, x_max));
+    if (solved.back().everywhere)
+      return Refusal{
+          "--solve", "",
+          ShortestText(y) + ": the fitted curve is flat at that value: every X gives it"};
+  }
+  return solved;
+}
+
 // True when an output asks for the screens' fit: --normalised, --save and the plot of the
 // Graph command.
 bool ScreenFitAsked(const FitOptions& options) {
@@ -218,6 +235,11 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   if (!order) return order.refusal();
   if (Outcome<> fitted = FitForReport(options, fit, *order, *at, source, report); !fitted)
     return fitted.refusal();
+  const auto [x_min, x_max] = std::minmax_element(input->x.begin(), input->x.end());
+  Outcome<std::vector<InverseResult>> solved =
+      SolvedValues(options, report.fit.model, *x_min, *x_max);
+  if (!solved) return solved.refusal();
+  report.solved = std::move(*solved);
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
   Outcome<std::vector<StagedReplacement>> outputs =
@@ -236,7 +258,6 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   report.digits = options.report.digits;
   report.csv_table = options.report.csv_table;
   report.largest = LargestResidualOf(input->x, input->y, report.fit.model);
-  const auto [x_min, x_max] = std::minmax_element(input->x.begin(), input->x.end());
   report.x_min = *x_min;
   report.x_max = *x_max;
   report.with_points = options.points;

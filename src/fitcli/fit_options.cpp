@@ -114,6 +114,8 @@ Outcome<> CheckCsvTable(const FitOptions& options) {
     return UsageError("--csv-table", "selection only with --order auto");
   if (report.csv_table == CsvTable::kAt && options.at.empty() && options.at_file.empty())
     return UsageError("--csv-table", "at only with --at or --at-file");
+  if (report.csv_table == CsvTable::kSolve && options.solve.empty())
+    return UsageError("--csv-table", "solve only with --solve");
   return Accepted();
 }
 
@@ -153,6 +155,12 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--through", through, "make the curve pass through the point X0,Y0")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::vector<std::string> solve;
+  app.add_option("--solve", solve,
+                 "the X values in the points' X range where the fitted curve equals Y, each with "
+                 "an interval for X from the prediction band (may be repeated)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--format", format, "text (default), csv or json");
@@ -229,6 +237,11 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
                       "order " + std::to_string(*options.order) +
                           " leaves no coefficient free under these constraints");
   options.at_file = at_file;
+  for (const std::string& text : solve) {
+    const std::optional<Real> v = ReadNumber(text);
+    if (!v) return UsageError("--solve", Quoted(text) + " is not a number");
+    options.solve.push_back(*v);
+  }
   const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
   if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");
   options.format = *output_format;

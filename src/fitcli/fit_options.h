@@ -33,6 +33,7 @@ struct FitOptions {
 
   // --fix, then --through
   std::vector<FitConstraint> constraints;
+  std::vector<Real> solve;  // --solve Y, in the order given
 };
 
 // What the command line asks for: a run with options, or only a text for standard output

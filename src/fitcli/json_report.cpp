@@ -131,6 +131,14 @@ std::string JsonReport(const BatchReport& report) {
                   {"prediction", Pair(v.prediction)},
                   {"extrapolated", Extrapolated(report, v.x)}});
   out["at"] = at;
+  json solve = json::array();
+  for (const InverseResult& r : report.solved) {
+    json xs = json::array();
+    for (const InverseValue& v : r.values)
+      xs.push_back({{"x", v.x}, {"low", Value(v.low)}, {"high", Value(v.high)}});
+    solve.push_back({{"y", r.y}, {"x", xs}});
+  }
+  out["solve"] = solve;
   if (report.with_points) {
     json table = json::array();
     for (const PointFigures& p : PointTable(report))

@@ -19,7 +19,8 @@ void AddReportOptions(CLI::App& app, ReportOptionText& text) {
                "interactive program's fit report shows them");
   app.add_option("--csv-table", text.csv_table,
                  "the one table --format csv writes: coefficients (default), summary (one row "
-                 "of the fit's figures), selection (--order auto), points or at (--at)");
+                 "of the fit's figures), selection (--order auto), points, at (--at) or solve "
+                 "(--solve)");
 }
 
 Outcome<> ReadReportOptions(const ReportOptionText& text, ReportChoice& choice) {
@@ -38,13 +39,14 @@ Outcome<> ReadReportOptions(const ReportOptionText& text, ReportChoice& choice) 
                   {"summary", CsvTable::kSummary},
                   {"selection", CsvTable::kSelection},
                   {"points", CsvTable::kPoints},
-                  {"at", CsvTable::kAt}};
+                  {"at", CsvTable::kAt},
+                  {"solve", CsvTable::kSolve}};
     const auto* found = std::find_if(std::begin(tables), std::end(tables),
                                      [&](const auto& t) { return text.csv_table == t.name; });
     if (found == std::end(tables))
       return Refusal{
           "--csv-table", "",
-          Quoted(text.csv_table) + " is not coefficients, summary, selection, points or at"};
+          Quoted(text.csv_table) + " is not coefficients, summary, selection, points, at or solve"};
     choice.csv_table = found->table;
     choice.csv_table_given = true;
   }

@@ -1,6 +1,6 @@
 // The text report, for people: what was read, the coefficients in the data's own units with
 // their intervals, the figures of the fit, the condition of the system solved, then --at,
-// --points and the order selection table. Numbers by the %g rule at 10 significant digits (or
+// --solve, --points and the order selection table. Numbers by the %g rule at 10 significant digits (or
 // --digits), one form a column, so that the tables stay within 100 columns at that precision.
 #include <algorithm>
 #include <cmath>
@@ -168,6 +168,44 @@ std::string AtTable(const BatchReport& report, int digits) {
   return out;
 }
 
+// The X of each Y --solve asks for, with the ends of its interval from the prediction band; a
+// Y that no X of the range gives has a row of its own, marked, and notes say what n/a means.
+std::string SolveTable(const BatchReport& report, int digits) {
+  const std::string level = Percent(report.fit.level);
+  std::vector<Figure> y, x, low, high;
+  std::vector<std::string> marks;
+  bool open_end = false;
+  for (const InverseResult& r : report.solved) {
+    if (r.values.empty()) {
+      y.push_back(r.y);
+      x.push_back(std::nullopt);
+      low.push_back(std::nullopt);
+      high.push_back(std::nullopt);
+      marks.push_back("  no X in the range gives it");
+    }
+    for (const InverseValue& v : r.values) {
+      y.push_back(r.y);
+      x.push_back(v.x);
+      low.push_back(v.low);
+      high.push_back(v.high);
+      marks.push_back("");
+      open_end = open_end || !v.low || !v.high;
+    }
+  }
+  std::string out = "X where the fitted curve equals Y, in the points' X range " +
+                    GeneralText(report.x_min, digits) + " to " + GeneralText(report.x_max, digits) +
+                    ":\n";
+  out +=
+      TableText({Numbers("Y", y, digits), Numbers("X", x, digits),
+                 Numbers(level + " X_low", low, digits), Numbers(level + " X_high", high, digits)},
+                marks);
+  if (open_end && report.fit.dof <= 0)
+    out += "n/a: no degree of freedom is left for a prediction band\n";
+  else if (open_end)
+    out += "n/a: the prediction band's edge does not reach Y within the range\n";
+  return out;
+}
+
 // The points with their fitted values and residuals.
 std::string PointsText(const BatchReport& report, int digits) {
   std::vector<Figure> x, y, fitted, residual;
@@ -218,6 +256,7 @@ std::string TextReport(const BatchReport& report) {
   out += "\n" + FigureLines(report, digits);
   if (report.normalised_asked) out += "\n" + NormalisedBlock(report);
   if (!report.at.empty()) out += "\n" + AtTable(report, digits);
+  if (!report.solved.empty()) out += "\n" + SolveTable(report, digits);
   if (report.with_points) out += "\n" + PointsText(report, digits);
   if (report.selection) out += "\n" + SelectionTable(*report.selection, digits);
   return out;

@@ -238,6 +238,9 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
       {{"--csv-table", "at", "--at", "-3:4:8"},
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
        9},
+      {{"--csv-table", "solve", "--order", "2", "--solve", "2", "--solve", "50"},
+       "y,x,x_low,x_high",
+       4},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -258,10 +261,13 @@ TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
   } cases[] = {
       {{"--csv-table", "points"}, "--csv-table: only with --format csv"},
       {{"--format", "csv", "--csv-table", "covariance"},
-       "--csv-table: \"covariance\" is not coefficients, summary, selection, points or at"},
+       "--csv-table: \"covariance\" is not coefficients, summary, selection, points, at or "
+       "solve"},
       {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
        "--csv-table: selection only with --order auto"},
       {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at or --at-file"},
+      {{"--format", "csv", "--csv-table", "solve"}, "--csv-table: solve only with --solve"},
+      {{"--solve", "3x"}, "--solve: \"3x\" is not a number"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -402,6 +408,34 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
     EXPECT_EQ(Run(c.args), c.status) << c.says;
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
   }
+}
+
+TEST_F(CurvadaFit, SolveReadsTheCurveTheOtherWayRoundInEveryFormat) {
+  const std::string good = File("good.csv", kParabola);
+  // 178/175 + 29/2800 x + 559/560 x^2 = 2 at x = (-b +- sqrt(b^2 - 4 a (c - 2))) / 2a.
+  const double a = 559.0 / 560, b = 29.0 / 2800, c = 178.0 / 175 - 2;
+  const double root = std::sqrt(b * b - 4 * a * c);
+  const double want[] = {(-b - root) / (2 * a), (-b + root) / (2 * a)};
+  ASSERT_EQ(Run({"--order", "2", "--solve", "2", "--solve", "50", "--format", "json", good}), 0)
+      << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  ASSERT_EQ(j["solve"].size(), 2u);
+  ASSERT_EQ(j["solve"][0]["x"].size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const auto& x = j["solve"][0]["x"][i];
+    EXPECT_NEAR(x["x"].get<double>(), want[i], 1e-14);
+    EXPECT_LT(x["low"].get<double>(), x["x"].get<double>());
+    EXPECT_GT(x["high"].get<double>(), x["x"].get<double>());
+  }
+  EXPECT_TRUE(j["solve"][1]["x"].empty());  // 50 lies above the curve on -2..3
+  ASSERT_EQ(Run({"--order", "2", "--solve", "2", "--solve", "50", good}), 0) << err;
+  EXPECT_TRUE(
+      std::regex_search(out, std::regex("\n *50 +n/a +n/a +n/a  no X in the range gives it\n")))
+      << out;
+  const std::string flat = File("flat.csv", "x,y\n0,2\n1,2\n2,2\n");
+  EXPECT_EQ(Run({"--order", "1", "--solve", "2", flat}), 1);
+  EXPECT_EQ(err,
+            "curvada-fit: --solve: 2: the fitted curve is flat at that value: every X gives it\n");
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
