@@ -63,7 +63,9 @@ void Selection(const BatchReport& report, CsvText& csv) {
 
 void Points(const BatchReport& report, CsvText& csv) {
   for (const PointFigures& p : PointTable(report)) {
+    const PointDiagnostics& d = p.diagnostics;
     csv.Number(p.x).Number(p.y).Number(p.fitted).Number(p.residual);
+    csv.Number(d.leverage).Number(d.standardised).Number(d.studentised).Number(d.cooks_distance);
     csv.End();
   }
 }
@@ -74,6 +76,12 @@ void At(const BatchReport& report, CsvText& csv) {
     csv.Cell(Extrapolated(report, v.x) ? "true" : "false");
     csv.End();
   }
+}
+
+void LackOfFitRow(const BatchReport& report, CsvText& csv) {
+  const LackOfFit l = ReportLackOfFit(report);
+  csv.Count(l.distinct_x).Count(l.lack_dof).Count(l.pure_dof).Number(l.lack_ss).Number(l.pure_ss);
+  csv.Number(l.f).Number(l.probability).End();
 }
 
 // One row for each X of each Y; a Y without one has a row with n/a for X.
@@ -100,10 +108,15 @@ std::string CsvReport(const BatchReport& report) {
        Summary},
       {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
        Selection},
-      {CsvTable::kPoints, "x,y,fitted,residual", Points},
+      {CsvTable::kPoints,
+       "x,y,fitted,residual,leverage,standardised_residual,studentised_residual,cooks_distance",
+       Points},
       {CsvTable::kAt,
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
       {CsvTable::kSolve, "y,x,x_low,x_high", Solve},
+      {CsvTable::kLackOfFit,
+       "distinct_x,lack_of_fit_dof,pure_error_dof,lack_of_fit_ss,pure_error_ss,f,probability",
+       LackOfFitRow},
   };
   CsvText csv(report.digits);
   std::string header;

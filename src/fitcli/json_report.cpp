@@ -142,9 +142,23 @@ std::string JsonReport(const BatchReport& report) {
   if (report.with_points) {
     json table = json::array();
     for (const PointFigures& p : PointTable(report))
-      table.push_back(
-          {{"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}});
+      table.push_back({{"x", p.x},
+                       {"y", p.y},
+                       {"fitted", Value(p.fitted)},
+                       {"residual", Value(p.residual)},
+                       {"leverage", Value(p.diagnostics.leverage)},
+                       {"standardised_residual", Value(p.diagnostics.standardised)},
+                       {"studentised_residual", Value(p.diagnostics.studentised)},
+                       {"cooks_distance", Value(p.diagnostics.cooks_distance)}});
     out["fitted_points"] = table;
+    const LackOfFit l = ReportLackOfFit(report);
+    out["lack_of_fit"] =
+        l.pure_dof > 0
+            ? json{{"distinct_x", l.distinct_x},         {"lack_of_fit_dof", l.lack_dof},
+                   {"pure_error_dof", l.pure_dof},       {"lack_of_fit_ss", Value(l.lack_ss)},
+                   {"pure_error_ss", Value(l.pure_ss)},  {"f", Value(l.f)},
+                   {"probability", Value(l.probability)}}
+            : json(nullptr);
   }
   if (report.digits) RoundNumbers(out, *report.digits);
   std::string text;

@@ -4,14 +4,20 @@
 std::vector<PointFigures> PointTable(const BatchReport& report) {
   std::vector<PointFigures> table;
   table.reserve(report.x.size());
+  const std::vector<PointDiagnostics> diagnostics =
+      PointDiagnosticsOf(report.fit.model, report.x, report.y);
   for (size_t i = 0; i < report.x.size(); ++i) {
     const double x = report.x[i];
     const double y = report.y[i];
     const Figure fitted = FiniteOrNone(FittedValue(report.fit.model, x));
     const Figure residual = fitted ? FiniteOrNone(y - *fitted) : Figure();
-    table.push_back({x, y, fitted, residual});
+    table.push_back({x, y, fitted, residual, diagnostics[i]});
   }
   return table;
+}
+
+LackOfFit ReportLackOfFit(const BatchReport& report) {
+  return LackOfFitOf(report.fit.model, report.x, report.y);
 }
 
 std::vector<std::string> NonFiniteNotes(const BatchReport& report, OutputFormat format) {

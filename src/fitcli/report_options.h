@@ -13,7 +13,7 @@ class App;
 }
 
 // The tables --format csv can write, one a run.
-enum class CsvTable { kCoefficients, kSummary, kSelection, kPoints, kAt, kSolve };
+enum class CsvTable { kCoefficients, kSummary, kSelection, kPoints, kAt, kSolve, kLackOfFit };
 
 // What the options ask of the report.
 struct ReportChoice {

@@ -1,7 +1,8 @@
 // The text report, for people: what was read, the coefficients in the data's own units with
 // their intervals, the figures of the fit, the condition of the system solved, then --at,
-// --solve, --points and the order selection table. Numbers by the %g rule at 10 significant digits (or
-// --digits), one form a column, so that the tables stay within 100 columns at that precision.
+// --solve, --points and the order selection table. Numbers by the %g rule at 10 significant
+// digits (or --digits), one form a column, so that the tables stay within 100 columns at that
+// precision.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -206,20 +207,43 @@ std::string SolveTable(const BatchReport& report, int digits) {
   return out;
 }
 
-// The points with their fitted values and residuals.
+// The lack-of-fit test where X values repeat; nothing where none does.
+std::string LackOfFitLines(const BatchReport& report, int digits) {
+  const LackOfFit l = ReportLackOfFit(report);
+  if (l.pure_dof <= 0) return "";
+  const std::string head =
+      "Lack of fit (pure error from repeated X: " + std::to_string(report.fit.points) +
+      " points at " + std::to_string(l.distinct_x) + " distinct X):\n";
+  if (l.lack_dof <= 0)
+    return head + "  n/a: the distinct X values leave the lack of fit no degree of freedom\n";
+  return head + "  F = " + GeneralText(l.f, digits) + " with " + std::to_string(l.lack_dof) +
+         " and " + std::to_string(l.pure_dof) + " degrees of freedom, probability " +
+         GeneralText(l.probability, std::min(digits, 4)) + "\n";
+}
+
+// The points with their fitted values, residuals and diagnostics (these at 4 significant
+// digits at most: they weigh points, they measure nothing), then the lack-of-fit test.
 std::string PointsText(const BatchReport& report, int digits) {
-  std::vector<Figure> x, y, fitted, residual;
+  std::vector<Figure> x, y, fitted, residual, leverage, standardised, studentised, cook;
   for (const PointFigures& p : PointTable(report)) {
     x.push_back(p.x);
     y.push_back(p.y);
     fitted.push_back(p.fitted);
     residual.push_back(p.residual);
+    leverage.push_back(p.diagnostics.leverage);
+    standardised.push_back(p.diagnostics.standardised);
+    studentised.push_back(p.diagnostics.studentised);
+    cook.push_back(p.diagnostics.cooks_distance);
   }
-  std::string out =
-      TableText({Numbers("X", x, digits), Numbers("F(X)", y, digits),
-                 Numbers("fitted", fitted, digits), Numbers("residual", residual, digits)});
+  const int weighing = std::min(digits, 4);
+  std::string out = TableText(
+      {Numbers("X", x, digits), Numbers("F(X)", y, digits), Numbers("fitted", fitted, digits),
+       Numbers("residual", residual, digits), Numbers("leverage", leverage, weighing),
+       Numbers("std_res", standardised, weighing), Numbers("stud_res", studentised, weighing),
+       Numbers("Cook_D", cook, weighing)});
   for (const std::string& note : NonFiniteNotes(report, OutputFormat::kText))
     out += "Note: " + note + "\n";
+  out += LackOfFitLines(report, digits);
   return out;
 }
 

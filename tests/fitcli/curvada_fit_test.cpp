@@ -231,7 +231,12 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
       {{"--csv-table", "selection"},
        "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
        4},
-      {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
+      {{"--csv-table", "points"},
+       "x,y,fitted,residual,leverage,standardised_residual,studentised_residual,cooks_distance",
+       7},
+      {{"--csv-table", "lack_of_fit"},
+       "distinct_x,lack_of_fit_dof,pure_error_dof,lack_of_fit_ss,pure_error_ss,f,probability",
+       2},
       {{"--csv-table", "at", "--at", "1", "--at", "-1"},
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
        3},
@@ -261,8 +266,8 @@ TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
   } cases[] = {
       {{"--csv-table", "points"}, "--csv-table: only with --format csv"},
       {{"--format", "csv", "--csv-table", "covariance"},
-       "--csv-table: \"covariance\" is not coefficients, summary, selection, points, at or "
-       "solve"},
+       "--csv-table: \"covariance\" is not coefficients, summary, selection, points, at, solve "
+       "or lack_of_fit"},
       {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
        "--csv-table: selection only with --order auto"},
       {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at or --at-file"},
@@ -436,6 +441,38 @@ TEST_F(CurvadaFit, SolveReadsTheCurveTheOtherWayRoundInEveryFormat) {
   EXPECT_EQ(Run({"--order", "1", "--solve", "2", flat}), 1);
   EXPECT_EQ(err,
             "curvada-fit: --solve: 2: the fitted curve is flat at that value: every X gives it\n");
+}
+
+TEST_F(CurvadaFit, PointsCarryTheirDiagnosticsAndRepeatsALackOfFitTest) {
+  // A line through X = 1..4, each twice: pure error 0.125 + 0.125 + 0.28125 + 0.125 = 0.65625 on
+  // 4 degrees of freedom; the line through the means 2.25, 5, 5.875, 6.75 is 1.375 + 1.4375 x,
+  // missing them by -0.5625, 0.75, 0.1875, -0.375: SS_lof = 2 x 1.0546875 on 2 degrees of
+  // freedom, F = 1.0546875 / 0.1640625 = 45/7, upper tail (1 + F / 2)^-2 = 196/3481.
+  const std::string repeats =
+      File("repeats.csv", "x,y\n1,2\n1,2.5\n2,4.75\n2,5.25\n3,5.5\n3,6.25\n4,6.5\n4,7\n");
+  const double f = 45.0 / 7;
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", repeats}), 0) << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["lack_of_fit"]["lack_of_fit_dof"], 2);
+  EXPECT_EQ(j["lack_of_fit"]["pure_error_dof"], 4);
+  EXPECT_NEAR(j["lack_of_fit"]["f"].get<double>(), f, 1e-12);
+  EXPECT_NEAR(j["lack_of_fit"]["probability"].get<double>(), 196.0 / 3481, 1e-14);
+  // Leverage of a line: 1/n + (x - mean)^2 / Sxx = 1/8 + 2.25 / 10 at X = 1.
+  EXPECT_NEAR(j["fitted_points"][0]["leverage"].get<double>(), 0.35, 1e-15);
+  for (const char* key : {"standardised_residual", "studentised_residual", "cooks_distance"})
+    EXPECT_TRUE(j["fitted_points"][0][key].is_number()) << key;
+  ASSERT_EQ(Run({"--order", "1", "--points", repeats}), 0) << err;
+  EXPECT_NE(out.find("leverage  std_res  stud_res    Cook_D\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n1     2  2.8125   -0.8125      0.35   -1.484    -1.703    0.5932\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Lack of fit (pure error from repeated X: 8 points at 4 distinct X):\n"
+                     "  F = 6.428571429 with 2 and 4 degrees of freedom, probability 0.05631\n"),
+            std::string::npos)
+      << out;
+  // Without repeated X there is no test: null in JSON, no line in the text.
+  ASSERT_EQ(Run({"--order", "2", "--points", "--format", "json", File("p.csv", kParabola)}), 0);
+  EXPECT_TRUE(nlohmann::json::parse(out)["lack_of_fit"].is_null());
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
@@ -660,8 +697,8 @@ TEST_F(CurvadaFit, FiguresBeyondTheDoublesRangeAreNaWithANote) {
   EXPECT_EQ(err, "");
 
   ASSERT_EQ(Run({"--order", "1", "--format", "csv", "--csv-table", "points", big}), 0) << err;
-  EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a\n3,1.7e+308,-3.4e+307,n/a\n"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n3,1.7e+308,-3.4e+307,n/a,"), std::string::npos) << out;
   EXPECT_EQ(out.find("inf"), std::string::npos) << out;
   EXPECT_EQ(err, "curvada-fit: note: " + note + "\n");
 
