@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "fit/determined_coefficients.h"
+
 namespace {
 
 // Below this fraction of sum f^2 the residual sum of squares is summed point by point.
@@ -603,13 +605,15 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
   Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
   if (!coefficients) return coefficients.refusal();
   out.coefficients = std::move(*coefficients);
-  for (const FitConstraint& c : constraints)
-    if (c.power) {
-      CoefficientEstimate& held = out.coefficients[*c.power];
-      held.estimate = c.value;
-      held.fixed = true;
-      held.std_error.reset();
-      held.ci.reset();
+  // A coefficient the constraints alone determine (--fix, --through 0,Y0) is held at its value.
+  const std::vector<std::optional<double>> held = DeterminedCoefficients(constraints, order);
+  for (int j = 0; j <= order; ++j)
+    if (held[j]) {
+      CoefficientEstimate& c = out.coefficients[j];
+      c.estimate = *held[j];
+      c.fixed = true;
+      c.std_error.reset();
+      c.ci.reset();
     }
   return out;
 }
