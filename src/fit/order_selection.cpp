@@ -1,6 +1,8 @@
 // The order selection table and its recommendation. (Formulas: see order_selection.h.)
 #include "fit/order_selection.h"
 
+#include "fit/fit_diagnostics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -31,6 +33,26 @@ std::string SelectionStop(const ReportFit& fit) {
   return next + "it would leave fewer than 2 degrees of freedom.";
 }
 
+// The row of order k from its scaled SSE: exact, the residual sd on `dof` degrees of freedom,
+// AICc and BIC with `big_k` parameters (see order_selection.h); adjusted R^2 and PRESS are the
+// caller's.
+SelectionRow CriteriaRow(const ReportFit& fit, int k, double sse, double dof, double big_k) {
+  const double n = static_cast<double>(fit.PointCount());
+  const double scale = fit.FScale();
+  SelectionRow row;
+  row.order = k;
+  row.exact = sse <= kExactFitBound * fit.ScaledSumOfSquares();
+  if (dof > 0) row.residual_sd = FiniteOrNone(std::sqrt(sse / dof) * scale);
+  if (sse > 0) {
+    const double minus_two_log_l = n * (std::log(sse / n) + 2 * std::log(scale));
+    row.bic = FiniteOrNone(minus_two_log_l + big_k * std::log(n));
+    if (n - big_k - 1 > 0)
+      row.aicc =
+          FiniteOrNone(minus_two_log_l + 2 * big_k + 2 * big_k * (big_k + 1) / (n - big_k - 1));
+  }
+  return row;
+}
+
 OrderSelection SelectOrder(const ReportFit& fit) {
   OrderSelection out;
   if (!fit.Factored()) return out;
@@ -39,30 +61,58 @@ OrderSelection SelectOrder(const ReportFit& fit) {
   const double scale = fit.FScale();
   const std::vector<std::optional<double>> press = fit.ScaledPress();
   const double sst = fit.ScaledSst();
-  const double exact_limit = kExactFitBound * fit.ScaledSumOfSquares();
-  const double log_scale = 2 * std::log(scale);
   for (int k = 1; k <= fit.MaxOrder(); ++k) {
-    SelectionRow row;
-    row.order = k;
-    const double p = k + 1, dof = n - p, big_k = p + 1;
+    const double p = k + 1, dof = n - p;
     const double sse = fit.ScaledSseOfOrder(k);
-    row.exact = sse <= exact_limit;
-    if (dof > 0) {
-      row.residual_sd = FiniteOrNone(std::sqrt(sse / dof) * scale);
-      if (sst > 0) row.adjusted_r_squared = FiniteOrNone(1 - (sse / dof) / (sst / (n - 1)));
-    }
-    if (sse > 0) {
-      const double minus_two_log_l = n * (std::log(sse / n) + log_scale);
-      row.bic = FiniteOrNone(minus_two_log_l + big_k * std::log(n));
-      if (n - big_k - 1 > 0)
-        row.aicc =
-            FiniteOrNone(minus_two_log_l + 2 * big_k + 2 * big_k * (big_k + 1) / (n - big_k - 1));
-    }
+    SelectionRow row = CriteriaRow(fit, k, sse, dof, p + 1);
+    if (dof > 0 && sst > 0)
+      row.adjusted_r_squared = FiniteOrNone(1 - (sse / dof) / (sst / (n - 1)));
     if (press[k]) row.press_rms = FiniteOrNone(std::sqrt(*press[k] / n) * scale);
     out.rows.push_back(row);
   }
   out.recommended = RecommendedOrder(out.rows);
   return out;
+}
+
+Outcome<OrderSelection> SelectOrder(const ReportFit& fit,
+                                    const std::vector<FitConstraint>& constraints,
+                                    std::span<const double> x, std::span<const double> y) {
+  if (constraints.empty()) return SelectOrder(fit);
+  OrderSelection out;
+  if (!fit.Factored()) return out;
+  out.stop = SelectionStop(fit);
+  const double n = static_cast<double>(fit.PointCount());
+  const double m = static_cast<double>(constraints.size());
+  for (int k = LowestConstrainedOrder(constraints); k <= fit.MaxOrder(); ++k) {
+    const Outcome<ReportFitResult> fitted = fit.Fit(k, 95, constraints);
+    if (!fitted) return fitted.refusal();
+    const FittedModel& model = fitted->model;
+    const double dof = static_cast<double>(fitted->dof);
+    SelectionRow row = CriteriaRow(fit, k, model.scaled_variance * dof, dof, (k + 1) - m + 1);
+    row.adjusted_r_squared = fitted->adjusted_r_squared;
+    // Leave-one-out residuals r / (1 - h) with the constrained fit's own leverages.
+    double press = 0;
+    bool defined = true;
+    const std::vector<PointDiagnostics> points = PointDiagnosticsOf(model, x, y);
+    for (size_t i = 0; i < x.size() && defined; ++i) {
+      defined = points[i].leverage && *points[i].leverage < 1;
+      if (!defined) break;
+      const double r = y[i] / model.f_scale - FittedValue(model, x[i]) / model.f_scale;
+      const double e = r / (1 - *points[i].leverage);
+      press += e * e;
+    }
+    if (defined) row.press_rms = FiniteOrNone(std::sqrt(press / n) * fit.FScale());
+    out.rows.push_back(row);
+  }
+  out.recommended = RecommendedOrder(out.rows);
+  return out;
+}
+
+int LowestConstrainedOrder(const std::vector<FitConstraint>& constraints) {
+  int lowest = static_cast<int>(constraints.size());
+  for (const FitConstraint& c : constraints)
+    if (c.power) lowest = std::max(lowest, *c.power);
+  return std::max(1, lowest);
 }
 
 int RecommendedOrder(const std::vector<SelectionRow>& rows) {

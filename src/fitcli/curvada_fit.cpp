@@ -78,6 +78,12 @@ Outcome<int> MostOrder(const FitOptions& options, const FitInput& input,
       return Refusal{source, "",
                      "too few points to choose an order: at least 4, with 2 different X values "
                      "(or give --order)"};
+    const int lowest = LowestConstrainedOrder(options.constraints);
+    if (most < lowest)
+      return Refusal{source, "",
+                     "the constraints need order " + std::to_string(lowest) +
+                         " at least, and the points allow a selection up to order " +
+                         std::to_string(most)};
     return most;
   }
   const int order = *options.order;
@@ -89,14 +95,20 @@ Outcome<int> MostOrder(const FitOptions& options, const FitInput& input,
   return order;
 }
 
-// The run's order: the one asked, or the one the selection of `fit` recommends (the selection
-// goes into the report). Refused when a selection finds not even order 1 carried.
-Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const std::string& source,
-                         BatchReport& report) {
+// The run's order: the one asked, or the one the selection of `fit` (of the points `input`,
+// under the constraints) recommends (the selection goes into the report). Refused when a
+// selection finds not even order 1 carried, or the constraints' lowest order, or a fit under
+// the constraints is.
+Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const FitInput& input,
+                         const std::string& source, BatchReport& report) {
   if (options.order) return *options.order;
   if (!fit.Factored())
     return Refusal{source, "", "the X values are too close together for a fit of order 1"};
-  report.selection = SelectOrder(fit);
+  const int lowest = LowestConstrainedOrder(options.constraints);
+  if (fit.MaxOrder() < lowest) return Refusal{source, "", fit.WhyNotCarried(lowest)};
+  Outcome<OrderSelection> selection = SelectOrder(fit, options.constraints, input.x, input.y);
+  if (!selection) return Refusal{source, "", selection.refusal().why};
+  report.selection = std::move(*selection);
   return report.selection->recommended;
 }
 
@@ -174,9 +186,13 @@ Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& optio
                                                          const ReportFitResult& fit) {
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
+    // Under constraints the classic plot draws the report fit's curve: the screens' fit takes
+    // none.
+    const Outcome<DataSet> unconstrained =
+        options.constraints.empty() ? screen_fit : Outcome<DataSet>(Refusal{"", "", "constrained"});
     Outcome<std::string> bytes =
         options.report_plot.style == PlotStyle::kClassic
-            ? PlotFileBytes(options, input.x, input.y, screen_fit, fit.model)
+            ? PlotFileBytes(options, input.x, input.y, unconstrained, fit.model)
             : ReportPlotBytes(options, input, fit);
     if (!bytes) return bytes.refusal();
     outputs.push_back({options.plot, std::move(*bytes)});
@@ -231,7 +247,7 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   report.skipped = input->skipped;
   report.x_name = input->x_name;
   report.y_name = input->y_name;
-  const Outcome<int> order = ChooseOrder(options, fit, source, report);
+  const Outcome<int> order = ChooseOrder(options, fit, *input, source, report);
   if (!order) return order.refusal();
   if (Outcome<> fitted = FitForReport(options, fit, *order, *at, source, report); !fitted)
     return fitted.refusal();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fit/order_selection.h"
 #include "fit/report_fit.h"
 #include "fitcli/at_options.h"
 #include "fitcli/constraint_options.h"
@@ -229,9 +230,6 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   Outcome<std::vector<FitConstraint>> constraints = ReadConstraints(fix, through);
   if (!constraints) return constraints.refusal();
   options.constraints = std::move(*constraints);
-  if (!options.constraints.empty() && !options.order)
-    return UsageError(fix.empty() ? "--through" : "--fix",
-                      "needs --order: the order selection does not take constraints");
   if (options.order && *options.order < LowestConstrainedOrder(options.constraints))
     return UsageError(fix.empty() ? "--through" : "--fix",
                       "order " + std::to_string(*options.order) +
@@ -260,5 +258,14 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
                                      std::to_string(kPlotTitleLength) +
                                      " characters (--style classic)");
   options.save = save;
+  // The data file's fit block is the curve fitter's fit as L makes it: its normalised
+  // coefficients with their errors on n - k - 1 degrees of freedom and the correlation
+  // coefficient about the mean. A constrained fit has other degrees of freedom, a held
+  // coefficient no error and R^2 about the value it fixes: the block cannot say so, and F reads
+  // back the points only, so L would refit them without the constraints.
+  if (!save.empty() && !options.constraints.empty())
+    return UsageError("--save",
+                      "curvada's data file holds the curve fitter's own fit, which takes no "
+                      "constraints (leave out --fix and --through)");
   return FitCommand{std::move(options), ""};
 }

@@ -56,9 +56,13 @@ std::string ReadLines(const BatchReport& report) {
   out += "Order " + std::to_string(fit.order);
   if (report.selection) {
     const OrderSelection& sel = *report.selection;
-    const bool exact = sel.rows[sel.recommended - 1].exact;
-    out += exact ? " (the lowest exact fit of orders 1 to " : " (the lowest AICc of orders 1 to ";
-    out += std::to_string(sel.rows.back().order) + ")";
+    const auto recommended = std::find_if(sel.rows.begin(), sel.rows.end(), [&](const auto& r) {
+      return r.order == sel.recommended;
+    });
+    const bool exact = recommended != sel.rows.end() && recommended->exact;
+    out += exact ? " (the lowest exact fit of orders " : " (the lowest AICc of orders ";
+    out += std::to_string(sel.rows.front().order) + " to " + std::to_string(sel.rows.back().order) +
+           ")";
   }
   out += ": F(X) = " + Polynomial(fit.order) + "\n";
   if (!report.constraints.empty()) {

@@ -2,9 +2,11 @@
 // the values the constraints give by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "fit/determined_coefficients.h"
+#include "fit/order_selection.h"
 #include "fit/report_fit.h"
 
 namespace {
@@ -39,6 +41,67 @@ TEST(DeterminedCoefficients, TheConstraintsAloneFixWhatTheyDetermine) {
       EXPECT_FALSE(a.std_error || a.ci) << j;
     }
   }
+}
+
+// The residual sum of squares of the least-squares curve a1 x + ... + ak x^k (through the
+// origin) fitted to (x, y), by the normal equations in long double; its value at `at` in `value`.
+long double OriginFitSse(const std::vector<double>& x, const std::vector<double>& y, int k,
+                         double at = 0, long double* value = nullptr) {
+  std::vector<std::vector<long double>> m(k, std::vector<long double>(k + 1, 0));
+  for (size_t i = 0; i < x.size(); ++i)
+    for (int r = 0; r < k; ++r) {
+      for (int c = 0; c < k; ++c) m[r][c] += std::pow((long double)x[i], r + c + 2);
+      m[r][k] += std::pow((long double)x[i], r + 1) * y[i];
+    }
+  for (int c = 0; c < k; ++c)
+    for (int r = 0; r < k; ++r) {
+      if (r == c) continue;
+      const long double f = m[r][c] / m[c][c];
+      for (int j = 0; j <= k; ++j) m[r][j] -= f * m[c][j];
+    }
+  const auto curve = [&](long double v) {
+    long double s = 0;
+    for (int r = 0; r < k; ++r) s += m[r][k] / m[r][r] * std::pow(v, r + 1);
+    return s;
+  };
+  if (value) *value = curve(at);
+  long double sse = 0;
+  for (size_t i = 0; i < x.size(); ++i) sse += (y[i] - curve(x[i])) * (y[i] - curve(x[i]));
+  return sse;
+}
+
+TEST(ConstrainedSelection, CountsOnlyFreeCoefficientsAndRefitsLeavingOnePointOut) {
+  const std::vector<FitConstraint> origin = {{0, 0, 0}};
+  const int most = MostSelectableOrder(kX.size(), DistinctValues(kX, kReportMaxOrder + 2));
+  ReportFit batch(kX, kY, most);
+  const Outcome<OrderSelection> sel = SelectOrder(batch, origin, kX, kY);
+  ASSERT_TRUE(sel) << sel.refusal().Text();
+  ASSERT_EQ(sel->rows.front().order, 1);
+  const double n = kX.size();
+  for (const SelectionRow& row : sel->rows) {
+    if (row.order > 3) continue;  // long double normal equations lose digits beyond
+    const double sse = (double)OriginFitSse(kX, kY, row.order);
+    const double k = row.order + 1;  // k free coefficients and the variance
+    ASSERT_TRUE(row.aicc && row.bic && row.press_rms) << row.order;
+    EXPECT_NEAR(*row.aicc, n * std::log(sse / n) + 2 * k + 2 * k * (k + 1) / (n - k - 1), 1e-9);
+    EXPECT_NEAR(*row.bic, n * std::log(sse / n) + k * std::log(n), 1e-9);
+    EXPECT_NEAR(*row.residual_sd, std::sqrt(sse / (n - row.order)), 1e-12);
+    long double press = 0;
+    for (size_t out = 0; out < kX.size(); ++out) {
+      std::vector<double> x = kX, y = kY;
+      x.erase(x.begin() + out);
+      y.erase(y.begin() + out);
+      long double value = 0;
+      OriginFitSse(x, y, row.order, kX[out], &value);
+      press += (kY[out] - value) * (kY[out] - value);
+    }
+    EXPECT_NEAR(*row.press_rms, std::sqrt((double)press / n), 1e-10) << row.order;
+  }
+  // A fixed power starts the selection at its order.
+  const Outcome<OrderSelection> cubic = SelectOrder(batch, {{3, 0, 0.5}}, kX, kY);
+  ASSERT_TRUE(cubic);
+  EXPECT_EQ(cubic->rows.front().order, 3);
+  EXPECT_EQ(cubic->rows.back().order, most);
 }
 
 }  // namespace

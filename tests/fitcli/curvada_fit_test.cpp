@@ -393,6 +393,10 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
   EXPECT_EQ(j["dof"], 4);
   EXPECT_EQ(j["r_squared_about"], 1.0);
   EXPECT_EQ(j["constraints"][0]["power"], 0);
+  ASSERT_EQ(Run({"--fix", "2=1", good}), 0) << err;
+  EXPECT_NE(out.find("Order 2 (the lowest AICc of orders 2 to 3): F(X) = a0 + a1 x + a2 x^2\n"),
+            std::string::npos)
+      << out;
   ASSERT_EQ(Run({"--order", "2", "--through", "1,2", good}), 0) << err;
   EXPECT_NE(out.find("Constrained: F(1) = 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("(about F(X) = 2, the value a constraint fixes)"), std::string::npos) << out;
@@ -402,7 +406,10 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {{"--fix", "0=0", good}, 2, "--fix: needs --order"},
+      // A selection under constraints starts at the lowest order they leave a coefficient free.
+      {{"--fix", "5=1", good},
+       1,
+       "the constraints need order 5 at least, and the points allow a selection up to order 3"},
       {{"--order", "2", "--fix", "3=1", good}, 2, "leaves no coefficient free"},
       {{"--order", "2", "--fix", "1=1", "--fix", "1=2", good}, 2, "x^1 is fixed twice"},
       {{"--order", "2", "--fix", "a=1", good}, 2, "is not POWER=VALUE"},
