@@ -48,7 +48,7 @@ void Summary(const BatchReport& report, CsvText& csv) {
   csv.Count(fit.points).Count(fit.order).Number(fit.r_squared).Number(fit.adjusted_r_squared);
   csv.Number(fit.residual_sd).Count(fit.dof).Number(fit.condition_number);
   csv.Number(report.largest.value).Number(report.largest.x);
-  csv.Number(report.largest.percent_of_full_scale);
+  csv.Number(report.largest.percent_of_full_scale).Number(fit.r_squared_about);
   csv.End();
 }
 
@@ -104,7 +104,8 @@ std::string CsvReport(const BatchReport& report) {
       {CsvTable::kCoefficients, "power,estimate,std_error,ci_low,ci_high", Coefficients},
       {CsvTable::kSummary,
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
-       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,"
+       "r_squared_about",
        Summary},
       {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
        Selection},

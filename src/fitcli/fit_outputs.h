@@ -28,6 +28,10 @@ struct AxisTitles {
 };
 AxisTitles AxisTitlesOf(const FitInput& input, const ReportPlotOptions& options);
 
+// The report plot legend's line of the fit: R² (taken about the value a constraint fixes, and
+// saying so, where one does), n and the order.
+std::string FitLegendLine(const ReportFitResult& fit);
+
 // The bytes of --plot in the report style: the points, the report fit's curve with the bands
 // --bands asks for at --level, its equation, R², n and order. Refused (what "--plot") when cairo
 // cannot draw it.

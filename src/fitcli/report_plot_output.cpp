@@ -65,6 +65,17 @@ std::string QuotedName(const std::string& part) {
   return part.substr(open + 1, close - open - 1);
 }
 
+}  // namespace
+
+std::string FitLegendLine(const ReportFitResult& fit) {
+  std::string r2 = "R² = ";
+  if (fit.r_squared_about) r2 = "R² about y = " + Rounded(*fit.r_squared_about) + ": ";
+  return r2 + RSquaredText(fit.r_squared) + "   n = " + std::to_string(fit.points) + "   order " +
+         std::to_string(fit.order);
+}
+
+namespace {
+
 PlotBands BandsShown(const ReportPlotOptions& o) {
   return o.bands;
 }
@@ -109,8 +120,7 @@ Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& 
   data.y_title = titles.y;
   if (o.title) data.title = ShortSafeText(*o.title);
   data.legend = EquationLines(fit);
-  data.legend.push_back("R² = " + RSquaredText(fit.r_squared) + "   n = " +
-                        std::to_string(fit.points) + "   order " + std::to_string(fit.order));
+  data.legend.push_back(FitLegendLine(fit));
   const PlotBands bands = BandsShown(o);
   if (fit.dof > 0 && (bands == PlotBands::kConfidence || bands == PlotBands::kBoth))
     data.legend.push_back("shaded: " + LevelText(options.level) + " confidence band");

@@ -226,7 +226,8 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
        3},
       {{"--csv-table", "summary"},
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
-       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale",
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,"
+       "r_squared_about",
        2},
       {{"--csv-table", "selection"},
        "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
@@ -393,6 +394,13 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
   EXPECT_EQ(j["dof"], 4);
   EXPECT_EQ(j["r_squared_about"], 1.0);
   EXPECT_EQ(j["constraints"][0]["power"], 0);
+  ASSERT_EQ(
+      Run({"--order", "2", "--fix", "0=1", "--format", "csv", "--csv-table", "summary", good}), 0)
+      << err;
+  EXPECT_EQ(CsvRows(out)[0].back(), "r_squared_about");
+  EXPECT_EQ(CsvRows(out)[1].back(), "1");
+  ASSERT_EQ(Run({"--order", "2", "--format", "csv", "--csv-table", "summary", good}), 0) << err;
+  EXPECT_EQ(CsvRows(out)[1].back(), "n/a");
   ASSERT_EQ(Run({"--fix", "2=1", good}), 0) << err;
   EXPECT_NE(out.find("Order 2 (the lowest AICc of orders 2 to 3): F(X) = a0 + a1 x + a2 x^2\n"),
             std::string::npos)
