@@ -511,10 +511,11 @@ TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
 
 TEST_F(CurvadaFit, TheReadmeExampleFitsIn100Columns) {
   // README's meas.csv.
-  const std::string meas = File("meas.csv",
-                                "# pull test, 2026-12-01\ntime_s,force_N\n0.0,1.02\n0.5,1.49\n"
-                                "1.0,2.11\n1.5,2.98\n2.0,4.05\n2.5,5.31\n3.0,6.93\n");
-  for (const char* more : {"--points", "--normalised"}) {
+  const std::string meas =
+      File("meas.csv",
+           "# pull test, 2026-12-01\ntime_s,force_N,u_N\n0.0,1.02,0.02\n0.5,1.49,0.02\n"
+           "1.0,2.11,0.03\n1.5,2.98,0.03\n2.0,4.05,0.04\n2.5,5.31,0.05\n3.0,6.93,0.06\n");
+  for (const char* more : {"--points", "--normalised", "--solve=4.5"}) {
     ASSERT_EQ(Run({"--at", "1.75", "--at", "-1e-7", "--at", "1e7", more, meas}), 0) << err;
     size_t start = out.find('\n') + 1;  // after the read line, which holds the folder's name
     for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
