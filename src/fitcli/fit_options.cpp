@@ -148,7 +148,10 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   std::string at_file;
   app.add_option("--at-file", at_file,
                  "the same at every X of FILE's first numeric column (a column file)");
-  app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
+  app.add_flag("--points", points,
+               "the table of X, F(X), fitted value and residual with each point's leverage, "
+               "standardised and studentised residual and Cook's distance, and a lack-of-fit test "
+               "where X values repeat");
   std::vector<std::string> fix, through;
   app.add_option("--fix", fix,
                  "hold the coefficient of x^POWER at VALUE, POWER=VALUE (--fix 0=0: through the "
