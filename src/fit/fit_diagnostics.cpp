@@ -14,8 +14,9 @@ double WeightOf(std::span<const double> weights, size_t i) {
   return weights.empty() ? 1.0 : weights[i];
 }
 
-// phi^T G^-1 phi at x, phi the Chebyshev values of the model's scaled t.
-double Quadratic(const FittedModel& model, double x) {
+}  // namespace
+
+double FittedVarianceFactor(const FittedModel& model, double x) {
   const int size = model.order + 1;
   const double t = (x - model.centre) / model.half_width;
   std::vector<double> phi(size);
@@ -28,6 +29,8 @@ double Quadratic(const FittedModel& model, double x) {
       q += phi[i] * model.inverse[static_cast<size_t>(i) * size + j] * phi[j];
   return std::max(0.0, q);
 }
+
+namespace {
 
 // The rounding of q = phi^T G^-1 phi: (k + 1)^2 terms each at most max |G^-1| (|phi| <= 1).
 double QuadraticRounding(const FittedModel& model) {
@@ -51,7 +54,7 @@ std::vector<PointDiagnostics> PointDiagnosticsOf(const FittedModel& model,
   std::vector<PointDiagnostics> out(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
     const double w = WeightOf(weights, i);
-    double h = w * Quadratic(model, x[i]);
+    double h = w * FittedVarianceFactor(model, x[i]);
     const bool one = 1 - h <= rounding * w;
     if (one) h = 1;
     PointDiagnostics& d = out[i];

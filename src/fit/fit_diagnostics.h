@@ -38,6 +38,10 @@ struct LackOfFit {
   Figure f, probability;    // undefined without repeated X or where m <= p
 };
 
+// phi^T G^-1 phi at x: the variance of the fitted value at x in units of the fit's residual
+// variance (a point of weight w there has leverage w times it).
+double FittedVarianceFactor(const FittedModel& model, double x);
+
 // The diagnostics of each point (x_i, y_i) of `model`'s fit, in order. `weights`: one per
 // point, or empty for 1 each.
 std::vector<PointDiagnostics> PointDiagnosticsOf(const FittedModel& model,

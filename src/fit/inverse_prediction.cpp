@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
+
+#include "fit/fit_diagnostics.h"
 
 namespace {
 
@@ -110,17 +113,37 @@ std::vector<double> PieceEndsInX(const std::vector<double>& c, const FittedModel
   return ends;
 }
 
+// The prediction band's half width squared, in scaled units, is a + b q(x) with q the fitted
+// value's variance factor (t^2 s^2 times the new point's variance and q): a and b read off the
+// band itself at the two X of the range's ends and middle whose q differ most, so that the
+// polynomial below holds whatever the band's constants are.
+std::pair<double, double> BandConstants(const FittedModel& model, double x_min, double x_max) {
+  const double xs[] = {x_min, 0.5 * x_min + 0.5 * x_max, x_max};
+  double q[3], half2[3];
+  for (int i = 0; i < 3; ++i) {
+    q[i] = FittedVarianceFactor(model, xs[i]);
+    const double half = EvaluateAt(model, xs[i]).prediction_half / model.f_scale;
+    half2[i] = half * half;
+  }
+  int a = 0, b = 1;
+  for (const auto& [i, j] : {std::pair{0, 2}, std::pair{1, 2}})
+    if (std::fabs(q[i] - q[j]) > std::fabs(q[a] - q[b])) a = i, b = j;
+  const double slope = q[a] != q[b] ? (half2[a] - half2[b]) / (q[a] - q[b]) : 0;
+  return {half2[a] - slope * q[a], slope};
+}
+
 // The polynomial in t whose roots are where the prediction band's edges equal y (scaled):
-// (F(t) - y)^2 - t^2 s^2 (1 + q(t)), q(t) = sum G^-1_ij T_i T_j.
-std::vector<double> BandSeries(const std::vector<double>& curve, const FittedModel& model) {
+// (F(t) - y)^2 - (a + b q(t)), q(t) = sum G^-1_ij T_i T_j.
+std::vector<double> BandSeries(const std::vector<double>& curve, const FittedModel& model,
+                               std::pair<double, double> band) {
   const int size = model.order + 1;
   std::vector<double> h = Product(curve, curve);
   h.resize(std::max<size_t>(h.size(), 2 * size - 1), 0.0);
-  const double c2 = model.t_quantile * model.t_quantile * model.scaled_variance;
-  h[0] -= c2;
+  const auto [a, b] = band;
+  h[0] -= a;
   for (int i = 0; i < size; ++i)
     for (int j = 0; j < size; ++j) {
-      const double g = 0.5 * c2 * model.inverse[static_cast<size_t>(i) * size + j];
+      const double g = 0.5 * b * model.inverse[static_cast<size_t>(i) * size + j];
       h[i + j] -= g;
       h[std::abs(i - j)] -= g;
     }
@@ -150,13 +173,15 @@ InverseResult SolveForX(const FittedModel& model, double y, double x_min, double
   const std::vector<double> roots =
       RootsOnPieces(misfit, PieceEndsInX(Trimmed(curve), model, x_min, x_max));
   std::vector<double> edges;
-  const bool band = model.dof > 0;
+  // A band is there where the fit gives prediction intervals (not without a degree of freedom).
+  const bool band = EvaluateAt(model, 0.5 * x_min + 0.5 * x_max).prediction.has_value();
   if (band) {
     const auto outside = [&](double x) {
       const ValueAt v = EvaluateAt(model, x);
       return std::fabs(v.y - y) - v.prediction_half;
     };
-    const std::vector<double> h = Trimmed(BandSeries(curve, model));
+    const std::vector<double> h =
+        Trimmed(BandSeries(curve, model, BandConstants(model, x_min, x_max)));
     edges = RootsOnPieces(outside, PieceEndsInX(h, model, x_min, x_max));
   }
   for (double x : roots) {

@@ -7,10 +7,13 @@
 // one degree down (recursively, down to a constant). Each piece whose ends differ in sign is
 // then bisected in X, with the fitted value computed in double-double, until its ends are
 // adjacent doubles. The interval for a root x0 is the stretch of X about x0 where Y lies within
-// the prediction band, |F(X) - Y| <= t s sqrt(1 + q(X)): its ends are where the band's edges
-// equal Y, the roots of the polynomial (F(t) - Y)^2 - t^2 s^2 (1 + q(t)) of degree 2k (q the
-// leverage phi^T G^-1 phi of a new point), found and refined the same way. An end is missing
-// where the band does not cross Y within the range; both are without a degree of freedom.
+// the prediction band, |F(X) - Y| <= h(X): its ends are where the band's edges equal Y. The
+// band's squared half width is affine in the fitted value's variance factor q = phi^T G^-1 phi
+// (t^2 s^2 (1 + q) for a new point of the points' variance), so its ends are among the roots of
+// the polynomial (F(t) - Y)^2 - (a + b q(t)) of degree 2k, a and b read off the band itself;
+// they are found and refined the same way, on the band as EvaluateAt gives it. An end is missing
+// where the band does not cross Y within the range; both are where the fit has no prediction
+// band (no degree of freedom left).
 #pragma once
 
 #include <optional>
