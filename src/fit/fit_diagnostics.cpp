@@ -19,7 +19,7 @@ double WeightOf(std::span<const double> weights, size_t i) {
 double FittedVarianceFactor(const FittedModel& model, double x) {
   const int size = model.order + 1;
   const double t = (x - model.centre) / model.half_width;
-  std::vector<double> phi(size);
+  double phi[kReportMaxOrder + 1];
   phi[0] = 1;
   if (size > 1) phi[1] = t;
   for (int j = 2; j < size; ++j) phi[j] = 2 * t * phi[j - 1] - phi[j - 2];
