@@ -276,17 +276,23 @@ class RecordReader {
                             std::to_string(record_cells_) +
                             " (numbers need a decimal point, not a comma)");
     Row row{line, {}, 0, 0};
-    for (int slot = 0; slot < columns_; ++slot) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if (slot >= columns_ && slot != kWeightSlot) continue;
+      if (slot == kWeightSlot && column_[slot] == 0) continue;
       std::optional<Real> v = Value(cells, column_[slot]);
       if (v) {
         row.values[slot] = *v;
         if (*v == 0 && !NamesZero(Trimmed(cells[column_[slot] - 1]))) row.tiny |= 1u << slot;
+        if (slot == kWeightSlot && !(*v > 0))
+          return Fail(line, Quoted(Trimmed(cells[column_[slot] - 1])) + " in " +
+                                AtColumn(column_[slot], data_.names) +
+                                " is not a positive number (--" + choice_.weight_option + ")");
         continue;
       }
       row.bad |= 1u << slot;
       // Slot 2 is used only if slot 0 turns out to count the points; the others always are.
-      if (!choice_.skip_missing && slot < 2) return Fail(line, std::move(why_));
-      failures_.push_back({rows_.size() * 3 + slot, std::move(why_)});
+      if (!choice_.skip_missing && slot != 2) return Fail(line, std::move(why_));
+      failures_.push_back({rows_.size() * kSlots + slot, std::move(why_)});
     }
     rows_.push_back(row);
     return true;
@@ -313,9 +319,14 @@ class RecordReader {
   ColumnData& data() { return data_; }
 
  private:
+  // The slots of a row: X, F(X) and a third (X and F(X) after a point-number column), then
+  // the weight column's.
+  static constexpr int kSlots = 4;
+  static constexpr int kWeightSlot = 3;
+
   struct Row {
     int line;
-    std::array<Real, 3> values;
+    std::array<Real, kSlots> values;
     unsigned bad;   // bit i: the cell of slot i is not a number
     unsigned tiny;  // bit i: the cell of slot i is not 0 but reads as 0 (below the range)
   };
@@ -341,9 +352,16 @@ class RecordReader {
       if (IsNumberCell(cells[i], choice_.mark)) numeric.push_back(static_cast<int>(i) + 1);
     int x = 0, y = 0;
     if (!choice_.x.empty() && !Resolve(choice_.x, "x", x)) return false;
+    if (!choice_.x_only && !choice_.weight.empty()) {
+      int w = 0;
+      if (!Resolve(choice_.weight, choice_.weight_option.c_str(), w)) return false;
+      column_[kWeightSlot] = w;
+      // The weights are never X or F(X) of the default choice.
+      std::erase(numeric, w);
+    }
     if (choice_.x_only) {
       if (x == 0 && numeric.empty()) return Fail(line, "the first data line holds no number");
-      column_ = {x != 0 ? x : numeric[0], 0, 0};
+      column_ = {x != 0 ? x : numeric[0], 0, 0, 0};
       columns_ = 1;
       return true;
     }
@@ -357,11 +375,11 @@ class RecordReader {
     }
     if (x == 0 || y == 0)
       return Fail(line, "the first data line holds no two numeric columns for X and F(X)");
-    column_ = {x, y, 0};
+    column_ = {x, y, 0, column_[kWeightSlot]};
     columns_ = 2;
     if (!chosen && numeric.size() >= 3 && numeric[0] <= static_cast<int>(data_.names.size()) &&
         NamesPointNumbers(data_.names[numeric[0] - 1])) {
-      column_ = {numeric[0], numeric[1], numeric[2]};
+      column_ = {numeric[0], numeric[1], numeric[2], column_[kWeightSlot]};
       columns_ = 3;
     }
     return true;
@@ -405,7 +423,10 @@ class RecordReader {
     if (x_slot == 1) data_.index_column = column_[0];
     data_.x_column = column_[x_slot];
     data_.y_column = column_[x_slot + 1];
-    const unsigned used = (choice_.x_only ? 1u : 3u) << x_slot;
+    data_.weight_column = column_[kWeightSlot];
+    const bool weighted = column_[kWeightSlot] != 0;
+    const unsigned used =
+        ((choice_.x_only ? 1u : 3u) << x_slot) | (weighted ? 1u << kWeightSlot : 0u);
     for (size_t i = 0; i < rows_.size(); ++i) {
       const Row& row = rows_[i];
       if (row.bad & used) {
@@ -415,14 +436,17 @@ class RecordReader {
           ++data_.missing_rows;
           continue;
         }
-        const int slot = (row.bad & (1u << x_slot)) ? x_slot : x_slot + 1;
+        const int slot = (row.bad & (1u << x_slot))   ? x_slot
+                         : (row.bad & (2u << x_slot)) ? x_slot + 1
+                                                      : kWeightSlot;
         for (auto& [at, why] : failures_)
-          if (at == i * 3 + slot) return void(Fail(row.line, why));
+          if (at == i * kSlots + slot) return void(Fail(row.line, why));
       }
       if (max_points_ > 0 && data_.x.size() >= max_points_)
         return void(Fail(row.line, "more than " + std::to_string(max_points_) + " points"));
       data_.x.push_back(row.values[x_slot]);
       if (!choice_.x_only) data_.y.push_back(row.values[x_slot + 1]);
+      if (weighted) data_.w.push_back(row.values[kWeightSlot]);
       data_.values_read_as_zero += std::popcount(row.tiny & used);
     }
   }
@@ -432,10 +456,10 @@ class RecordReader {
   size_t max_points_;
   size_t header_cells_ = 0;
   size_t record_cells_ = 0;
-  std::array<int, 3> column_{};  // the columns whose values are kept, by slot
+  std::array<int, kSlots> column_{};  // the columns whose values are kept, by slot; 0 unused
   int columns_ = 0;
   std::vector<Row> rows_;
-  std::vector<std::pair<size_t, std::string>> failures_;  // row * 3 + slot, why
+  std::vector<std::pair<size_t, std::string>> failures_;  // row * kSlots + slot, why
   std::string why_;
   ColumnData data_;
   std::optional<Refusal> refusal_;

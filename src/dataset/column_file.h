@@ -46,6 +46,11 @@ struct ColumnChoice {
   // A column of X alone (values to evaluate a fit at): a data row needs one number, X is `x` or
   // the first numeric column, and no F(X) is read (ColumnData::y stays empty).
   bool x_only = false;
+  // A third column read with each point (weights, uncertainties), by name or number as `x`;
+  // empty for none. Each of its values must be a positive number: one that is not refuses the
+  // file naming its line, even with skip_missing. It is never taken for X or F(X).
+  std::string weight = "";
+  std::string weight_option = "weights";  // the refusals' `what` for it
 };
 
 // How many line numbers of rows left out a result keeps.
@@ -53,9 +58,11 @@ inline constexpr size_t kListedMissingRows = 5;
 
 struct ColumnData {
   std::vector<Real> x, y;
+  std::vector<Real> w;             // the weight column's values, empty without one
   std::vector<std::string> names;  // the header's cells, empty without a header
   std::string header_line;         // the header line as written, empty without a header
   int x_column = 0, y_column = 0;  // from 1
+  int weight_column = 0;           // from 1, 0 without one
   char separator = ',';            // ',', ';', '\t', or ' ' for blank separated
   int index_column = 0;            // a point-number column passed over for X, or 0
   int lines_before_header = 0;     // lines skipped above the header (or the first data row)

@@ -34,17 +34,22 @@ std::string SelectionStop(const ReportFit& fit) {
 }
 
 // The row of order k from its scaled SSE: exact, the residual sd on `dof` degrees of freedom,
-// AICc and BIC with `big_k` parameters (see order_selection.h); adjusted R^2 and PRESS are the
-// caller's.
-SelectionRow CriteriaRow(const ReportFit& fit, int k, double sse, double dof, double big_k) {
+// AICc and BIC from `free` coefficients (K = free + 1, or free where the uncertainties are known
+// and no variance is estimated; see order_selection.h); adjusted R^2 and PRESS are the caller's.
+SelectionRow CriteriaRow(const ReportFit& fit, int k, double sse, double dof, double free) {
   const double n = static_cast<double>(fit.PointCount());
-  const double scale = fit.FScale();
+  // Scaled sums of squares to the user's (weighted) units: times 2^e, square roots times 2^(e/2).
+  const int sse_exponent = fit.SseExponent();
+  const bool sigma = fit.Weighting() == WeightKind::kSigma;
+  const double big_k = sigma ? free : free + 1;
   SelectionRow row;
   row.order = k;
   row.exact = sse <= kExactFitBound * fit.ScaledSumOfSquares();
-  if (dof > 0) row.residual_sd = FiniteOrNone(std::sqrt(sse / dof) * scale);
-  if (sse > 0) {
-    const double minus_two_log_l = n * (std::log(sse / n) + 2 * std::log(scale));
+  if (dof > 0) row.residual_sd = FiniteOrNone(std::ldexp(std::sqrt(sse / dof), sse_exponent / 2));
+  if (sse > 0 || sigma) {
+    // -2 ln L: n ln(SSE / n), or chi^2 where the uncertainties are known.
+    const double minus_two_log_l = sigma ? std::ldexp(sse, sse_exponent)
+                                         : n * (std::log(sse / n) + sse_exponent * std::log(2.0));
     row.bic = FiniteOrNone(minus_two_log_l + big_k * std::log(n));
     if (n - big_k - 1 > 0)
       row.aicc =
@@ -58,16 +63,18 @@ OrderSelection SelectOrder(const ReportFit& fit) {
   if (!fit.Factored()) return out;
   out.stop = SelectionStop(fit);
   const double n = static_cast<double>(fit.PointCount());
-  const double scale = fit.FScale();
+  // Scaled sums of squares to the user's (weighted) units: times 2^e, square roots times 2^(e/2).
+  const int sse_exponent = fit.SseExponent();
   const std::vector<std::optional<double>> press = fit.ScaledPress();
   const double sst = fit.ScaledSst();
   for (int k = 1; k <= fit.MaxOrder(); ++k) {
     const double p = k + 1, dof = n - p;
     const double sse = fit.ScaledSseOfOrder(k);
-    SelectionRow row = CriteriaRow(fit, k, sse, dof, p + 1);
+    SelectionRow row = CriteriaRow(fit, k, sse, dof, p);
     if (dof > 0 && sst > 0)
       row.adjusted_r_squared = FiniteOrNone(1 - (sse / dof) / (sst / (n - 1)));
-    if (press[k]) row.press_rms = FiniteOrNone(std::sqrt(*press[k] / n) * scale);
+    if (press[k])
+      row.press_rms = FiniteOrNone(std::ldexp(std::sqrt(*press[k] / n), sse_exponent / 2));
     out.rows.push_back(row);
   }
   out.recommended = RecommendedOrder(out.rows);
@@ -88,7 +95,7 @@ Outcome<OrderSelection> SelectOrder(const ReportFit& fit,
     if (!fitted) return fitted.refusal();
     const FittedModel& model = fitted->model;
     const double dof = static_cast<double>(fitted->dof);
-    SelectionRow row = CriteriaRow(fit, k, model.scaled_variance * dof, dof, (k + 1) - m + 1);
+    SelectionRow row = CriteriaRow(fit, k, model.scaled_variance * dof, dof, (k + 1) - m);
     row.adjusted_r_squared = fitted->adjusted_r_squared;
     // Leave-one-out residuals r / (1 - h) with the constrained fit's own leverages.
     double press = 0;

@@ -4,6 +4,8 @@
 #include "fit/report_fit.h"
 
 #include <algorithm>
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <string>
@@ -23,6 +25,21 @@ constexpr double kWorkingRounding = 0x1p-104;
 size_t At(int row, int column, int size) {
   return static_cast<size_t>(row) * size + column;
 }
+
+// The scaled weight of each point: 1 without weights, w_i 2^-e for relative weights, and
+// (2^e / sigma_i)^2 for uncertainties (see report_fit.h).
+struct WeightScale {
+  WeightKind kind = WeightKind::kNone;
+  const double* values = nullptr;
+  int exponent = 0;
+
+  DD_INLINE DoubleDouble At(size_t i) const {
+    if (kind == WeightKind::kNone) return DoubleDouble(1.0);
+    const double v = std::ldexp(values[i], -exponent);
+    if (kind == WeightKind::kRelative) return DoubleDouble(v);
+    return DoubleDouble(1.0) / dd::TwoProd(v, v);
+  }
+};
 
 // The scaled abscissa of x in double-double: x - centre is exact as a TwoSum.
 DD_INLINE DoubleDouble ScaledT(double x, double centre, double half_width) {
@@ -62,14 +79,48 @@ void SumMoments(const double* x, const double* y, size_t n, double centre, doubl
   mu[0] = DoubleDouble(static_cast<double>(n));
 }
 
-// sum (f - mean f)^2 in double-double about the mean of the first pass: sum f^2 - (sum f)^2 / n
-// would lose to cancellation the digits of an offset of F(X) twice over.
-double CentredSumOfSquares(const double* y, size_t n, double f_scale, DoubleDouble sum_f) {
-  const DoubleDouble mean = sum_f / DoubleDouble(static_cast<double>(n));
+// SumMoments with a weight on every point: mu_m = sum w T_m, rho_j = sum w f T_j, sum w f,
+// sum w f^2 and sum w (in mu_0).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("fma", "default")))
+#endif
+void SumWeightedMoments(const double* x, const double* y, size_t n, double centre,
+                        double half_width, double f_scale, int order, const WeightScale& weight,
+                        DoubleDouble* mu, DoubleDouble* rho, DoubleDouble* sum_f,
+                        DoubleDouble* sum_f2) {
+  const int moments = 2 * order;
+  for (size_t i = 0; i < n; ++i) {
+    const DoubleDouble w = weight.At(i);
+    DoubleDouble t = ScaledT(x[i], centre, half_width);
+    DoubleDouble two_t{2 * t.hi, 2 * t.lo};
+    const double f = y[i] / f_scale;
+    const DoubleDouble wf = dd::Mul(w, f);
+    DoubleDouble previous{1.0}, current = t;
+    mu[0] = dd::AddFast(mu[0], w);
+    rho[0] = dd::AddFast(rho[0], wf);
+    mu[1] = dd::AddFast(mu[1], dd::Mul(w, t));
+    rho[1] = dd::AddFast(rho[1], dd::Mul(wf, t));
+    for (int m = 2; m <= moments; ++m) {
+      DoubleDouble next = dd::AddFast(dd::Mul(two_t, current), dd::Neg(previous));
+      previous = current;
+      current = next;
+      mu[m] = dd::AddFast(mu[m], dd::Mul(w, current));
+      if (m <= order) rho[m] = dd::AddFast(rho[m], dd::Mul(wf, current));
+    }
+    *sum_f = dd::AddFast(*sum_f, wf);
+    *sum_f2 = dd::AddFast(*sum_f2, dd::Mul(wf, f));
+  }
+}
+
+// sum w (f - mean f)^2 in double-double about the (weighted) mean of the first pass:
+// sum f^2 - (sum f)^2 / n would lose to cancellation the digits of an offset of F(X) twice over.
+double CentredSumOfSquares(const double* y, size_t n, double f_scale, DoubleDouble sum_f,
+                           DoubleDouble sum_w, const WeightScale& weight) {
+  const DoubleDouble mean = sum_f / sum_w;
   DoubleDouble sum{0.0};
   for (size_t i = 0; i < n; ++i) {
     const DoubleDouble d = DoubleDouble(y[i] / f_scale) - mean;
-    sum += d * d;
+    sum += weight.At(i) * (d * d);
   }
   return sum.ToDouble();
 }
@@ -98,13 +149,14 @@ DD_INLINE void ChebyshevValues(double t, int k, double* phi) {
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumResiduals(const double* x, const double* y, size_t n, const FittedModel& model,
-                  double zero_below, DoubleDouble* sse) {
+                  double zero_below, const WeightScale& weight, DoubleDouble* sse) {
   for (size_t i = 0; i < n; ++i) {
     DoubleDouble t = ScaledT(x[i], model.centre, model.half_width);
     double f = y[i] / model.f_scale;
     DoubleDouble e = dd::AddFast(Clenshaw(model.chebyshev, t), -f);
     if (std::fabs(e.hi) <= zero_below) continue;
-    *sse = dd::AddFast(*sse, dd::Mul(e, e));
+    const DoubleDouble e2 = dd::Mul(e, e);
+    *sse = dd::AddFast(*sse, weight.kind == WeightKind::kNone ? e2 : dd::Mul(e2, weight.At(i)));
   }
 }
 
@@ -155,17 +207,19 @@ std::vector<DoubleDouble> PowerBasisChange(int k, double centre, double half_wid
 }
 
 // Leave-one-out sums of every order: the leverage and the fitted value of a point grow order by
-// order in the orthonormal basis q = W phi (W = L^-1), so one pass serves all orders.
+// order in the orthonormal basis q = W phi (W = L^-1), so one pass serves all orders. With
+// weights the leverage is w phi^T G^-1 phi and the sum sum w (e / (1 - h))^2.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("fma", "default")))
 #endif
 void SumPress(const double* x, const double* y, size_t n, double centre, double half_width,
               double f_scale, int order, const double* w, const double* c,
-              const std::vector<std::vector<DoubleDouble>>& exact_fits, double* press,
-              char* leverage_one) {
+              const std::vector<std::vector<DoubleDouble>>& exact_fits, const WeightScale& weight,
+              double* press, char* leverage_one) {
   const int size = order + 1;
   double phi[kReportMaxOrder + 1];
   for (size_t p = 0; p < n; ++p) {
+    const double weight_p = weight.At(p).ToDouble();
     DoubleDouble t_dd = ScaledT(x[p], centre, half_width);
     double t = t_dd.ToDouble();
     double f = y[p] / f_scale;
@@ -175,7 +229,7 @@ void SumPress(const double* x, const double* y, size_t n, double centre, double 
       double q = 0;
       for (int j = 0; j <= i; ++j) q += w[At(i, j, size)] * phi[j];
       fit += q * c[i];
-      leverage += q * q;
+      leverage += weight_p * q * q;
       if (i == 0) continue;
       double keep = 1 - leverage;
       if (keep <= 1e-9) {
@@ -186,7 +240,7 @@ void SumPress(const double* x, const double* y, size_t n, double centre, double 
       double r = exact_fits[i].empty() ? f - fit
                                        : dd::AddFast(Clenshaw(exact_fits[i], t_dd), -f).ToDouble();
       double e = r / keep;
-      press[i] += e * e;
+      press[i] += weight_p * e * e;
     }
   }
 }
@@ -249,19 +303,59 @@ double ConditionNumber(const std::vector<DoubleDouble>& mu, const std::vector<do
   return g_norm * inv_norm;
 }
 
-// The figures of a fit from its scaled SSE and SST: the degrees of freedom, s^2 and the
-// Student t quantile (in the model), the residual sd, R^2 and adjusted R^2.
-void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& out) {
+// How a fit's sums are weighted: the kind, the power of two from scaled sums of squares to the
+// user's (ReportFit::SseExponent), and a new point's variance in units of the scaled variance.
+struct WeightTerms {
+  WeightKind kind = WeightKind::kNone;
+  int sse_exponent = 0;
+  std::optional<double> new_point_variance = 1.0;
+};
+
+// The two-sided normal quantile of a level in percent, from its upper tail.
+double NormalQuantileAtLevel(double level) {
+  const boost::math::normal_distribution<double> z;
+  return boost::math::quantile(boost::math::complement(z, (100.0 - level) / 200.0));
+}
+
+// The chi-squared of a scaled weighted SSE under uncertainties, with dof degrees of freedom.
+ChiSquare ChiSquareOf(double sse_s, int sse_exponent, long dof) {
+  ChiSquare chi;
+  chi.value = std::ldexp(sse_s, sse_exponent);
+  chi.dof = dof;
+  if (dof > 0) {
+    chi.reduced = FiniteOrNone(chi.value / static_cast<double>(dof));
+    const boost::math::chi_squared_distribution<double> d(static_cast<double>(dof));
+    if (std::isfinite(chi.value))
+      chi.probability = boost::math::cdf(boost::math::complement(d, chi.value));
+  }
+  return chi;
+}
+
+// The figures of a fit from its scaled SSE and SST: the degrees of freedom, the scaled variance
+// of the covariance, the interval's quantile and a new point's variance (in the model), the
+// residual sd, R^2, adjusted R^2 and, under uncertainties, chi^2.
+void FillStatistics(double sse_s, double sst_s, double level, const WeightTerms& weights,
+                    ReportFitResult& out) {
   FittedModel& model = out.model;
   const double n = static_cast<double>(out.points);
   // Adjusted R^2 about a fixed value has n degrees of freedom in its total, not n - 1.
   const double total_dof = out.r_squared_about ? n : n - 1;
   out.dof = model.dof = static_cast<long>(out.points) - (out.order + 1) + out.constraints;
+  out.weighting = weights.kind;
+  model.new_point_variance = weights.new_point_variance;
   const bool has_dof = out.dof > 0;
   if (has_dof) {
     model.scaled_variance = sse_s / static_cast<double>(out.dof);
     model.t_quantile = StudentQuantileAtLevel(level, out.dof);
-    out.residual_sd = FiniteOrNone(std::sqrt(model.scaled_variance) * model.f_scale);
+    out.residual_sd =
+        FiniteOrNone(std::ldexp(std::sqrt(model.scaled_variance), weights.sse_exponent / 2));
+  }
+  if (weights.kind == WeightKind::kSigma) {
+    // The covariance is (X^T W X)^-1 as it stands: 2^-SseExponent in the scaled units.
+    model.scaled_variance = 1;
+    model.variance_exponent = -weights.sse_exponent;
+    model.t_quantile = NormalQuantileAtLevel(level);
+    out.chi_square = ChiSquareOf(sse_s, weights.sse_exponent, out.dof);
   }
   if (sst_s > 0) {
     out.r_squared = 1 - sse_s / sst_s;
@@ -279,7 +373,7 @@ void FillStatistics(double sse_s, double sst_s, double level, ReportFitResult& o
 Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
     const FittedModel& model, const std::vector<DoubleDouble>& inverse) {
   const int k = model.order, size = k + 1;
-  const bool has_dof = model.dof > 0;
+  const bool has_errors = model.t_quantile > 0;
   int row_exponent = 0;
   const std::vector<DoubleDouble> change =
       PowerBasisChange(k, model.centre, model.half_width, &row_exponent);
@@ -307,14 +401,15 @@ Outcome<std::vector<CoefficientEstimate>> UserUnitCoefficients(
       quad += row[j] * inner;
     }
     const int exponent = row_exponent * i + f_exponent;
+    const int se_exponent = exponent + m_exponent + model.variance_exponent / 2;
     CoefficientEstimate c;
     c.power = i;
     c.estimate = std::ldexp(a.ToDouble(), exponent);
     if (!Finite(c.estimate)) return beyond(i, "the coefficient", "beyond");
     if (c.estimate == 0 && a.hi != 0) return beyond(i, "the coefficient", "below");
-    if (has_dof) {
+    if (has_errors) {
       const double scaled = std::sqrt(std::max(0.0, quad.ToDouble()) * model.scaled_variance);
-      const double se = std::ldexp(scaled, exponent + m_exponent);
+      const double se = std::ldexp(scaled, se_exponent);
       if (se == 0 && scaled != 0)
         return beyond(i, "the standard error of the coefficient", "below");
       c.std_error = FiniteOrNone(se);
@@ -451,10 +546,32 @@ bool LevelHasQuantile(double level) {
   return p > 0.5 && p < 1.0;
 }
 
-ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order)
-    : x_(x), y_(y), max_order_(std::max(1, max_order)), asked_order_(max_order_) {
+// The power of two that scales the weights: of the largest relative weight, made even so that
+// the sums of squares' exponent is; of the least uncertainty.
+int WeightExponent(const PointWeights& weights) {
+  if (weights.kind == WeightKind::kNone || weights.values.empty()) return 0;
+  if (weights.kind == WeightKind::kRelative) {
+    const int e = std::ilogb(*std::max_element(weights.values.begin(), weights.values.end()));
+    return e % 2 == 0 ? e : e + 1;
+  }
+  return std::ilogb(*std::min_element(weights.values.begin(), weights.values.end()));
+}
+
+WeightScale ScaleOf(const PointWeights& weights, int exponent) {
+  return {weights.kind, weights.values.data(), exponent};
+}
+
+ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int max_order,
+                     const PointWeights& weights)
+    : x_(x),
+      y_(y),
+      weights_(weights),
+      max_order_(std::max(1, max_order)),
+      asked_order_(max_order_) {
   const int k = max_order_;
-  if (x.empty() || x.size() != y.size()) {
+  if (weights_.kind == WeightKind::kNone) weights_.values = {};
+  if (x.empty() || x.size() != y.size() ||
+      (weights_.kind != WeightKind::kNone && weights_.values.size() != x.size())) {
     max_order_ = 0;
     return;
   }
@@ -470,12 +587,23 @@ ReportFit::ReportFit(std::span<const double> x, std::span<const double> y, int m
   if (!(half_width_ > 0)) half_width_ = 1;
   f_scale_ = f_max > 0 ? std::ldexp(1.0, std::ilogb(f_max)) : 1.0;
   f_max_ = f_max / f_scale_;
+  weight_exponent_ = WeightExponent(weights_);
+  const int f_exponent = 2 * std::ilogb(f_scale_);
+  sse_exponent_ = weights_.kind == WeightKind::kRelative ? f_exponent + weight_exponent_
+                  : weights_.kind == WeightKind::kSigma  ? f_exponent - 2 * weight_exponent_
+                                                         : f_exponent;
+  const WeightScale weight = ScaleOf(weights_, weight_exponent_);
 
   mu_.assign(2 * k + 1, DoubleDouble{0.0});
   rho_.assign(k + 1, DoubleDouble{0.0});
-  SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
-             rho_.data(), &sum_f_, &sum_f2_);
-  sst_ = CentredSumOfSquares(y.data(), y.size(), f_scale_, sum_f_);
+  if (weights_.kind == WeightKind::kNone)
+    SumMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, mu_.data(),
+               rho_.data(), &sum_f_, &sum_f2_);
+  else
+    SumWeightedMoments(x.data(), y.data(), x.size(), centre_, half_width_, f_scale_, k, weight,
+                       mu_.data(), rho_.data(), &sum_f_, &sum_f2_);
+  sum_w_ = mu_[0];
+  sst_ = CentredSumOfSquares(y.data(), y.size(), f_scale_, sum_f_, sum_w_, weight);
 
   // G[i][j] = (mu[i + j] + mu[|i - j|]) / 2, factored as L L^T. A pivot lost in the rounding
   // of the moments ends the factor: the orders below it are still carried.
@@ -549,7 +677,8 @@ std::vector<std::optional<double>> ReportFit::ScaledPress() const {
   for (int i = 1; i < size; ++i)
     if (SumsCancel(i)) exact_fits[i] = ChebyshevOf(i);
   SumPress(x_.data(), y_.data(), x_.size(), centre_, half_width_, f_scale_, max_order_, w.data(),
-           c.data(), exact_fits, press.data(), leverage_one.data());
+           c.data(), exact_fits, ScaleOf(weights_, weight_exponent_), press.data(),
+           leverage_one.data());
   std::vector<std::optional<double>> out(size);
   for (int i = 1; i < size; ++i)
     if (!leverage_one[i]) out[i] = press[i];
@@ -582,15 +711,26 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
   for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
   out.condition_number = ConditionNumber(mu_, model.inverse, size);
   out.digits_at_risk = std::log10(out.condition_number);
+  WeightTerms terms{weights_.kind, sse_exponent_, 1.0};
+  if (weights_.kind == WeightKind::kRelative)
+    terms.new_point_variance = std::ldexp(1.0, weight_exponent_);
+  if (weights_.kind == WeightKind::kSigma) {
+    terms.new_point_variance.reset();
+    if (weights_.new_sigma) {
+      const double s = std::ldexp(*weights_.new_sigma, -weight_exponent_);
+      terms.new_point_variance = s * s;
+    }
+  }
   if (constraints.empty()) {
-    FillStatistics(ScaledSseOf(model, out.condition_number), ScaledSst(), level, out);
+    FillStatistics(ScaledSseOf(model, out.condition_number), ScaledSst(), level, terms, out);
   } else {
     if (Outcome<> applied = ApplyConstraints(constraints, model, inverse); !applied)
       return applied.refusal();
     for (size_t i = 0; i < inverse.size(); ++i) model.inverse[i] = inverse[i].ToDouble();
     DoubleDouble sse{0.0};
     SumResiduals(x_.data(), y_.data(), x_.size(), model,
-                 kWorkingRounding * out.condition_number * f_max_, &sse);
+                 kWorkingRounding * out.condition_number * f_max_,
+                 ScaleOf(weights_, weight_exponent_), &sse);
     double sst = ScaledSst();
     for (const FitConstraint& c : constraints)
       if (!c.power || *c.power == 0) {
@@ -600,7 +740,7 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
       }
     if (out.dof = static_cast<long>(out.points) - size + out.constraints; out.dof < 0)
       return Refusal{"the fit", "", "too few points for the order"};
-    FillStatistics(sse.ToDouble(), sst, level, out);
+    FillStatistics(sse.ToDouble(), sst, level, terms, out);
   }
   Outcome<std::vector<CoefficientEstimate>> coefficients = UserUnitCoefficients(model, inverse);
   if (!coefficients) return coefficients.refusal();
@@ -620,10 +760,11 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
 
 double ReportFit::SumOfSquaresAbout(double value) const {
   const DoubleDouble about = DoubleDouble(value) / DoubleDouble(f_scale_);
+  const WeightScale weight = ScaleOf(weights_, weight_exponent_);
   DoubleDouble sum{0.0};
-  for (double y : y_) {
-    const DoubleDouble d = DoubleDouble(y / f_scale_) - about;
-    sum += d * d;
+  for (size_t i = 0; i < y_.size(); ++i) {
+    const DoubleDouble d = DoubleDouble(y_[i] / f_scale_) - about;
+    sum += weight.At(i) * (d * d);
   }
   return sum.ToDouble();
 }
@@ -635,7 +776,8 @@ double ReportFit::ScaledSseOf(const FittedModel& model, double condition) const 
   if (!SumsCancel(model.order)) return ScaledSse()[model.order];
   const double zero_below = kWorkingRounding * condition * f_max_;
   DoubleDouble sse{0.0};
-  SumResiduals(x_.data(), y_.data(), x_.size(), model, zero_below, &sse);
+  SumResiduals(x_.data(), y_.data(), x_.size(), model, zero_below,
+               ScaleOf(weights_, weight_exponent_), &sse);
   return sse.ToDouble();
 }
 
@@ -684,7 +826,7 @@ ValueAt EvaluateAt(const FittedModel& model, double x) {
   ValueAt out;
   out.x = x;
   out.y = FittedValue(model, x);
-  if (model.dof <= 0) return out;
+  if (!(model.t_quantile > 0)) return out;
   const int size = model.order + 1;
   std::vector<double> phi(size);
   ChebyshevValues(ScaledT(x, model.centre, model.half_width).ToDouble(), model.order, phi.data());
@@ -692,9 +834,11 @@ ValueAt EvaluateAt(const FittedModel& model, double x) {
   for (int i = 0; i < size; ++i)
     for (int j = 0; j < size; ++j) q += phi[i] * model.inverse[At(i, j, size)] * phi[j];
   q = std::max(0.0, q);
-  const double scale = model.t_quantile * model.f_scale;
+  const double scale = std::ldexp(model.t_quantile * model.f_scale, model.variance_exponent / 2);
   double conf = scale * std::sqrt(model.scaled_variance * q);
-  double pred = scale * std::sqrt(model.scaled_variance * (1 + q));
+  double pred = model.new_point_variance
+                    ? scale * std::sqrt(model.scaled_variance * (*model.new_point_variance + q))
+                    : 0.0;
   out.confidence_half = conf;
   out.prediction_half = pred;
   // An interval is given only when both its ends are numbers: y + conf may overflow.
@@ -703,6 +847,6 @@ ValueAt EvaluateAt(const FittedModel& model, double x) {
     return Interval{out.y - half, out.y + half};
   };
   out.confidence = interval(conf);
-  out.prediction = interval(pred);
+  if (model.new_point_variance) out.prediction = interval(pred);
   return out;
 }

@@ -25,6 +25,15 @@
 // of F(X). A residual within the working precision's rounding of the fit itself, 2^-104 times
 // the condition number of its order times the largest |F(X)|, counts as 0: an exact fit reports
 // s = 0.
+// Weights: every sum above takes a factor w_i (mu_m = sum w T_m, rho_j = sum w f T_j, SSE =
+// sum w e^2, SST about the weighted mean), the weights scaled by a power of four so that the
+// largest is near 1 (relative weights), or w_i = (sigma_0 / sigma_i)^2 with sigma_0 the power of
+// two at or below the least sigma (uncertainties); the power comes back exactly through
+// SseExponent(). Relative weights: s^2 = SSE_w / dof, Cov = s^2 (X^T W X)^-1, a new point of
+// weight 1 has variance s^2 (as R's lm(weights =)). Uncertainties: Cov = (X^T W X)^-1 with
+// W = diag(1 / sigma^2), not rescaled; chi^2 = SSE_w with its probability from the upper tail;
+// intervals from the normal quantile (the variance is known), a prediction only for a new
+// point of a stated sigma.
 #pragma once
 
 #include <cmath>
@@ -61,6 +70,25 @@ struct CoefficientEstimate {
   bool fixed = false;  // held by a constraint: no standard error, no interval
 };
 
+// How the points are weighted (see the method note above).
+enum class WeightKind { kNone, kRelative, kSigma };
+
+struct PointWeights {
+  WeightKind kind = WeightKind::kNone;
+  std::span<const double> values;  // w_i or sigma_i, one a point, positive and finite
+  // kSigma: the standard uncertainty of a new point, for prediction intervals; none: no
+  // prediction interval.
+  std::optional<double> new_sigma;
+};
+
+// The chi-squared of a fit to points of known uncertainty.
+struct ChiSquare {
+  double value = 0;    // sum ((F_i - fitted_i) / sigma_i)^2
+  long dof = 0;        // n - p + constraints
+  Figure reduced;      // value / dof; undefined at 0 degrees of freedom
+  Figure probability;  // P(a chi^2 of dof degrees of freedom >= value); undefined at dof 0
+};
+
 // Everything needed to evaluate the fitted polynomial and its intervals at any X.
 struct FittedModel {
   int order = 0;
@@ -68,8 +96,16 @@ struct FittedModel {
   std::vector<DoubleDouble> chebyshev;             // b_0..b_k of the scaled fit
   std::vector<double> inverse;                     // G^-1 of the scaled fit, (k+1)^2, row-major
   double scaled_variance = 0;                      // s^2 of the scaled fit
+  // The variance is scaled_variance 2^variance_exponent (even): known uncertainties may lie
+  // orders of magnitude from F(X), beyond a double's range once squared.
+  int variance_exponent = 0;
   long dof = 0;
-  double t_quantile = 0;  // Student t at the level, for dof degrees of freedom (0 when dof is 0)
+  // Student t at the level for dof degrees of freedom, or the normal quantile where the
+  // variance is known (--sigma); 0 where there are no intervals.
+  double t_quantile = 0;
+  // A new point's variance in units of scaled_variance, for prediction intervals (1 without
+  // weights); none: no prediction interval (uncertainties without a new point's sigma).
+  std::optional<double> new_point_variance = 1.0;
 };
 
 // One linear equality constraint on the fit: a_power = value (--fix), or F(x) = value
@@ -93,6 +129,8 @@ struct ReportFitResult {
   // value, not the mean: 1 - SSE / sum (y - about)^2.
   std::optional<double> r_squared_about;
   int constraints = 0;  // the independent constraints the fit follows
+  WeightKind weighting = WeightKind::kNone;
+  std::optional<ChiSquare> chi_square;  // with uncertainties (kSigma)
   FittedModel model;
 };
 
@@ -107,8 +145,9 @@ struct ValueAt {
 class ReportFit {
  public:
   // x and y: the points (finite, as many of each, at least two distinct X for order 1), which
-  // must outlive this object; max_order at least 1.
-  ReportFit(std::span<const double> x, std::span<const double> y, int max_order);
+  // must outlive this object, as must the weights' values; max_order at least 1.
+  ReportFit(std::span<const double> x, std::span<const double> y, int max_order,
+            const PointWeights& weights = {});
 
   size_t PointCount() const { return x_.size(); }
   std::span<const double> X() const { return x_; }
@@ -134,6 +173,10 @@ class ReportFit {
   double ScaledSst() const;
   double ScaledSumOfSquares() const;
   double FScale() const { return f_scale_; }
+  // A scaled sum of squares times 2^SseExponent() is the sum in the user's units (weighted by
+  // the weights as given, or by 1 / sigma^2); even, so that its square root is exact too.
+  int SseExponent() const { return sse_exponent_; }
+  WeightKind Weighting() const { return weights_.kind; }
 
   // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1). The
   // residuals of an order whose sums cancel are those of its own residual pass.
@@ -159,12 +202,16 @@ class ReportFit {
   std::vector<DoubleDouble> ChebyshevOf(int order) const;
 
   std::span<const double> x_, y_;
+  PointWeights weights_;
+  int weight_exponent_ = 0;  // relative: w / 2^e; sigma: sigma / 2^e
+  int sse_exponent_ = 0;
   int max_order_;
   int asked_order_;
   double centre_ = 0, half_width_ = 1, f_scale_ = 1;
   std::vector<DoubleDouble> mu_;      // 0..2K
   std::vector<DoubleDouble> rho_;     // 0..K
-  DoubleDouble sum_f_, sum_f2_;       // scaled
+  DoubleDouble sum_f_, sum_f2_;       // scaled (and weighted)
+  DoubleDouble sum_w_;                // the scaled weights' sum (n without weights)
   double sst_ = 0;                    // scaled, from centred sums
   double f_max_ = 0;                  // the largest |f|, scaled
   int stride_ = 0;                    // K + 1 for the order asked

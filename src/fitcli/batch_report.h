@@ -34,6 +34,10 @@ struct BatchReport {
   std::string index_note;      // the point-number column passed over for X, empty for none
   std::string skipped;         // what the column file's reader skipped, empty for nothing
   std::string x_name, y_name;  // the columns' header names, empty without a header
+  // The --weights or --sigma column ("column 3 \"sigma\"") and its header name, empty without;
+  // the convention is fit.weighting.
+  std::string weight_column, weight_name;
+  std::optional<double> at_sigma;  // --at-sigma
   ReportFitResult fit;
   std::optional<OrderSelection> selection;  // with --order auto
   std::vector<FitConstraint> constraints;   // --fix, --through
@@ -56,6 +60,11 @@ struct BatchReport {
 // True when `x` lies outside the points' X range: its fitted value is extrapolated.
 inline bool Extrapolated(const BatchReport& report, double x) {
   return x < report.x_min || x > report.x_max;
+}
+
+// The weight convention's name in CSV and JSON: none, relative or sigma.
+inline const char* WeightingName(WeightKind kind) {
+  return kind == WeightKind::kRelative ? "relative" : kind == WeightKind::kSigma ? "sigma" : "none";
 }
 
 std::string TextReport(const BatchReport& report);

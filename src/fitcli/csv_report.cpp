@@ -48,7 +48,16 @@ void Summary(const BatchReport& report, CsvText& csv) {
   csv.Count(fit.points).Count(fit.order).Number(fit.r_squared).Number(fit.adjusted_r_squared);
   csv.Number(fit.residual_sd).Count(fit.dof).Number(fit.condition_number);
   csv.Number(report.largest.value).Number(report.largest.x);
-  csv.Number(report.largest.percent_of_full_scale).Number(fit.r_squared_about);
+  csv.Number(report.largest.percent_of_full_scale);
+  csv.Cell(WeightingName(fit.weighting));
+  const std::optional<ChiSquare>& chi = fit.chi_square;
+  csv.Number(chi ? Figure(chi->value) : std::nullopt);
+  if (chi)
+    csv.Count(chi->dof);
+  else
+    csv.Cell("n/a");
+  csv.Number(chi ? chi->reduced : std::nullopt).Number(chi ? chi->probability : std::nullopt);
+  csv.Number(fit.r_squared_about);
   csv.End();
 }
 
@@ -104,8 +113,8 @@ std::string CsvReport(const BatchReport& report) {
       {CsvTable::kCoefficients, "power,estimate,std_error,ci_low,ci_high", Coefficients},
       {CsvTable::kSummary,
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
-       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,"
-       "r_squared_about",
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,weighting,"
+       "chi_squared,chi_squared_dof,reduced_chi_squared,chi_squared_probability,r_squared_about",
        Summary},
       {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
        Selection},

@@ -239,7 +239,8 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   const Outcome<std::vector<Real>> at = AtValues(options);
   if (!at) return at.refusal();
 
-  const ReportFit fit(input->x, input->y, *most);
+  const PointWeights weights{options.weights.kind, input->w, options.weights.at_sigma};
+  const ReportFit fit(input->x, input->y, *most, weights);
   BatchReport report;
   report.source = source;
   report.description = input->description;
@@ -247,6 +248,9 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   report.skipped = input->skipped;
   report.x_name = input->x_name;
   report.y_name = input->y_name;
+  report.weight_column = input->w_column;
+  report.weight_name = input->w_name;
+  report.at_sigma = options.weights.at_sigma;
   const Outcome<int> order = ChooseOrder(options, fit, *input, source, report);
   if (!order) return order.refusal();
   if (Outcome<> fitted = FitForReport(options, fit, *order, *at, source, report); !fitted)
@@ -264,6 +268,8 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
 
   if (screen_fit && !options.constraints.empty())
     report.normalised_why = "the curve fitter's fit takes no constraints";
+  else if (screen_fit && weights.kind != WeightKind::kNone)
+    report.normalised_why = "the curve fitter's fit takes no weights";
   else if (screen_fit)
     report.normalised_why = ScreenFitFault(*screen_fit, input->x, input->y, report.fit.model);
   else

@@ -49,11 +49,12 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
   }
   if (DetectFileKind(text) == FileKind::kDataFile) {
     // Its X and F(X) are fixed by the format: a column asked for would be silently ignored.
-    if (!choice.x.empty() || !choice.y.empty() || choice.skip > 0 || choice.separator != 0 ||
-        choice.skip_missing || choice.mark == DecimalMark::kComma)
-      return Refusal{!choice.x.empty()   ? "--x"
-                     : !choice.y.empty() ? "--y"
-                                         : "--skip, --separator, --missing, --decimal-comma",
+    if (!choice.x.empty() || !choice.y.empty() || !choice.weight.empty() || choice.skip > 0 ||
+        choice.separator != 0 || choice.skip_missing || choice.mark == DecimalMark::kComma)
+      return Refusal{!choice.x.empty()        ? "--x"
+                     : !choice.y.empty()      ? "--y"
+                     : !choice.weight.empty() ? "--" + choice.weight_option
+                                              : "--skip, --separator, --missing, --decimal-comma",
                      "", "a curvada data file has no columns to choose and its own layout"};
     return DataFilePoints(text);
   }
@@ -67,6 +68,7 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
   FitInput input;
   input.description =
       "X: " + ColumnName(data, data.x_column) + ", F(X): " + ColumnName(data, data.y_column);
+  if (data.weight_column > 0) input.w_column = ColumnName(data, data.weight_column);
   if (data.index_column > 0)
     input.index_note = ColumnName(data, data.index_column) + " counts the points: --x " +
                        std::to_string(data.index_column) + " takes it for X";
@@ -75,9 +77,12 @@ Outcome<FitInput> PointsOfText(std::string_view text, const ColumnChoice& choice
     input.x_name = data.names[data.x_column - 1];
   if (data.y_column <= static_cast<int>(data.names.size()))
     input.y_name = data.names[data.y_column - 1];
+  if (data.weight_column > 0 && data.weight_column <= static_cast<int>(data.names.size()))
+    input.w_name = data.names[data.weight_column - 1];
   input.header = data.header_line;
   input.x = std::move(data.x);
   input.y = std::move(data.y);
+  input.w = std::move(data.w);
   return input;
 }
 

@@ -12,11 +12,14 @@
 
 struct FitInput {
   std::vector<Real> x, y;
+  std::vector<Real> w;         // the --weights or --sigma column's values, empty without
   std::string description;     // how the points were found, for the report ("columns 1 and 2")
   std::string header;          // the file's header or title line, empty when it has none
   std::string index_note;      // the point-number column passed over for X, empty for none
   std::string skipped;         // what the column file's reader skipped, empty for nothing
   std::string x_name, y_name;  // the columns' names in the header, empty without
+  std::string w_name;          // the weight column's name in the header, empty without
+  std::string w_column;        // the weight column ("column 3 \"sigma\""), empty without
 };
 
 // The points of `text`: a data file as curvada's F reads it (points in the slots their numbers

@@ -120,6 +120,31 @@ Outcome<> CheckCsvTable(const FitOptions& options) {
   return Accepted();
 }
 
+// The weight options into `options`, the column into its column choice. Refused where an
+// output cannot show a weighted fit (the curve fitter's, of --save and --style classic, is
+// unweighted) or a prediction band has no new point's uncertainty.
+Outcome<> ReadWeights(const WeightOptionText& text, FitOptions& options) {
+  WeightChoice& weights = options.weights;
+  if (Outcome<> read = ReadWeightOptions(text, weights); !read) return read.refusal();
+  if (weights.kind == WeightKind::kNone) return Accepted();
+  const std::string name = std::string("--") + WeightOptionName(weights.kind);
+  options.columns.weight = weights.column;
+  options.columns.weight_option = WeightOptionName(weights.kind);
+  if (!options.save.empty())
+    return UsageError("--save",
+                      "the curve fitter's data file holds an unweighted fit: not with " + name);
+  if (!options.plot.empty() && options.report_plot.style == PlotStyle::kClassic)
+    return UsageError("--style",
+                      "classic draws the curve fitter's unweighted fit: not with " + name);
+  const PlotBands bands = options.report_plot.bands;
+  if (!options.plot.empty() && weights.kind == WeightKind::kSigma && !weights.at_sigma &&
+      (bands == PlotBands::kPrediction || bands == PlotBands::kBoth))
+    return UsageError("--bands",
+                      "a prediction band under --sigma needs --at-sigma, the "
+                      "uncertainty of a new point");
+  return Accepted();
+}
+
 }  // namespace
 
 Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
@@ -167,6 +192,8 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
                  "an interval for X from the prediction band (may be repeated)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  WeightOptionText weight_text;
+  AddWeightOptions(app, weight_text);
   app.add_option("--format", format, "text (default), csv or json");
   ReportOptionText report_text;
   AddReportOptions(app, report_text);
@@ -270,5 +297,6 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
     return UsageError("--save",
                       "curvada's data file holds the curve fitter's own fit, which takes no "
                       "constraints (leave out --fix and --through)");
+  if (Outcome<> weights = ReadWeights(weight_text, options); !weights) return weights.refusal();
   return FitCommand{std::move(options), ""};
 }

@@ -10,6 +10,7 @@
 #include "fit/report_fit.h"
 #include "fitcli/plot_options.h"
 #include "fitcli/report_options.h"
+#include "fitcli/weight_options.h"
 #include "numbers/number_format.h"
 #include "numbers/real.h"
 #include "numbers/refusal.h"
@@ -34,6 +35,7 @@ struct FitOptions {
   // --fix, then --through
   std::vector<FitConstraint> constraints;
   std::vector<Real> solve;  // --solve Y, in the order given
+  WeightChoice weights;     // --weights, --sigma, --at-sigma (the column also in `columns`)
 };
 
 // What the command line asks for: a run with options, or only a text for standard output

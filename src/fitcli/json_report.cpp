@@ -100,6 +100,15 @@ std::string JsonReport(const BatchReport& report) {
   out["max_abs_residual"] = report.largest.value;
   out["max_abs_residual_x"] = report.largest.x;
   out["max_abs_residual_percent_of_full_scale"] = Value(report.largest.percent_of_full_scale);
+  out["weighting"] = WeightingName(fit.weighting);
+  out["weight_name"] = report.weight_name.empty() ? json(nullptr) : json(report.weight_name);
+  out["at_sigma"] = Value(report.at_sigma);
+  out["chi_squared"] = nullptr;
+  if (const std::optional<ChiSquare>& chi = fit.chi_square)
+    out["chi_squared"] = {{"value", chi->value},
+                          {"dof", chi->dof},
+                          {"reduced", Value(chi->reduced)},
+                          {"probability", Value(chi->probability)}};
   if (report.normalised_asked) out["normalised"] = nullptr;
   if (const DataSet* d = report.normalised) {
     json a = json::array(), errors = json::array();

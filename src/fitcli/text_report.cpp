@@ -46,6 +46,40 @@ TextColumn Counts(std::string header, const std::vector<long>& values) {
   return column;
 }
 
+// The line that states the weight convention, empty without weights.
+std::string WeightLine(const BatchReport& report) {
+  switch (report.fit.weighting) {
+    case WeightKind::kRelative:
+      return "Weights: " + report.weight_column +
+             ", relative: the variance of F(X) proportional to 1/w,\n"
+             "  the covariance scaled by the residual variance\n";
+    case WeightKind::kSigma:
+      return "Uncertainties: " + report.weight_column +
+             ", the absolute standard uncertainty of F(X): weights 1/sigma^2,\n"
+             "  the covariance not rescaled, intervals from the normal distribution\n";
+    case WeightKind::kNone:
+      break;
+  }
+  return "";
+}
+
+// The chi-squared lines of a fit to points of known uncertainty, empty without.
+std::string ChiSquareLines(const ReportFitResult& fit, int digits) {
+  if (!fit.chi_square) return "";
+  const ChiSquare& chi = *fit.chi_square;
+  return "chi-squared                  " + GeneralText(chi.value, digits) + " (" +
+         std::to_string(chi.dof) + " degrees of freedom)\n" + "reduced chi-squared          " +
+         GeneralText(chi.reduced, digits) + "\n" + "chi-squared probability      " +
+         GeneralText(chi.probability, digits) + " (of a chi-squared at least this large)\n";
+}
+
+// What the residual standard deviation means under weights.
+std::string ResidualSdNote(WeightKind weighting) {
+  if (weighting == WeightKind::kRelative) return " (of a point of weight 1)";
+  if (weighting == WeightKind::kSigma) return " (in units of sigma)";
+  return "";
+}
+
 // The first lines: what was read, what was skipped, the order and the model.
 std::string ReadLines(const BatchReport& report) {
   const ReportFitResult& fit = report.fit;
@@ -74,6 +108,7 @@ std::string ReadLines(const BatchReport& report) {
                              ") = " + GeneralText(c.value, kTextDigits));
     out += "Constrained: " + held + "\n";
   }
+  out += WeightLine(report);
   return out;
 }
 
@@ -104,8 +139,10 @@ std::string FigureLines(const BatchReport& report, int digits) {
            ", the value a constraint fixes)";
   out += "\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
-  out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) + "\n";
+  out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) +
+         (fit.residual_sd ? ResidualSdNote(fit.weighting) : "") + "\n";
   out += "degrees of freedom           " + std::to_string(fit.dof) + "\n";
+  out += ChiSquareLines(fit, digits);
   const LargestResidual& largest = report.largest;
   out += "largest residual             " + GeneralText(largest.value, digits) +
          " at X = " + GeneralText(largest.x, digits);
@@ -170,6 +207,13 @@ std::string AtTable(const BatchReport& report, int digits) {
   if (std::find(marks.begin(), marks.end(), "  *") != marks.end())
     out += "* extrapolated: beyond the points' X range, " + GeneralText(report.x_min, digits) +
            " to " + GeneralText(report.x_max, digits) + "\n";
+  if (report.fit.weighting == WeightKind::kRelative)
+    out += "Prediction: for a new point of weight 1.\n";
+  if (report.fit.weighting == WeightKind::kSigma)
+    out += report.at_sigma ? "Prediction: for a new point of sigma " +
+                                 GeneralText(*report.at_sigma, digits) + ".\n"
+                           : "Prediction: n/a without --at-sigma, the uncertainty of a new "
+                             "point.\n";
   return out;
 }
 

@@ -13,12 +13,13 @@ namespace {
 const std::string kCurvada = std::string(BUILD_DIR) + "/curvada";
 
 // Three typed points (X 1..4, F(X) 2..5), a straight line fitted, the cursor on the plot.
-// The frame runs from pixel column 4, 3/631 in X per column.
+// The frame runs from pixel column 4, 3/631 in X per column. The program starts in a folder of
+// its own: a signal ends it with a rescue file there, which must not be left behind.
 class PlotMouse : public ::testing::Test {
  protected:
-  static PtyOptions Options(std::vector<std::string> args = {}) {
+  PtyOptions Options(std::vector<std::string> args = {}) const {
     PtyOptions options;
-    options.cwd = std::filesystem::temp_directory_path();
+    options.cwd = folder_.Path();
     options.args = std::move(args);
     return options;
   }
@@ -36,6 +37,8 @@ class PlotMouse : public ::testing::Test {
     session.Type("nn");
     ASSERT_TRUE(session.WaitForText("X =  2.5000000000E+00")) << session.ScreenText();
   }
+
+  ScratchFolder folder_;
 };
 
 TEST_F(PlotMouse, AClickMovesTheCursorAndLeavingGivesTheMouseBack) {
@@ -83,10 +86,7 @@ TEST_F(PlotMouse, AFaultOnThePlotTurnsTheMouseOff) {
 #ifdef CURVADA_SANITIZED
   GTEST_SKIP() << "the sanitizer takes the fault signal first";
 #endif
-  ScratchFolder folder;  // the rescue file goes there
-  PtyOptions options = Options();
-  options.cwd = folder.Path();
-  PtySession session(kCurvada, options);
+  PtySession session(kCurvada, Options());
   ToTheCursor(session);
   ASSERT_TRUE(session.MouseReporting());
   session.Signal(SIGSEGV);

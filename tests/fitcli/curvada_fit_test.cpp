@@ -226,8 +226,8 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
        3},
       {{"--csv-table", "summary"},
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
-       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,"
-       "r_squared_about",
+       "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,weighting,"
+       "chi_squared,chi_squared_dof,reduced_chi_squared,chi_squared_probability,r_squared_about",
        2},
       {{"--csv-table", "selection"},
        "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
