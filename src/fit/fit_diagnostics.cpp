@@ -48,7 +48,10 @@ std::vector<PointDiagnostics> PointDiagnosticsOf(const FittedModel& model,
                                                  std::span<const double> weights) {
   const long dof = model.dof;
   const double p = static_cast<double>(static_cast<long>(x.size()) - dof);
-  const double s2 = model.scaled_variance;  // scaled units: F / f_scale
+  // The variance is s2 2^e in the scaled units (F / f_scale, scaled weights); the powers of two
+  // are put back on the results, as the variance alone may lie beyond a double's range.
+  const double s2 = model.scaled_variance;
+  const int e = model.variance_exponent;
   const double sse = s2 * static_cast<double>(dof);
   const double rounding = QuadraticRounding(model);
   std::vector<PointDiagnostics> out(x.size());
@@ -63,18 +66,21 @@ std::vector<PointDiagnostics> PointDiagnosticsOf(const FittedModel& model,
     const double r = y[i] / model.f_scale - FittedValue(model, x[i]) / model.f_scale;
     const double keep = 1 - h;
     const double wr2 = w * r * r;
-    d.standardised = FiniteOrNone(std::sqrt(w) * r / std::sqrt(s2 * keep));
-    d.cooks_distance = FiniteOrNone(wr2 * h / (p * s2 * keep * keep));
-    if (dof <= 1) continue;
-    const double s2_without = (sse - wr2 / keep) / static_cast<double>(dof - 1);
+    d.standardised = FiniteOrNone(std::ldexp(std::sqrt(w) * r / std::sqrt(s2 * keep), -e / 2));
+    d.cooks_distance = FiniteOrNone(std::ldexp(wr2 * h / (p * s2 * keep * keep), -e));
+    // A known variance has no estimate to leave the point out of.
+    if (dof <= 1 || model.variance_known) continue;
+    const double s2_without = (sse - std::ldexp(wr2, -e) / keep) / static_cast<double>(dof - 1);
     if (s2_without > 0)
-      d.studentised = FiniteOrNone(std::sqrt(w) * r / std::sqrt(s2_without * keep));
+      d.studentised =
+          FiniteOrNone(std::ldexp(std::sqrt(w) * r / std::sqrt(s2_without * keep), -e / 2));
   }
   return out;
 }
 
 LackOfFit LackOfFitOf(const FittedModel& model, std::span<const double> x,
-                      std::span<const double> y, std::span<const double> weights) {
+                      std::span<const double> y, std::span<const double> weights,
+                      int user_exponent) {
   std::vector<size_t> order(x.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
@@ -101,16 +107,16 @@ LackOfFit LackOfFitOf(const FittedModel& model, std::span<const double> x,
   out.pure_dof = n - out.distinct_x;
   out.lack_dof = out.distinct_x - (n - model.dof);
   if (out.pure_dof <= 0 || out.lack_dof <= 0) return out;
-  out.lack_ss = FiniteOrNone(static_cast<double>(lack));
-  out.pure_ss = FiniteOrNone(static_cast<double>(pure));
-  if (!out.lack_ss || !out.pure_ss) return out;
-  if (*out.pure_ss == 0) {
+  // In the user's weights; the test itself from the sums as they are, whose scale cancels.
+  out.lack_ss = FiniteOrNone(std::ldexp(static_cast<double>(lack), user_exponent));
+  out.pure_ss = FiniteOrNone(std::ldexp(static_cast<double>(pure), user_exponent));
+  if (pure == 0) {
     // The repeats agree exactly: any miss of their means is certain lack of fit.
-    if (*out.lack_ss > 0) out.probability = 0;
+    if (lack > 0) out.probability = 0;
     return out;
   }
-  const double f = (*out.lack_ss / static_cast<double>(out.lack_dof)) /
-                   (*out.pure_ss / static_cast<double>(out.pure_dof));
+  const double f = static_cast<double>((lack / static_cast<long double>(out.lack_dof)) /
+                                       (pure / static_cast<long double>(out.pure_dof)));
   out.f = FiniteOrNone(f);
   if (out.f) {
     const boost::math::fisher_f_distribution<double> dist(static_cast<double>(out.lack_dof),

@@ -90,25 +90,32 @@ Outcome<OrderSelection> SelectOrder(const ReportFit& fit,
   out.stop = SelectionStop(fit);
   const double n = static_cast<double>(fit.PointCount());
   const double m = static_cast<double>(constraints.size());
+  const std::vector<double> weights = fit.ScaledWeights();
   for (int k = LowestConstrainedOrder(constraints); k <= fit.MaxOrder(); ++k) {
     const Outcome<ReportFitResult> fitted = fit.Fit(k, 95, constraints);
     if (!fitted) return fitted.refusal();
     const FittedModel& model = fitted->model;
     const double dof = static_cast<double>(fitted->dof);
-    SelectionRow row = CriteriaRow(fit, k, model.scaled_variance * dof, dof, (k + 1) - m);
+    // The fit's own SSE: chi^2 back in scaled units where the uncertainties are known (the
+    // scaled variance is then 1, not SSE / dof).
+    const double sse = fitted->chi_square
+                           ? std::ldexp(fitted->chi_square->value, -fit.SseExponent())
+                           : model.scaled_variance * dof;
+    SelectionRow row = CriteriaRow(fit, k, sse, dof, (k + 1) - m);
     row.adjusted_r_squared = fitted->adjusted_r_squared;
-    // Leave-one-out residuals r / (1 - h) with the constrained fit's own leverages.
+    // Leave-one-out residuals r / (1 - h) with the constrained fit's own leverages, weighted.
     double press = 0;
     bool defined = true;
-    const std::vector<PointDiagnostics> points = PointDiagnosticsOf(model, x, y);
+    const std::vector<PointDiagnostics> points = PointDiagnosticsOf(model, x, y, weights);
     for (size_t i = 0; i < x.size() && defined; ++i) {
       defined = points[i].leverage && *points[i].leverage < 1;
       if (!defined) break;
       const double r = y[i] / model.f_scale - FittedValue(model, x[i]) / model.f_scale;
       const double e = r / (1 - *points[i].leverage);
-      press += e * e;
+      press += (weights.empty() ? 1.0 : weights[i]) * e * e;
     }
-    if (defined) row.press_rms = FiniteOrNone(std::sqrt(press / n) * fit.FScale());
+    if (defined)
+      row.press_rms = FiniteOrNone(std::ldexp(std::sqrt(press / n), fit.SseExponent() / 2));
     out.rows.push_back(row);
   }
   out.recommended = RecommendedOrder(out.rows);

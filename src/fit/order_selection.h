@@ -46,8 +46,9 @@ OrderSelection SelectOrder(const ReportFit& fit);
 // The same under constraints (--fix, --through), of the points (x, y) `fit` was made of: the
 // orders from the lowest the constraints leave a coefficient free in (LowestConstrainedOrder),
 // each fitted under them; K counts the free coefficients (k + 1 less the constraints) and the
-// variance (not with known uncertainties), PRESS takes the constrained fit's leverages. Refused
-// when a fit under the constraints is (they depend on each other or contradict).
+// variance (not with known uncertainties), PRESS takes the constrained fit's leverages and the
+// fit's weights. Refused when a fit under the constraints is (they depend on each other or
+// contradict).
 Outcome<OrderSelection> SelectOrder(const ReportFit& fit,
                                     const std::vector<FitConstraint>& constraints,
                                     std::span<const double> x, std::span<const double> y);

@@ -354,6 +354,7 @@ void FillStatistics(double sse_s, double sst_s, double level, const WeightTerms&
     // The covariance is (X^T W X)^-1 as it stands: 2^-SseExponent in the scaled units.
     model.scaled_variance = 1;
     model.variance_exponent = -weights.sse_exponent;
+    model.variance_known = true;
     model.t_quantile = NormalQuantileAtLevel(level);
     out.chi_square = ChiSquareOf(sse_s, weights.sse_exponent, out.dof);
   }
@@ -756,6 +757,20 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
       c.ci.reset();
     }
   return out;
+}
+
+std::vector<double> ReportFit::ScaledWeights() const {
+  if (weights_.kind == WeightKind::kNone) return {};
+  const WeightScale weight = ScaleOf(weights_, weight_exponent_);
+  std::vector<double> out(x_.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = weight.At(i).ToDouble();
+  return out;
+}
+
+int ReportFit::UserWeightExponent() const {
+  return weights_.kind == WeightKind::kRelative ? weight_exponent_
+         : weights_.kind == WeightKind::kSigma  ? -2 * weight_exponent_
+                                                : 0;
 }
 
 double ReportFit::SumOfSquaresAbout(double value) const {

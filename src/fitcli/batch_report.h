@@ -55,6 +55,10 @@ struct BatchReport {
   const DataSet* normalised = nullptr;
   std::string normalised_why;
   std::vector<InverseResult> solved;  // --solve: the X of each Y asked for
+  // The points' weights as the fit scales them (ReportFit::ScaledWeights; empty without), and
+  // the power of two back to the user's, for the points' diagnostics.
+  std::vector<double> scaled_weights;
+  int user_weight_exponent = 0;
 };
 
 // True when `x` lies outside the points' X range: its fitted value is extrapolated.

@@ -285,6 +285,8 @@ Outcome<FitRun> FitAndReport(const FitOptions& options) {
   report.with_points = options.points;
   report.x = input->x;
   report.y = input->y;
+  report.scaled_weights = fit.ScaledWeights();
+  report.user_weight_exponent = fit.UserWeightExponent();
   std::vector<std::string> notes;
   if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report, options.format);
   return FitRun{FormatReport(options.format, report), std::move(*outputs), std::move(notes)};

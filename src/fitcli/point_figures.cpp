@@ -5,7 +5,7 @@ std::vector<PointFigures> PointTable(const BatchReport& report) {
   std::vector<PointFigures> table;
   table.reserve(report.x.size());
   const std::vector<PointDiagnostics> diagnostics =
-      PointDiagnosticsOf(report.fit.model, report.x, report.y);
+      PointDiagnosticsOf(report.fit.model, report.x, report.y, report.scaled_weights);
   for (size_t i = 0; i < report.x.size(); ++i) {
     const double x = report.x[i];
     const double y = report.y[i];
@@ -17,7 +17,8 @@ std::vector<PointFigures> PointTable(const BatchReport& report) {
 }
 
 LackOfFit ReportLackOfFit(const BatchReport& report) {
-  return LackOfFitOf(report.fit.model, report.x, report.y);
+  return LackOfFitOf(report.fit.model, report.x, report.y, report.scaled_weights,
+                     report.user_weight_exponent);
 }
 
 std::vector<std::string> NonFiniteNotes(const BatchReport& report, OutputFormat format) {

@@ -250,6 +250,8 @@ std::string SolveTable(const BatchReport& report, int digits) {
                 marks);
   if (open_end && report.fit.dof <= 0)
     out += "n/a: no degree of freedom is left for a prediction band\n";
+  else if (open_end && !report.fit.model.new_point_variance)
+    out += "n/a: no prediction band under --sigma without --at-sigma, a new point's uncertainty\n";
   else if (open_end)
     out += "n/a: the prediction band's edge does not reach Y within the range\n";
   return out;
@@ -291,6 +293,11 @@ std::string PointsText(const BatchReport& report, int digits) {
        Numbers("Cook_D", cook, weighing)});
   for (const std::string& note : NonFiniteNotes(report, OutputFormat::kText))
     out += "Note: " + note + "\n";
+  if (report.fit.weighting != WeightKind::kNone)
+    out += report.fit.model.variance_known
+               ? "std_res = residual / (sigma sqrt(1 - leverage)); stud_res n/a: the variance "
+                 "is known\n"
+               : "std_res, stud_res and Cook_D weigh each residual by sqrt(w)\n";
   out += LackOfFitLines(report, digits);
   return out;
 }
