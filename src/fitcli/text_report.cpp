@@ -189,11 +189,13 @@ std::string MatrixTable(const std::string& title, const std::vector<Figure>& ele
   const int size = order + 1;
   std::vector<long> powers;
   for (int i = 0; i < size; ++i) powers.push_back(i);
+  // One form for the whole matrix, so that the two copies of a symmetric element read alike.
+  const std::vector<std::string> cells = NumberColumn(elements, digits);
   std::vector<TextColumn> columns{Counts("power", powers)};
   for (int j = 0; j < size; ++j) {
-    std::vector<Figure> column;
-    for (int i = 0; i < size; ++i) column.push_back(elements[i * size + j]);
-    columns.push_back(Numbers("a" + std::to_string(j), column, digits));
+    TextColumn column{"a" + std::to_string(j), {}};
+    for (int i = 0; i < size; ++i) column.cells.push_back(cells[i * size + j]);
+    columns.push_back(std::move(column));
   }
   return title + "\n" + TableText(columns);
 }

@@ -206,8 +206,23 @@ TEST_F(Weights, TheCovarianceIsTheTextbookMatrixInEveryFormat) {
       EXPECT_NEAR(std::stod(cell), want(i, j), 1e-13 * std::fabs(want(i, j))) << i << j;
     }
   }
-  ASSERT_EQ(Run({"--order", "2", "--covariance", file}), 0);
+  // Over a wider X range the elements' sizes differ by orders of magnitude.
+  ASSERT_EQ(Run({"--order", "2", "--covariance",
+                 File("w.csv", "0,1\n20,7\n40,20\n60,38\n80,67\n100,99\n120,150\n")}),
+            0);
   EXPECT_NE(out.find("Covariance of the coefficients:\npower"), std::string::npos) << out;
+  // The matrix is written in one form: an element and its mirror image read alike.
+  std::istringstream text(out.substr(out.find("Covariance of the coefficients:")));
+  std::getline(text, line);
+  std::getline(text, line);
+  std::string cell[3][4];
+  for (auto& row : cell) {
+    std::getline(text, line);
+    std::istringstream cells(line);
+    for (std::string& c : row) cells >> c;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(cell[i][j + 1], cell[j][i + 1]) << i << j;
   EXPECT_NE(out.find("Correlation of the coefficients:\npower"), std::string::npos) << out;
   // With no degree of freedom left the covariance is undefined: null.
   ASSERT_EQ(Run({"--order", "2", "--format", "json", File("t.csv", "1,1\n2,5\n4,2\n")}), 0);
