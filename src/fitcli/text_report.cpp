@@ -147,14 +147,16 @@ std::string FigureLines(const BatchReport& report, int digits) {
   const ReportFitResult& fit = report.fit;
   std::string out;
   out += "R-squared                    " + GeneralText(fit.r_squared, digits);
-  if (fit.r_squared_about)
-    out += " (about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
-           ", the value a constraint fixes)";
+  std::vector<std::string> notes;
   if (fit.r_squared && report.robust)
-    out += " (weighted by the final robust weights)";
+    notes.push_back("weighted by the final robust weights");
   else if (fit.r_squared && fit.weighting != WeightKind::kNone)
-    out += " (weighted)";
-  out += "\n";
+    notes.push_back("weighted");
+  if (fit.r_squared_about)
+    notes.push_back("about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
+                    ", the value a constraint fixes");
+  for (size_t i = 0; i < notes.size(); ++i) out += (i == 0 ? " (" : ", ") + notes[i];
+  out += notes.empty() ? "\n" : ")\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) +
          (report.robust     ? " (the robust scale s)"
