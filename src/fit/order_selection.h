@@ -6,8 +6,9 @@
 // residual sd = sqrt(SSE / (n - p)); adjusted R^2 = 1 - (SSE / (n - p)) / (SST / (n - 1));
 // -2 ln L = n ln(SSE / n) (the constants that are the same for every order left out), and
 // = chi^2 with known uncertainties; K = p + 1 estimated parameters (the coefficients and the
-// residual variance), K = p with known uncertainties. With weights, SSE, the residual sd and
-// PRESS are weighted (sum w e^2, w the weights as given or 1 / sigma^2);
+// residual variance), K = p with known uncertainties; under m constraints p - m stands for p,
+// only the free coefficients counted. With weights, SSE, the residual sd and PRESS are weighted
+// (sum w e^2, w the weights as given or 1 / sigma^2);
 // AICc = -2 ln L + 2K + 2K(K + 1) / (n - K - 1), undefined where n - K - 1 <= 0;
 // BIC = -2 ln L + K ln n; PRESS RMS = sqrt(sum (e_i / (1 - h_i))^2 / n), e_i the residual and
 // h_i the leverage (Hurvich and Tsai, "Regression and time series model selection in small
@@ -17,6 +18,7 @@
 // Storage: one row per order; the sums come from ReportFit.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,20 @@ int MostSelectableOrder(size_t points, int distinct_x);
 
 // The selection table of every order of `fit` (ReportFit made for that most order).
 OrderSelection SelectOrder(const ReportFit& fit);
+
+// The same under constraints (--fix, --through), of the points (x, y) `fit` was made of: the
+// orders from the lowest the constraints leave a coefficient free in (LowestConstrainedOrder),
+// each fitted under them; K counts the free coefficients (k + 1 less the constraints) and the
+// variance (not with known uncertainties), PRESS takes the constrained fit's leverages and the
+// fit's weights. Refused when a fit under the constraints is (they depend on each other or
+// contradict).
+Outcome<OrderSelection> SelectOrder(const ReportFit& fit,
+                                    const std::vector<FitConstraint>& constraints,
+                                    std::span<const double> x, std::span<const double> y);
+
+// The lowest order that can follow the constraints: at least every fixed power, and at least one
+// coefficient left free.
+int LowestConstrainedOrder(const std::vector<FitConstraint>& constraints);
 
 // Why the order above fit.MaxOrder() is not tried: the most order of all, the degrees of
 // freedom, the different X values, or the working precision.

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "fit/determined_coefficients.h"
+
 namespace {
 
 // Below this fraction of sum f^2 the residual sum of squares is summed point by point.
@@ -358,6 +360,7 @@ void FillStatistics(double sse_s, double sst_s, double level, const WeightTerms&
     // The covariance is (X^T W X)^-1 as it stands: 2^-SseExponent in the scaled units.
     model.scaled_variance = 1;
     model.variance_exponent = -weights.sse_exponent;
+    model.variance_known = true;
     model.t_quantile = NormalQuantileAtLevel(level);
     out.chi_square = ChiSquareOf(sse_s, weights.sse_exponent, out.dof);
   }
@@ -895,22 +898,42 @@ Outcome<ReportFitResult> ReportFit::Fit(int order, double level,
   if (!coefficients) return coefficients.refusal();
   out.coefficients = std::move(*coefficients);
   FillCovariance(model, inverse, out);
-  for (const FitConstraint& c : constraints)
-    if (c.power) {
-      CoefficientEstimate& held = out.coefficients[*c.power];
-      held.estimate = c.value;
-      held.fixed = true;
-      held.std_error.reset();
-      held.ci.reset();
-      // A held coefficient varies with nothing: its row and column of the covariance are 0.
-      for (int j = 0; j < size; ++j) {
-        for (const size_t at : {At(*c.power, j, size), At(j, *c.power, size)}) {
+  // A coefficient the constraints alone determine (--fix, --through 0,Y0) is held at its value;
+  // it varies with nothing, so its row and column of the covariance are 0.
+  const std::vector<std::optional<double>> held = DeterminedCoefficients(constraints, order);
+  for (int j = 0; j <= order; ++j)
+    if (held[j]) {
+      CoefficientEstimate& c = out.coefficients[j];
+      c.estimate = *held[j];
+      c.fixed = true;
+      c.std_error.reset();
+      c.ci.reset();
+      for (int i = 0; i < size; ++i) {
+        for (const size_t at : {At(j, i, size), At(i, j, size)}) {
           if (out.covariance[at]) out.covariance[at] = 0.0;
           out.correlation[at].reset();
         }
       }
     }
   return out;
+}
+
+std::vector<double> ReportFit::ScaledWeights() const {
+  if (weights_.kind == WeightKind::kNone) return {};
+  std::vector<double> out;
+  out.reserve(n_);
+  ForEachBlock([&](const double*, const double*, const double* w, size_t n) {
+    const WeightScale weight = ScaleOf(weights_.kind, w, weight_exponent_);
+    for (size_t i = 0; i < n; ++i) out.push_back(weight.At(i).ToDouble());
+    return true;
+  });
+  return out;
+}
+
+int ReportFit::UserWeightExponent() const {
+  return weights_.kind == WeightKind::kRelative ? weight_exponent_
+         : weights_.kind == WeightKind::kSigma  ? -2 * weight_exponent_
+                                                : 0;
 }
 
 double ReportFit::SumOfSquaresAbout(double value) const {

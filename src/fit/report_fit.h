@@ -104,6 +104,9 @@ struct FittedModel {
   // The variance is scaled_variance 2^variance_exponent (even): known uncertainties may lie
   // orders of magnitude from F(X), beyond a double's range once squared.
   int variance_exponent = 0;
+  // The variance is known, from the points' uncertainties (--sigma), not estimated from the
+  // residuals.
+  bool variance_known = false;
   long dof = 0;
   // Student t at the level for dof degrees of freedom, or the normal quantile where the
   // variance is known (--sigma); 0 where there are no intervals.
@@ -198,6 +201,12 @@ class ReportFit {
   // the weights as given, or by 1 / sigma^2); even, so that its square root is exact too.
   int SseExponent() const { return sse_exponent_; }
   WeightKind Weighting() const { return weights_.kind; }
+  // The points' weights as the sums take them, the scaling of a fit's G^-1 and scaled variance
+  // (w_i 2^-e, or (2^e / sigma_i)^2); empty without weights. Times 2^UserWeightExponent() they
+  // are the weights in the user's units (w_i, or 1 / sigma_i^2). One double a point: for points
+  // held in memory.
+  std::vector<double> ScaledWeights() const;
+  int UserWeightExponent() const;
 
   // PRESS (scaled units) of orders 1..MaxOrder (index = order; nullopt: a leverage of 1). The
   // residuals of an order whose sums cancel are those of its own residual pass.

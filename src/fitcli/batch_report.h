@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
+#include "fit/inverse_prediction.h"
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
 #include "fit/robust_fit.h"
@@ -60,6 +61,11 @@ struct BatchReport {
   // output asks for it.
   const DataSet* normalised = nullptr;
   std::string normalised_why;
+  std::vector<InverseResult> solved;  // --solve: the X of each Y asked for
+  // The points' weights as the fit scales them (ReportFit::ScaledWeights; empty without), and
+  // the power of two back to the user's, for the points' diagnostics.
+  std::vector<double> scaled_weights;
+  int user_weight_exponent = 0;
 };
 
 // True when `x` lies outside the points' X range: its fitted value is extrapolated.

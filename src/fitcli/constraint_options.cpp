@@ -2,7 +2,6 @@
 // own number reading.
 #include "fitcli/constraint_options.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -47,11 +46,4 @@ Outcome<std::vector<FitConstraint>> ReadConstraints(const std::vector<std::strin
     out.push_back({std::nullopt, *x, *y});
   }
   return out;
-}
-
-int LowestConstrainedOrder(const std::vector<FitConstraint>& constraints) {
-  int lowest = static_cast<int>(constraints.size());
-  for (const FitConstraint& c : constraints)
-    if (c.power) lowest = std::max(lowest, *c.power);
-  return std::max(1, lowest);
 }

@@ -15,7 +15,3 @@
 // twice.
 Outcome<std::vector<FitConstraint>> ReadConstraints(const std::vector<std::string>& fix,
                                                     const std::vector<std::string>& through);
-
-// The lowest order that can follow the constraints: above every fixed power, and at least one
-// coefficient left free.
-int LowestConstrainedOrder(const std::vector<FitConstraint>& constraints);

@@ -57,6 +57,7 @@ void Summary(const BatchReport& report, CsvText& csv) {
   else
     csv.Cell("n/a");
   csv.Number(chi ? chi->reduced : std::nullopt).Number(chi ? chi->probability : std::nullopt);
+  csv.Number(fit.r_squared_about);
   csv.End();
 }
 
@@ -71,7 +72,9 @@ void Selection(const BatchReport& report, CsvText& csv) {
 
 void Points(const BatchReport& report, CsvText& csv) {
   for (const PointFigures& p : PointTable(report)) {
+    const PointDiagnostics& d = p.diagnostics;
     csv.Number(p.x).Number(p.y).Number(p.fitted).Number(p.residual);
+    csv.Number(d.leverage).Number(d.standardised).Number(d.studentised).Number(d.cooks_distance);
     if (report.robust) csv.Number(p.weight).Cell(p.outlier ? "true" : "false");
     csv.End();
   }
@@ -102,6 +105,21 @@ std::string CovarianceHeader(int order) {
   return header;
 }
 
+void LackOfFitRow(const BatchReport& report, CsvText& csv) {
+  const LackOfFit l = ReportLackOfFit(report);
+  csv.Count(l.distinct_x).Count(l.lack_dof).Count(l.pure_dof).Number(l.lack_ss).Number(l.pure_ss);
+  csv.Number(l.f).Number(l.probability).End();
+}
+
+// One row for each X of each Y; a Y without one has a row with n/a for X.
+void Solve(const BatchReport& report, CsvText& csv) {
+  for (const InverseResult& r : report.solved) {
+    if (r.values.empty()) csv.Number(r.y).Number({}).Number({}).Number({}).End();
+    for (const InverseValue& v : r.values)
+      csv.Number(r.y).Number(v.x).Number(v.low).Number(v.high).End();
+  }
+}
+
 }  // namespace
 
 std::string CsvReport(const BatchReport& report) {
@@ -114,14 +132,20 @@ std::string CsvReport(const BatchReport& report) {
       {CsvTable::kSummary,
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
        "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,weighting,"
-       "chi_squared,chi_squared_dof,reduced_chi_squared,chi_squared_probability",
+       "chi_squared,chi_squared_dof,reduced_chi_squared,chi_squared_probability,r_squared_about",
        Summary},
       {CsvTable::kSelection, "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
        Selection},
-      {CsvTable::kPoints, "x,y,fitted,residual", Points},
+      {CsvTable::kPoints,
+       "x,y,fitted,residual,leverage,standardised_residual,studentised_residual,cooks_distance",
+       Points},
       {CsvTable::kAt,
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated", At},
       {CsvTable::kCovariance, nullptr, Covariance},
+      {CsvTable::kSolve, "y,x,x_low,x_high", Solve},
+      {CsvTable::kLackOfFit,
+       "distinct_x,lack_of_fit_dof,pure_error_dof,lack_of_fit_ss,pure_error_ss,f,probability",
+       LackOfFitRow},
   };
   CsvText csv(report.digits);
   std::string header;

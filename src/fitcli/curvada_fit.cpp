@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "fit/inverse_prediction.h"
 #include "fit/order_selection.h"
 #include "fit/report_fit.h"
 #include "fitcli/at_options.h"
@@ -79,13 +80,16 @@ Outcome<FitInput> ReadPoints(const FitOptions& options, const std::string& sourc
 // refused when the input spooled: those list or draw each point and keep a stated limit.
 Outcome<> CheckPointsHeld(const FitOptions& options, const FitInput& input) {
   if (input.points.InMemory()) return Accepted();
-  const char* option = options.points                                  ? "--points"
-                       : options.report.csv_table == CsvTable::kPoints ? "--csv-table points"
-                       : !options.plot.empty()                         ? "--plot"
-                       : !options.save.empty()                         ? "--save"
-                       : options.report.normalised                     ? "--normalised"
-                       : options.weights.robust                        ? "--robust"
-                                                                       : nullptr;
+  const char* option =
+      options.points                                     ? "--points"
+      : options.report.csv_table == CsvTable::kPoints    ? "--csv-table points"
+      : !options.plot.empty()                            ? "--plot"
+      : !options.save.empty()                            ? "--save"
+      : options.report.normalised                        ? "--normalised"
+      : options.weights.robust                           ? "--robust"
+      : options.report.csv_table == CsvTable::kLackOfFit ? "--csv-table lack-of-fit"
+      : !options.order && !options.constraints.empty()   ? "--order auto with --fix or --through"
+                                                         : nullptr;
   if (option == nullptr) return Accepted();
   return Refusal{option, "",
                  "takes at most " + std::to_string(MemoryPoints()) + " points and the input has " +
@@ -105,6 +109,12 @@ Outcome<int> MostOrder(const FitOptions& options, const FitInput& input,
       return Refusal{source, "",
                      "too few points to choose an order: at least 4, with 2 different X values "
                      "(or give --order)"};
+    const int lowest = LowestConstrainedOrder(options.constraints);
+    if (most < lowest)
+      return Refusal{source, "",
+                     "the constraints need order " + std::to_string(lowest) +
+                         " at least, and the points allow a selection up to order " +
+                         std::to_string(most)};
     return most;
   }
   const int order = *options.order;
@@ -116,14 +126,20 @@ Outcome<int> MostOrder(const FitOptions& options, const FitInput& input,
   return order;
 }
 
-// The run's order: the one asked, or the one the selection of `fit` recommends (the selection
-// goes into the report). Refused when a selection finds not even order 1 carried.
-Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const std::string& source,
-                         BatchReport& report) {
+// The run's order: the one asked, or the one the selection of `fit` (of the points `input`,
+// under the constraints) recommends (the selection goes into the report). Refused when a
+// selection finds not even order 1 carried, or the constraints' lowest order, or a fit under
+// the constraints is.
+Outcome<int> ChooseOrder(const FitOptions& options, const ReportFit& fit, const FitInput& input,
+                         const std::string& source, BatchReport& report) {
   if (options.order) return *options.order;
   if (!fit.Factored())
     return Refusal{source, "", "the X values are too close together for a fit of order 1"};
-  report.selection = SelectOrder(fit);
+  const int lowest = LowestConstrainedOrder(options.constraints);
+  if (fit.MaxOrder() < lowest) return Refusal{source, "", fit.WhyNotCarried(lowest)};
+  Outcome<OrderSelection> selection = SelectOrder(fit, options.constraints, input.x(), input.y());
+  if (!selection) return Refusal{source, "", selection.refusal().why};
+  report.selection = std::move(*selection);
   return report.selection->recommended;
 }
 
@@ -171,6 +187,22 @@ Outcome<> FitForReport(const FitOptions& options, const ReportFit& fit, const Fi
   return Accepted();
 }
 
+// The X of each Y --solve asks for, in the points' X range. Refused where the curve is flat at
+// that Y: every X gives it, none is the answer.
+Outcome<std::vector<InverseResult>> SolvedValues(const FitOptions& options,
+                                                 const FittedModel& model, double x_min,
+                                                 double x_max) {
+  std::vector<InverseResult> solved;
+  for (double y : options.solve) {
+    solved.push_back(SolveForX(model, y, x_min, x_max));
+    if (solved.back().everywhere)
+      return Refusal{
+          "--solve", "",
+          ShortestText(y) + ": the fitted curve is flat at that value: every X gives it"};
+  }
+  return solved;
+}
+
 // True when an output asks for the screens' fit: --normalised, --save and the plot of the
 // Graph command.
 bool ScreenFitAsked(const FitOptions& options) {
@@ -198,9 +230,13 @@ Outcome<std::vector<StagedReplacement>> StageOutputFiles(const FitOptions& optio
   const ReportFitResult& fit = report.fit;
   std::vector<OutputFile> outputs;
   if (!options.plot.empty()) {
+    // Under constraints the classic plot draws the report fit's curve: the screens' fit takes
+    // none.
+    const Outcome<DataSet> unconstrained =
+        options.constraints.empty() ? screen_fit : Outcome<DataSet>(Refusal{"", "", "constrained"});
     Outcome<std::string> bytes =
         options.report_plot.style == PlotStyle::kClassic
-            ? PlotFileBytes(options, input.x(), input.y(), screen_fit, fit.model)
+            ? PlotFileBytes(options, input.x(), input.y(), unconstrained, fit.model)
             : ReportPlotBytes(options, input, fit,
                               {report.robust_weights, report.robust == RobustMethod::kBisquare});
     if (!bytes) return bytes.refusal();
@@ -263,10 +299,14 @@ Outcome<FitRun> FitAndReport(const FitOptions& options, ProgressLine& progress) 
   report.weight_column = input->w_column;
   report.weight_name = input->w_name;
   report.at_sigma = options.weights.at_sigma;
-  const Outcome<int> order = ChooseOrder(options, fit, source, report);
+  const Outcome<int> order = ChooseOrder(options, fit, *input, source, report);
   if (!order) return order.refusal();
   if (Outcome<> fitted = FitForReport(options, fit, *input, *order, *at, source, report); !fitted)
     return fitted.refusal();
+  Outcome<std::vector<InverseResult>> solved =
+      SolvedValues(options, report.fit.model, fit.XMin(), fit.XMax());
+  if (!solved) return solved.refusal();
+  report.solved = std::move(*solved);
 
   const Outcome<DataSet> screen_fit = ScreenFitFor(options, *input, *order);
   Outcome<std::vector<StagedReplacement>> outputs =
@@ -294,7 +334,9 @@ Outcome<FitRun> FitAndReport(const FitOptions& options, ProgressLine& progress) 
   if (input->points.InMemory()) {
     report.x = input->x();
     report.y = input->y();
+    report.scaled_weights = fit.ScaledWeights();
   }
+  report.user_weight_exponent = fit.UserWeightExponent();
   std::vector<std::string> notes;
   if (options.format != OutputFormat::kText) notes = NonFiniteNotes(report, options.format);
   return FitRun{FormatReport(options.format, report), std::move(*outputs), std::move(notes)};

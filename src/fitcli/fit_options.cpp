@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fit/order_selection.h"
 #include "fit/report_fit.h"
 #include "fitcli/at_options.h"
 #include "fitcli/constraint_options.h"
@@ -114,6 +115,8 @@ Outcome<> CheckCsvTable(const FitOptions& options) {
     return UsageError("--csv-table", "selection only with --order auto");
   if (report.csv_table == CsvTable::kAt && options.at.empty() && options.at_file.empty())
     return UsageError("--csv-table", "at only with --at or --at-file");
+  if (report.csv_table == CsvTable::kSolve && options.solve.empty())
+    return UsageError("--csv-table", "solve only with --solve");
   return Accepted();
 }
 
@@ -191,7 +194,10 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   std::string at_file;
   app.add_option("--at-file", at_file,
                  "the same at every X of FILE's first numeric column (a column file)");
-  app.add_flag("--points", points, "the table of X, F(X), fitted value and residual");
+  app.add_flag("--points", points,
+               "the table of X, F(X), fitted value and residual with each point's leverage, "
+               "standardised and studentised residual and Cook's distance, and a lack-of-fit test "
+               "where X values repeat");
   std::vector<std::string> fix, through;
   app.add_option("--fix", fix,
                  "hold the coefficient of x^POWER at VALUE, POWER=VALUE (--fix 0=0: through the "
@@ -199,6 +205,12 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--through", through, "make the curve pass through the point X0,Y0")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::vector<std::string> solve;
+  app.add_option("--solve", solve,
+                 "the X values in the points' X range where the fitted curve equals Y, each with "
+                 "an interval for X from the prediction band (may be repeated)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   WeightOptionText weight_text;
@@ -269,14 +281,16 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
   Outcome<std::vector<FitConstraint>> constraints = ReadConstraints(fix, through);
   if (!constraints) return constraints.refusal();
   options.constraints = std::move(*constraints);
-  if (!options.constraints.empty() && !options.order)
-    return UsageError(fix.empty() ? "--through" : "--fix",
-                      "needs --order: the order selection does not take constraints");
   if (options.order && *options.order < LowestConstrainedOrder(options.constraints))
     return UsageError(fix.empty() ? "--through" : "--fix",
                       "order " + std::to_string(*options.order) +
                           " leaves no coefficient free under these constraints");
   options.at_file = at_file;
+  for (const std::string& text : solve) {
+    const std::optional<Real> v = ReadNumber(text);
+    if (!v) return UsageError("--solve", Quoted(text) + " is not a number");
+    options.solve.push_back(*v);
+  }
   const std::optional<OutputFormat> output_format = OutputFormatNamed(format);
   if (!output_format) return UsageError("--format", Quoted(format) + " is not text, csv or json");
   options.format = *output_format;
@@ -295,6 +309,15 @@ Outcome<FitCommand> ParseFitOptions(const std::vector<std::string>& args) {
                                      std::to_string(kPlotTitleLength) +
                                      " characters (--style classic)");
   options.save = save;
+  // The data file's fit block is the curve fitter's fit as L makes it: its normalised
+  // coefficients with their errors on n - k - 1 degrees of freedom and the correlation
+  // coefficient about the mean. A constrained fit has other degrees of freedom, a held
+  // coefficient no error and R^2 about the value it fixes: the block cannot say so, and F reads
+  // back the points only, so L would refit them without the constraints.
+  if (!save.empty() && !options.constraints.empty())
+    return UsageError("--save",
+                      "curvada's data file holds the curve fitter's own fit, which takes no "
+                      "constraints (leave out --fix and --through)");
   if (Outcome<> weights = ReadWeights(weight_text, options); !weights) return weights.refusal();
   return FitCommand{std::move(options), ""};
 }

@@ -34,7 +34,8 @@ struct FitOptions {
 
   // --fix, then --through
   std::vector<FitConstraint> constraints;
-  WeightChoice weights;  // --weights, --sigma, --at-sigma (the column also in `columns`)
+  std::vector<Real> solve;  // --solve Y, in the order given
+  WeightChoice weights;     // --weights, --sigma, --at-sigma (the column also in `columns`)
 };
 
 // What the command line asks for: a run with options, or only a text for standard output

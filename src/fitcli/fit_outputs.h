@@ -35,6 +35,10 @@ struct RobustMarks {
   bool zero_is_outlier = false;
 };
 
+// The report plot legend's line of the fit: R² (taken about the value a constraint fixes, and
+// saying so, where one does), n and the order.
+std::string FitLegendLine(const ReportFitResult& fit);
+
 // The bytes of --plot in the report style: the points, the report fit's curve with the bands
 // --bands asks for at --level, its equation, R², n and order; with --weights or --sigma the
 // residual panel shows weighted residuals (sqrt(w) r, r / sigma), and the bisquare's outliers

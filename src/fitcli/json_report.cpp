@@ -161,11 +161,25 @@ std::string JsonReport(const BatchReport& report) {
                   {"prediction", Pair(v.prediction)},
                   {"extrapolated", Extrapolated(report, v.x)}});
   out["at"] = at;
+  json solve = json::array();
+  for (const InverseResult& r : report.solved) {
+    json xs = json::array();
+    for (const InverseValue& v : r.values)
+      xs.push_back({{"x", v.x}, {"low", Value(v.low)}, {"high", Value(v.high)}});
+    solve.push_back({{"y", r.y}, {"x", xs}});
+  }
+  out["solve"] = solve;
   if (report.with_points) {
     json table = json::array();
     for (const PointFigures& p : PointTable(report)) {
-      json point = {
-          {"x", p.x}, {"y", p.y}, {"fitted", Value(p.fitted)}, {"residual", Value(p.residual)}};
+      json point = {{"x", p.x},
+                    {"y", p.y},
+                    {"fitted", Value(p.fitted)},
+                    {"residual", Value(p.residual)},
+                    {"leverage", Value(p.diagnostics.leverage)},
+                    {"standardised_residual", Value(p.diagnostics.standardised)},
+                    {"studentised_residual", Value(p.diagnostics.studentised)},
+                    {"cooks_distance", Value(p.diagnostics.cooks_distance)}};
       if (report.robust) {
         point["weight"] = Value(p.weight);
         point["outlier"] = p.outlier;
@@ -173,6 +187,14 @@ std::string JsonReport(const BatchReport& report) {
       table.push_back(point);
     }
     out["fitted_points"] = table;
+    const LackOfFit l = ReportLackOfFit(report);
+    out["lack_of_fit"] =
+        l.pure_dof > 0
+            ? json{{"distinct_x", l.distinct_x},         {"lack_of_fit_dof", l.lack_dof},
+                   {"pure_error_dof", l.pure_dof},       {"lack_of_fit_ss", Value(l.lack_ss)},
+                   {"pure_error_ss", Value(l.pure_ss)},  {"f", Value(l.f)},
+                   {"probability", Value(l.probability)}}
+            : json(nullptr);
   }
   if (report.digits) RoundNumbers(out, *report.digits);
   std::string text;

@@ -4,12 +4,18 @@
 std::vector<PointFigures> PointTable(const BatchReport& report) {
   std::vector<PointFigures> table;
   table.reserve(report.x.size());
+  // A robust fit's points carry their final weights instead: least-squares leverages and
+  // residual scales do not describe a fit that weighs its points by their residuals.
+  const std::vector<PointDiagnostics> diagnostics =
+      report.robust
+          ? std::vector<PointDiagnostics>(report.x.size())
+          : PointDiagnosticsOf(report.fit.model, report.x, report.y, report.scaled_weights);
   for (size_t i = 0; i < report.x.size(); ++i) {
     const double x = report.x[i];
     const double y = report.y[i];
     const Figure fitted = FiniteOrNone(FittedValue(report.fit.model, x));
     const Figure residual = fitted ? FiniteOrNone(y - *fitted) : Figure();
-    PointFigures point{x, y, fitted, residual, {}, false};
+    PointFigures point{x, y, fitted, residual, {}, false, diagnostics[i]};
     if (i < report.robust_weights.size()) {
       point.weight = report.robust_weights[i];
       point.outlier = report.robust == RobustMethod::kBisquare && *point.weight == 0;
@@ -17,6 +23,12 @@ std::vector<PointFigures> PointTable(const BatchReport& report) {
     table.push_back(point);
   }
   return table;
+}
+
+LackOfFit ReportLackOfFit(const BatchReport& report) {
+  if (report.robust) return {};  // pure error is a least-squares split of the residual sum
+  return LackOfFitOf(report.fit.model, report.x, report.y, report.scaled_weights,
+                     report.user_weight_exponent);
 }
 
 std::vector<std::string> NonFiniteNotes(const BatchReport& report, OutputFormat format) {

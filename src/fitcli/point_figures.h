@@ -6,20 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "fit/fit_diagnostics.h"
 #include "fitcli/batch_report.h"
 
 struct PointFigures {
   double x;
   double y;
-  Figure fitted;         // none when beyond the double's range
-  Figure residual;       // y - fitted; none when either is beyond it
-  Figure weight;         // --robust: the point's final weight; none without
-  bool outlier = false;  // --robust bisquare: weighed 0
+  Figure fitted;                 // none when beyond the double's range
+  Figure residual;               // y - fitted; none when either is beyond it
+  Figure weight;                 // --robust: the point's final weight; none without
+  bool outlier = false;          // --robust bisquare: weighed 0
+  PointDiagnostics diagnostics;  // leverage, standardised and studentised residual, Cook's D
 };
 
-// The fitted value and residual of every point of the report (what --points and the CSV
-// points table show).
+// The fitted value, residual and diagnostics of every point of the report (what --points and
+// the CSV points table show).
 std::vector<PointFigures> PointTable(const BatchReport& report);
+
+// The lack-of-fit test of the report's fit of its points (what --points and the CSV
+// lack_of_fit table show).
+LackOfFit ReportLackOfFit(const BatchReport& report);
 
 // One note for each kind of figure of the --points table that is not a number ("the residual
 // of 2 of 4 points is n/a: beyond the double's range"); empty when every figure is one, or

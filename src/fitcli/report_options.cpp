@@ -19,8 +19,8 @@ void AddReportOptions(CLI::App& app, ReportOptionText& text) {
                "interactive program's fit report shows them");
   app.add_option("--csv-table", text.csv_table,
                  "the one table --format csv writes: coefficients (default), summary (one row "
-                 "of the fit's figures), selection (--order auto), points, at (--at) or "
-                 "covariance (of the coefficients)");
+                 "of the fit's figures), selection (--order auto), points, at (--at), "
+                 "covariance (of the coefficients), solve (--solve) or lack_of_fit");
   app.add_flag("--covariance", text.covariance,
                "add the coefficients' covariance and correlation matrices to the text report");
 }
@@ -43,13 +43,16 @@ Outcome<> ReadReportOptions(const ReportOptionText& text, ReportChoice& choice) 
                   {"selection", CsvTable::kSelection},
                   {"points", CsvTable::kPoints},
                   {"at", CsvTable::kAt},
-                  {"covariance", CsvTable::kCovariance}};
+                  {"covariance", CsvTable::kCovariance},
+                  {"solve", CsvTable::kSolve},
+                  {"lack_of_fit", CsvTable::kLackOfFit}};
     const auto* found = std::find_if(std::begin(tables), std::end(tables),
                                      [&](const auto& t) { return text.csv_table == t.name; });
     if (found == std::end(tables))
       return Refusal{"--csv-table", "",
                      Quoted(text.csv_table) +
-                         " is not coefficients, summary, selection, points, at or covariance"};
+                         " is not coefficients, summary, selection, points, at, covariance, "
+                         "solve or lack_of_fit"};
     choice.csv_table = found->table;
     choice.csv_table_given = true;
   }

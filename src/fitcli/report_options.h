@@ -14,7 +14,16 @@ class App;
 }
 
 // The tables --format csv can write, one a run.
-enum class CsvTable { kCoefficients, kSummary, kSelection, kPoints, kAt, kCovariance };
+enum class CsvTable {
+  kCoefficients,
+  kSummary,
+  kSelection,
+  kPoints,
+  kAt,
+  kCovariance,
+  kSolve,
+  kLackOfFit
+};
 
 // What the options ask of the report.
 struct ReportChoice {

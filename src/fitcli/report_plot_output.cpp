@@ -65,6 +65,17 @@ std::string QuotedName(const std::string& part) {
   return part.substr(open + 1, close - open - 1);
 }
 
+}  // namespace
+
+std::string FitLegendLine(const ReportFitResult& fit) {
+  std::string r2 = "R² = ";
+  if (fit.r_squared_about) r2 = "R² about y = " + Rounded(*fit.r_squared_about) + ": ";
+  return r2 + RSquaredText(fit.r_squared) + "   n = " + std::to_string(fit.points) + "   order " +
+         std::to_string(fit.order);
+}
+
+namespace {
+
 PlotBands BandsShown(const ReportPlotOptions& o) {
   return o.bands;
 }
@@ -123,8 +134,7 @@ Outcome<std::string> ReportPlotBytes(const FitOptions& options, const FitInput& 
   data.y_title = titles.y;
   if (o.title) data.title = ShortSafeText(*o.title);
   data.legend = EquationLines(fit);
-  data.legend.push_back("R² = " + RSquaredText(fit.r_squared) + "   n = " +
-                        std::to_string(fit.points) + "   order " + std::to_string(fit.order));
+  data.legend.push_back(FitLegendLine(fit));
   if (options.weights.kind == WeightKind::kRelative) data.legend.push_back("weighted: relative w");
   if (options.weights.kind == WeightKind::kSigma) data.legend.push_back("weighted: 1/σ²");
   if (options.weights.robust)

@@ -1,7 +1,8 @@
 // The text report, for people: what was read, the coefficients in the data's own units with
 // their intervals, the figures of the fit, the condition of the system solved, then --at,
-// --points and the order selection table. Numbers by the %g rule at 10 significant digits (or
-// --digits), one form a column, so that the tables stay within 100 columns at that precision.
+// --solve, --points and the order selection table. Numbers by the %g rule at 10 significant
+// digits (or --digits), one form a column, so that the tables stay within 100 columns at that
+// precision.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -101,9 +102,13 @@ std::string ReadLines(const BatchReport& report) {
   out += "Order " + std::to_string(fit.order);
   if (report.selection) {
     const OrderSelection& sel = *report.selection;
-    const bool exact = sel.rows[sel.recommended - 1].exact;
-    out += exact ? " (the lowest exact fit of orders 1 to " : " (the lowest AICc of orders 1 to ";
-    out += std::to_string(sel.rows.back().order) + ")";
+    const auto recommended = std::find_if(sel.rows.begin(), sel.rows.end(), [&](const auto& r) {
+      return r.order == sel.recommended;
+    });
+    const bool exact = recommended != sel.rows.end() && recommended->exact;
+    out += exact ? " (the lowest exact fit of orders " : " (the lowest AICc of orders ";
+    out += std::to_string(sel.rows.front().order) + " to " + std::to_string(sel.rows.back().order) +
+           ")";
   }
   out += ": F(X) = " + Polynomial(fit.order) + "\n";
   if (!report.constraints.empty()) {
@@ -142,14 +147,16 @@ std::string FigureLines(const BatchReport& report, int digits) {
   const ReportFitResult& fit = report.fit;
   std::string out;
   out += "R-squared                    " + GeneralText(fit.r_squared, digits);
-  if (fit.r_squared_about)
-    out += " (about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
-           ", the value a constraint fixes)";
+  std::vector<std::string> notes;
   if (fit.r_squared && report.robust)
-    out += " (weighted by the final robust weights)";
+    notes.push_back("weighted by the final robust weights");
   else if (fit.r_squared && fit.weighting != WeightKind::kNone)
-    out += " (weighted)";
-  out += "\n";
+    notes.push_back("weighted");
+  if (fit.r_squared_about)
+    notes.push_back("about F(X) = " + GeneralText(*fit.r_squared_about, digits) +
+                    ", the value a constraint fixes");
+  for (size_t i = 0; i < notes.size(); ++i) out += (i == 0 ? " (" : ", ") + notes[i];
+  out += notes.empty() ? "\n" : ")\n";
   out += "adjusted R-squared           " + GeneralText(fit.adjusted_r_squared, digits) + "\n";
   out += "residual standard deviation  " + GeneralText(fit.residual_sd, digits) +
          (report.robust     ? " (the robust scale s)"
@@ -184,11 +191,13 @@ std::string MatrixTable(const std::string& title, const std::vector<Figure>& ele
   const int size = order + 1;
   std::vector<long> powers;
   for (int i = 0; i < size; ++i) powers.push_back(i);
+  // One form for the whole matrix, so that the two copies of a symmetric element read alike.
+  const std::vector<std::string> cells = NumberColumn(elements, digits);
   std::vector<TextColumn> columns{Counts("power", powers)};
   for (int j = 0; j < size; ++j) {
-    std::vector<Figure> column;
-    for (int i = 0; i < size; ++i) column.push_back(elements[i * size + j]);
-    columns.push_back(Numbers("a" + std::to_string(j), column, digits));
+    TextColumn column{"a" + std::to_string(j), {}};
+    for (int i = 0; i < size; ++i) column.cells.push_back(cells[i * size + j]);
+    columns.push_back(std::move(column));
   }
   return title + "\n" + TableText(columns);
 }
@@ -260,9 +269,64 @@ std::string AtTable(const BatchReport& report, int digits) {
   return out;
 }
 
-// The points with their fitted values and residuals.
+// The X of each Y --solve asks for, with the ends of its interval from the prediction band; a
+// Y that no X of the range gives has a row of its own, marked, and notes say what n/a means.
+std::string SolveTable(const BatchReport& report, int digits) {
+  const std::string level = Percent(report.fit.level);
+  std::vector<Figure> y, x, low, high;
+  std::vector<std::string> marks;
+  bool open_end = false;
+  for (const InverseResult& r : report.solved) {
+    if (r.values.empty()) {
+      y.push_back(r.y);
+      x.push_back(std::nullopt);
+      low.push_back(std::nullopt);
+      high.push_back(std::nullopt);
+      marks.push_back("  no X in the range gives it");
+    }
+    for (const InverseValue& v : r.values) {
+      y.push_back(r.y);
+      x.push_back(v.x);
+      low.push_back(v.low);
+      high.push_back(v.high);
+      marks.push_back("");
+      open_end = open_end || !v.low || !v.high;
+    }
+  }
+  std::string out = "X where the fitted curve equals Y, in the points' X range " +
+                    GeneralText(report.x_min, digits) + " to " + GeneralText(report.x_max, digits) +
+                    ":\n";
+  out +=
+      TableText({Numbers("Y", y, digits), Numbers("X", x, digits),
+                 Numbers(level + " X_low", low, digits), Numbers(level + " X_high", high, digits)},
+                marks);
+  if (open_end && report.fit.dof <= 0)
+    out += "n/a: no degree of freedom is left for a prediction band\n";
+  else if (open_end && !report.fit.model.new_point_variance)
+    out += "n/a: no prediction band under --sigma without --at-sigma, a new point's uncertainty\n";
+  else if (open_end)
+    out += "n/a: the prediction band's edge does not reach Y within the range\n";
+  return out;
+}
+
+// The lack-of-fit test where X values repeat; nothing where none does.
+std::string LackOfFitLines(const BatchReport& report, int digits) {
+  const LackOfFit l = ReportLackOfFit(report);
+  if (l.pure_dof <= 0) return "";
+  const std::string head =
+      "Lack of fit (pure error from repeated X: " + std::to_string(report.fit.points) +
+      " points at " + std::to_string(l.distinct_x) + " distinct X):\n";
+  if (l.lack_dof <= 0)
+    return head + "  n/a: the distinct X values leave the lack of fit no degree of freedom\n";
+  return head + "  F = " + GeneralText(l.f, digits) + " with " + std::to_string(l.lack_dof) +
+         " and " + std::to_string(l.pure_dof) + " degrees of freedom, probability " +
+         GeneralText(l.probability, std::min(digits, 4)) + "\n";
+}
+
+// The points with their fitted values, residuals and diagnostics (these at 4 significant
+// digits at most: they weigh points, they measure nothing), then the lack-of-fit test.
 std::string PointsText(const BatchReport& report, int digits) {
-  std::vector<Figure> x, y, fitted, residual, weight;
+  std::vector<Figure> x, y, fitted, residual, weight, leverage, standardised, studentised, cook;
   std::vector<std::string> marks;
   for (const PointFigures& p : PointTable(report)) {
     x.push_back(p.x);
@@ -271,16 +335,34 @@ std::string PointsText(const BatchReport& report, int digits) {
     residual.push_back(p.residual);
     weight.push_back(p.weight);
     marks.push_back(p.outlier ? "  outlier" : "");
+    leverage.push_back(p.diagnostics.leverage);
+    standardised.push_back(p.diagnostics.standardised);
+    studentised.push_back(p.diagnostics.studentised);
+    cook.push_back(p.diagnostics.cooks_distance);
   }
   std::vector<TextColumn> columns{Numbers("X", x, digits), Numbers("F(X)", y, digits),
                                   Numbers("fitted", fitted, digits),
                                   Numbers("residual", residual, digits)};
-  if (report.robust) columns.push_back(Numbers("weight", weight, std::min(digits, 6)));
+  const int weighing = std::min(digits, 4);
+  if (report.robust) {
+    columns.push_back(Numbers("weight", weight, std::min(digits, 6)));
+  } else {
+    columns.push_back(Numbers("leverage", leverage, weighing));
+    columns.push_back(Numbers("std_res", standardised, weighing));
+    columns.push_back(Numbers("stud_res", studentised, weighing));
+    columns.push_back(Numbers("Cook_D", cook, weighing));
+  }
   std::string out = TableText(columns, marks);
   if (std::find(marks.begin(), marks.end(), "  outlier") != marks.end())
     out += "outlier: weighed 0 by the bisquare (|residual| >= 4.685 s)\n";
   for (const std::string& note : NonFiniteNotes(report, OutputFormat::kText))
     out += "Note: " + note + "\n";
+  if (report.fit.weighting != WeightKind::kNone)
+    out += report.fit.model.variance_known
+               ? "std_res = residual / (sigma sqrt(1 - leverage)); stud_res n/a: the variance "
+                 "is known\n"
+               : "std_res, stud_res and Cook_D weigh each residual by sqrt(w)\n";
+  out += LackOfFitLines(report, digits);
   return out;
 }
 
@@ -318,6 +400,7 @@ std::string TextReport(const BatchReport& report) {
   if (report.covariance_asked) out += "\n" + CovarianceText(report.fit, digits);
   if (report.normalised_asked) out += "\n" + NormalisedBlock(report);
   if (!report.at.empty()) out += "\n" + AtTable(report, digits);
+  if (!report.solved.empty()) out += "\n" + SolveTable(report, digits);
   if (report.with_points) out += "\n" + PointsText(report, digits);
   if (report.selection) out += "\n" + SelectionTable(*report.selection, digits);
   return out;

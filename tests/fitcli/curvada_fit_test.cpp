@@ -227,18 +227,26 @@ TEST_F(CurvadaFit, EveryCsvIsOneRectangularTableWithOneHeader) {
       {{"--csv-table", "summary"},
        "points,order,r_squared,adjusted_r_squared,residual_sd,dof,condition_number,"
        "max_abs_residual,max_abs_residual_x,max_abs_residual_percent_of_full_scale,weighting,"
-       "chi_squared,chi_squared_dof,reduced_chi_squared,chi_squared_probability",
+       "chi_squared,chi_squared_dof,reduced_chi_squared,chi_squared_probability,r_squared_about",
        2},
       {{"--csv-table", "selection"},
        "order,residual_sd,adjusted_r_squared,aicc,bic,press_rms,exact",
        4},
-      {{"--csv-table", "points"}, "x,y,fitted,residual", 7},
+      {{"--csv-table", "points"},
+       "x,y,fitted,residual,leverage,standardised_residual,studentised_residual,cooks_distance",
+       7},
+      {{"--csv-table", "lack_of_fit"},
+       "distinct_x,lack_of_fit_dof,pure_error_dof,lack_of_fit_ss,pure_error_ss,f,probability",
+       2},
       {{"--csv-table", "at", "--at", "1", "--at", "-1"},
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
        3},
       {{"--csv-table", "at", "--at", "-3:4:8"},
        "x,y,confidence_low,confidence_high,prediction_low,prediction_high,extrapolated",
        9},
+      {{"--csv-table", "solve", "--order", "2", "--solve", "2", "--solve", "50"},
+       "y,x,x_low,x_high",
+       4},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -259,11 +267,13 @@ TEST_F(CurvadaFit, CsvTableGoesOnlyWithATableTheRunHas) {
   } cases[] = {
       {{"--csv-table", "points"}, "--csv-table: only with --format csv"},
       {{"--format", "csv", "--csv-table", "residuals"},
-       "--csv-table: \"residuals\" is not coefficients, summary, selection, points, at or "
-       "covariance"},
+       "--csv-table: \"residuals\" is not coefficients, summary, selection, points, at, "
+       "covariance, solve or lack_of_fit"},
       {{"--format", "csv", "--csv-table", "selection", "--order", "2"},
        "--csv-table: selection only with --order auto"},
       {{"--format", "csv", "--csv-table", "at"}, "--csv-table: at only with --at or --at-file"},
+      {{"--format", "csv", "--csv-table", "solve"}, "--csv-table: solve only with --solve"},
+      {{"--solve", "3x"}, "--solve: \"3x\" is not a number"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -384,6 +394,17 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
   EXPECT_EQ(j["dof"], 4);
   EXPECT_EQ(j["r_squared_about"], 1.0);
   EXPECT_EQ(j["constraints"][0]["power"], 0);
+  ASSERT_EQ(
+      Run({"--order", "2", "--fix", "0=1", "--format", "csv", "--csv-table", "summary", good}), 0)
+      << err;
+  EXPECT_EQ(CsvRows(out)[0].back(), "r_squared_about");
+  EXPECT_EQ(CsvRows(out)[1].back(), "1");
+  ASSERT_EQ(Run({"--order", "2", "--format", "csv", "--csv-table", "summary", good}), 0) << err;
+  EXPECT_EQ(CsvRows(out)[1].back(), "n/a");
+  ASSERT_EQ(Run({"--fix", "2=1", good}), 0) << err;
+  EXPECT_NE(out.find("Order 2 (the lowest AICc of orders 2 to 3): F(X) = a0 + a1 x + a2 x^2\n"),
+            std::string::npos)
+      << out;
   ASSERT_EQ(Run({"--order", "2", "--through", "1,2", good}), 0) << err;
   EXPECT_NE(out.find("Constrained: F(1) = 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("(about F(X) = 2, the value a constraint fixes)"), std::string::npos) << out;
@@ -393,7 +414,10 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {{"--fix", "0=0", good}, 2, "--fix: needs --order"},
+      // A selection under constraints starts at the lowest order they leave a coefficient free.
+      {{"--fix", "5=1", good},
+       1,
+       "the constraints need order 5 at least, and the points allow a selection up to order 3"},
       {{"--order", "2", "--fix", "3=1", good}, 2, "leaves no coefficient free"},
       {{"--order", "2", "--fix", "1=1", "--fix", "1=2", good}, 2, "x^1 is fixed twice"},
       {{"--order", "2", "--fix", "a=1", good}, 2, "is not POWER=VALUE"},
@@ -404,6 +428,66 @@ TEST_F(CurvadaFit, ConstraintsAreReadStatedAndRefusedWhereTheyCannotHold) {
     EXPECT_EQ(Run(c.args), c.status) << c.says;
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
   }
+}
+
+TEST_F(CurvadaFit, SolveReadsTheCurveTheOtherWayRoundInEveryFormat) {
+  const std::string good = File("good.csv", kParabola);
+  // 178/175 + 29/2800 x + 559/560 x^2 = 2 at x = (-b +- sqrt(b^2 - 4 a (c - 2))) / 2a.
+  const double a = 559.0 / 560, b = 29.0 / 2800, c = 178.0 / 175 - 2;
+  const double root = std::sqrt(b * b - 4 * a * c);
+  const double want[] = {(-b - root) / (2 * a), (-b + root) / (2 * a)};
+  ASSERT_EQ(Run({"--order", "2", "--solve", "2", "--solve", "50", "--format", "json", good}), 0)
+      << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  ASSERT_EQ(j["solve"].size(), 2u);
+  ASSERT_EQ(j["solve"][0]["x"].size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const auto& x = j["solve"][0]["x"][i];
+    EXPECT_NEAR(x["x"].get<double>(), want[i], 1e-14);
+    EXPECT_LT(x["low"].get<double>(), x["x"].get<double>());
+    EXPECT_GT(x["high"].get<double>(), x["x"].get<double>());
+  }
+  EXPECT_TRUE(j["solve"][1]["x"].empty());  // 50 lies above the curve on -2..3
+  ASSERT_EQ(Run({"--order", "2", "--solve", "2", "--solve", "50", good}), 0) << err;
+  EXPECT_TRUE(
+      std::regex_search(out, std::regex("\n *50 +n/a +n/a +n/a  no X in the range gives it\n")))
+      << out;
+  const std::string flat = File("flat.csv", "x,y\n0,2\n1,2\n2,2\n");
+  EXPECT_EQ(Run({"--order", "1", "--solve", "2", flat}), 1);
+  EXPECT_EQ(err,
+            "curvada-fit: --solve: 2: the fitted curve is flat at that value: every X gives it\n");
+}
+
+TEST_F(CurvadaFit, PointsCarryTheirDiagnosticsAndRepeatsALackOfFitTest) {
+  // A line through X = 1..4, each twice: pure error 0.125 + 0.125 + 0.28125 + 0.125 = 0.65625 on
+  // 4 degrees of freedom; the line through the means 2.25, 5, 5.875, 6.75 is 1.375 + 1.4375 x,
+  // missing them by -0.5625, 0.75, 0.1875, -0.375: SS_lof = 2 x 1.0546875 on 2 degrees of
+  // freedom, F = 1.0546875 / 0.1640625 = 45/7, upper tail (1 + F / 2)^-2 = 196/3481.
+  const std::string repeats =
+      File("repeats.csv", "x,y\n1,2\n1,2.5\n2,4.75\n2,5.25\n3,5.5\n3,6.25\n4,6.5\n4,7\n");
+  const double f = 45.0 / 7;
+  ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", repeats}), 0) << err;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["lack_of_fit"]["lack_of_fit_dof"], 2);
+  EXPECT_EQ(j["lack_of_fit"]["pure_error_dof"], 4);
+  EXPECT_NEAR(j["lack_of_fit"]["f"].get<double>(), f, 1e-12);
+  EXPECT_NEAR(j["lack_of_fit"]["probability"].get<double>(), 196.0 / 3481, 1e-14);
+  // Leverage of a line: 1/n + (x - mean)^2 / Sxx = 1/8 + 2.25 / 10 at X = 1.
+  EXPECT_NEAR(j["fitted_points"][0]["leverage"].get<double>(), 0.35, 1e-15);
+  for (const char* key : {"standardised_residual", "studentised_residual", "cooks_distance"})
+    EXPECT_TRUE(j["fitted_points"][0][key].is_number()) << key;
+  ASSERT_EQ(Run({"--order", "1", "--points", repeats}), 0) << err;
+  EXPECT_NE(out.find("leverage  std_res  stud_res    Cook_D\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n1     2  2.8125   -0.8125      0.35   -1.484    -1.703    0.5932\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Lack of fit (pure error from repeated X: 8 points at 4 distinct X):\n"
+                     "  F = 6.428571429 with 2 and 4 degrees of freedom, probability 0.05631\n"),
+            std::string::npos)
+      << out;
+  // Without repeated X there is no test: null in JSON, no line in the text.
+  ASSERT_EQ(Run({"--order", "2", "--points", "--format", "json", File("p.csv", kParabola)}), 0);
+  EXPECT_TRUE(nlohmann::json::parse(out)["lack_of_fit"].is_null());
 }
 
 TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
@@ -427,10 +511,11 @@ TEST_F(CurvadaFit, DigitsSetTheSignificantDigitsOfEveryFormat) {
 
 TEST_F(CurvadaFit, TheReadmeExampleFitsIn100Columns) {
   // README's meas.csv.
-  const std::string meas = File("meas.csv",
-                                "# pull test, 2026-12-01\ntime_s,force_N\n0.0,1.02\n0.5,1.49\n"
-                                "1.0,2.11\n1.5,2.98\n2.0,4.05\n2.5,5.31\n3.0,6.93\n");
-  for (const char* more : {"--points", "--normalised"}) {
+  const std::string meas =
+      File("meas.csv",
+           "# pull test, 2026-12-01\ntime_s,force_N,u_N\n0.0,1.02,0.02\n0.5,1.49,0.02\n"
+           "1.0,2.11,0.03\n1.5,2.98,0.03\n2.0,4.05,0.04\n2.5,5.31,0.05\n3.0,6.93,0.06\n");
+  for (const char* more : {"--points", "--normalised", "--solve=4.5"}) {
     ASSERT_EQ(Run({"--at", "1.75", "--at", "-1e-7", "--at", "1e7", more, meas}), 0) << err;
     size_t start = out.find('\n') + 1;  // after the read line, which holds the folder's name
     for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
@@ -631,8 +716,8 @@ TEST_F(CurvadaFit, FiguresBeyondTheDoublesRangeAreNaWithANote) {
   EXPECT_EQ(err, "");
 
   ASSERT_EQ(Run({"--order", "1", "--format", "csv", "--csv-table", "points", big}), 0) << err;
-  EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a\n3,1.7e+308,-3.4e+307,n/a\n"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("\n2,-1.7e+308,3.4e+307,n/a,"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n3,1.7e+308,-3.4e+307,n/a,"), std::string::npos) << out;
   EXPECT_EQ(out.find("inf"), std::string::npos) << out;
   EXPECT_EQ(err, "curvada-fit: note: " + note + "\n");
 

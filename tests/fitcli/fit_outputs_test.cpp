@@ -237,6 +237,39 @@ TEST_F(FitOutputs, TheSvgHasTheFrameTheCurveAndTheLabelsAsVectorsAndText) {
   EXPECT_EQ(by_class["title"][0].text, "a<b & \"c\"");
 }
 
+// The height in pixels of the first vertex of the classic SVG plot's curve.
+double FirstCurveRow(const std::string& svg_text) {
+  for (const Element& e : ParseXml(svg_text))
+    if (e.attributes.count("class") && e.attributes.at("class") == "curve") {
+      const std::string points = e.attributes.at("points");
+      return std::stod(points.substr(points.find(',') + 1));
+    }
+  return -1;
+}
+
+TEST_F(FitOutputs, UnderConstraintsTheClassicPlotDrawsTheConstrainedCurveAndSaveIsRefused) {
+  WriteBytes("six.csv", kPoints);
+  // Through (1, 30): the curve starts high on the frame (F from 3.1 to 37.2 spans rows 334 up
+  // to 15), where the points' own parabola starts at its bottom.
+  for (const bool through : {false, true}) {
+    std::vector<std::string> args = {"--order", "2", "--style", "classic", "--plot", "six.svg"};
+    if (through) args.insert(args.end(), {"--through", "1,30"});
+    args.push_back("six.csv");
+    const Ran run = Fit(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const double row = FirstCurveRow(ReadBytes("six.svg"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(row < 175, through) << row;
+  }
+  const Ran save = Fit({"--order", "2", "--fix", "0=0", "--save", "six.dat", "six.csv"});
+  EXPECT_EQ(save.status, 2);
+  EXPECT_EQ(
+      save.err,
+      "curvada-fit: --save: curvada's data file holds the curve fitter's own fit, which takes "
+      "no constraints (leave out --fix and --through)\n");
+  EXPECT_FALSE(fs::exists("six.dat"));
+}
+
 TEST_F(FitOutputs, TheSavedFileIsTheDataFileSaveWritesAndFReadsItBack) {
   WriteBytes("six.csv", "x,y\n6,37.2\n1,3.1\n2,4.9\n3,9.2\n4,16.8\n5,26.1\n");
   const Ran run = Fit({"--order", "2", "--save", "six.dat", "six.csv"});

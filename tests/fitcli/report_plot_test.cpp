@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "dataset/scratch_folder.h"
 #include "fitcli/curvada_fit.h"
@@ -51,6 +53,30 @@ class ReportPlot : public ::testing::Test {
   ScratchFolder folder;
   void SetUp() override { WriteBytes("cal.csv", kCalibration); }
 };
+
+TEST(ReportPlotLegend, RSquaredSaysWhatItIsTakenAbout) {
+  // Through the origin R^2 is uncentred: 1 - SSE / sum y^2, with slope sum xy / sum x^2 and
+  // SSE = sum y^2 - slope sum xy.
+  const std::vector<double> x = {1, 2, 3, 4, 5}, y = {2.2, 3.9, 6.1, 8.2, 9.8};
+  long double sxy = 0, sxx = 0, syy = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    sxy += x[i] * y[i];
+    sxx += x[i] * x[i];
+    syy += y[i] * y[i];
+  }
+  const double want = static_cast<double>(1 - (syy - sxy / sxx * sxy) / syy);
+  ReportFit batch(x, y, 1);
+  const Outcome<ReportFitResult> origin = batch.Fit(1, 95, {{0, 0, 0}});
+  ASSERT_TRUE(origin);
+  const std::string line = FitLegendLine(*origin);
+  const std::string head = "R² about y = 0: ";
+  ASSERT_EQ(line.substr(0, head.size()), head) << line;
+  EXPECT_NEAR(std::stod(line.substr(head.size())), want, 5e-5) << line;  // 4 decimals
+  EXPECT_NE(line.find("   n = 5   order 1"), std::string::npos) << line;
+  const Outcome<ReportFitResult> free = batch.Fit(1, 95);
+  ASSERT_TRUE(free);
+  EXPECT_EQ(FitLegendLine(*free).substr(0, 6), "R² = ");
+}
 
 TEST_F(ReportPlot, SizeAndDpiGiveThePixelsAndEveryFormatIsWritten) {
   const struct {

@@ -96,7 +96,7 @@ TEST_F(Weights, EveryFormatStatesTheConvention) {
   EXPECT_NE(out.find("reduced chi-squared"), std::string::npos) << out;
   EXPECT_NE(out.find("Prediction: n/a without --at-sigma"), std::string::npos) << out;
   ASSERT_EQ(Run({"--order", "1", "--format", "csv", "--csv-table", "summary", file}), 0) << err;
-  EXPECT_NE(out.find(",none,n/a,n/a,n/a,n/a\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(",none,n/a,n/a,n/a,n/a,"), std::string::npos) << out;
   ASSERT_EQ(Run({"--order", "1", "--weights", "w", "--format", "json", file}), 0) << err;
   EXPECT_EQ(nlohmann::json::parse(out)["weighting"], "relative");
   EXPECT_TRUE(nlohmann::json::parse(out)["chi_squared"].is_null());
@@ -206,8 +206,23 @@ TEST_F(Weights, TheCovarianceIsTheTextbookMatrixInEveryFormat) {
       EXPECT_NEAR(std::stod(cell), want(i, j), 1e-13 * std::fabs(want(i, j))) << i << j;
     }
   }
-  ASSERT_EQ(Run({"--order", "2", "--covariance", file}), 0);
+  // Over a wider X range the elements' sizes differ by orders of magnitude.
+  ASSERT_EQ(Run({"--order", "2", "--covariance",
+                 File("w.csv", "0,1\n20,7\n40,20\n60,38\n80,67\n100,99\n120,150\n")}),
+            0);
   EXPECT_NE(out.find("Covariance of the coefficients:\npower"), std::string::npos) << out;
+  // The matrix is written in one form: an element and its mirror image read alike.
+  std::istringstream text(out.substr(out.find("Covariance of the coefficients:")));
+  std::getline(text, line);
+  std::getline(text, line);
+  std::string cell[3][4];
+  for (auto& row : cell) {
+    std::getline(text, line);
+    std::istringstream cells(line);
+    for (std::string& c : row) cells >> c;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(cell[i][j + 1], cell[j][i + 1]) << i << j;
   EXPECT_NE(out.find("Correlation of the coefficients:\npower"), std::string::npos) << out;
   // With no degree of freedom left the covariance is undefined: null.
   ASSERT_EQ(Run({"--order", "2", "--format", "json", File("t.csv", "1,1\n2,5\n4,2\n")}), 0);
@@ -228,6 +243,8 @@ TEST_F(Weights, RobustPointsShowTheirWeightsAndTheOutliers) {
   EXPECT_EQ(j["robust"]["standard_errors"], "H1");
   const nlohmann::json& points = j["fitted_points"];
   for (int i = 0; i < 10; ++i) {
+    // Least-squares diagnostics do not describe a fit that weighs points by their residuals.
+    EXPECT_TRUE(points[i]["leverage"].is_null() && points[i]["cooks_distance"].is_null()) << i;
     EXPECT_EQ(points[i]["outlier"], i == 6) << i;
     if (i == 6) {
       EXPECT_EQ(points[i]["weight"], 0.0);
@@ -244,13 +261,15 @@ TEST_F(Weights, RobustPointsShowTheirWeightsAndTheOutliers) {
   ASSERT_EQ(
       Run({"--order", "1", "--robust", "huber", "--format", "csv", "--csv-table", "points", file}),
       0);
-  EXPECT_EQ(out.substr(0, out.find('\n')), "x,y,fitted,residual,weight,outlier");
+  EXPECT_EQ(out.substr(0, out.find('\n')),
+            "x,y,fitted,residual,leverage,standardised_residual,studentised_residual,"
+            "cooks_distance,weight,outlier");
   EXPECT_NE(out.find(",false\n"), std::string::npos);
   EXPECT_EQ(out.find(",true\n"), std::string::npos) << "Huber weighs no point 0";
   ASSERT_EQ(
       Run({"--order", "1", "--robust", "huber", "--format", "csv", "--csv-table", "summary", file}),
       0);
-  EXPECT_NE(out.find(",huber,n/a,n/a,n/a,n/a\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(",huber,n/a,n/a,n/a,n/a,n/a\n"), std::string::npos) << out;
   ASSERT_EQ(Run({"--order", "1", "--points", "--format", "json", file}), 0);
   EXPECT_FALSE(nlohmann::json::parse(out)["fitted_points"][0].contains("weight"));
   EXPECT_TRUE(nlohmann::json::parse(out)["robust"].is_null());
@@ -296,6 +315,42 @@ TEST_F(Weights, ThePlotIsDrawnUnderEachConvention) {
     fs::remove(svg);
     EXPECT_EQ(Run(args), 0) << err;
     EXPECT_GT(fs::file_size(svg), 1000u) << args[5];
+  }
+}
+
+TEST_F(Weights, PointsDiagnosticsAndLackOfFitAreWeighted) {
+  // Pairs at four X with unequal weights. The weighted hat matrix's trace is the number of
+  // coefficients (2); a pair's pure error about its weighted mean is w1 w2 (y1 - y2)^2 /
+  // (w1 + w2), in the weights as given or 1 / sigma^2. With --sigma the studentised residual is
+  // n/a (the variance is known).
+  const std::string file = File("r.csv",
+                                "x,y,w,sigma\n1,2.0,1,1\n1,2.5,3,0.5\n2,4.75,2,0.25\n2,5.25,0.5,2\n"
+                                "3,5.5,1.5,1\n3,6.25,1,0.5\n4,6.5,5,0.25\n4,7.0,2.5,1\n");
+  const auto pair = [](double w1, double w2, double d) { return w1 * w2 * d * d / (w1 + w2); };
+  const struct {
+    const char* option;
+    const char* column;
+    double pure_error;
+    bool studentised;
+  } cases[] = {
+      {"--weights", "w",
+       pair(1, 3, 0.5) + pair(2, 0.5, 0.5) + pair(1.5, 1, 0.75) + pair(5, 2.5, 0.5), true},
+      {"--sigma", "sigma",
+       pair(1, 4, 0.5) + pair(16, 0.25, 0.5) + pair(1, 4, 0.75) + pair(16, 1, 0.5), false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({"--order", "1", c.option, c.column, "--points", "--format", "json", file}), 0)
+        << err;
+    const nlohmann::json j = nlohmann::json::parse(out);
+    double trace = 0;
+    for (const auto& p : j["fitted_points"]) {
+      trace += p["leverage"].get<double>();
+      EXPECT_TRUE(p["standardised_residual"].is_number()) << c.option;
+      EXPECT_EQ(p["studentised_residual"].is_number(), c.studentised) << c.option;
+    }
+    EXPECT_NEAR(trace, 2, 1e-14) << c.option;
+    EXPECT_NEAR(j["lack_of_fit"]["pure_error_ss"].get<double>(), c.pure_error, 1e-14 * c.pure_error)
+        << c.option;
   }
 }
 
