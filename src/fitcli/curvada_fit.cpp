@@ -87,7 +87,7 @@ Outcome<> CheckPointsHeld(const FitOptions& options, const FitInput& input) {
       : !options.save.empty()                            ? "--save"
       : options.report.normalised                        ? "--normalised"
       : options.weights.robust                           ? "--robust"
-      : options.report.csv_table == CsvTable::kLackOfFit ? "--csv-table lack-of-fit"
+      : options.report.csv_table == CsvTable::kLackOfFit ? "--csv-table lack_of_fit"
       : !options.order && !options.constraints.empty()   ? "--order auto with --fix or --through"
                                                          : nullptr;
   if (option == nullptr) return Accepted();

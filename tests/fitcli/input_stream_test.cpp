@@ -224,7 +224,8 @@ TEST_F(SpooledFit, TheFitOverSpooledPointsHasEveryDigitOfTheFitInMemory) {
   const std::string input = File("points.csv", WobblyPoints(30000));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--format", "json", "--missing", "skip", input},
-        std::vector<std::string>{"--order", "6", "--at", "0.25", "--missing", "skip", input},
+        std::vector<std::string>{"--order", "6", "--at", "0.25", "--solve", "2", "--covariance",
+                                 "--missing", "skip", input},
         std::vector<std::string>{"--order", "3", "--through", "0,3", "--format", "csv",
                                  "--csv-table", "summary", "--missing", "skip", input}}) {
     const std::string in_memory = Run(args, 0);
