@@ -5,11 +5,16 @@
 // range, no more than the limit, from columns that exist; an error is one line that names a
 // line of the file (or an option) and carries no control character. The line limit that readers
 // apply while reading (runtime/block_reader.h), fed the same bytes in blocks cut where the input
-// says, refuses exactly the first line longer than the limit, whatever the cuts.
+// says, refuses exactly the first line longer than the limit, whatever the cuts; and the column
+// reader fed those blocks, its points spilled beyond two, reads what it reads of the whole text.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataset/column_file.h"
 #include "fuzz_check.h"
@@ -62,6 +67,52 @@ void CheckLineLimit(std::string_view text) {
   if (!taken) FUZZ_CHECK(taken.refusal().where == "line " + std::to_string(expected));
 }
 
+// A spill in memory, each one its own.
+class MemorySpill : public PointSpill {
+ public:
+  void Write(const char* bytes, size_t n) override {
+    bytes_.insert(bytes_.end(), bytes, bytes + n);
+  }
+  void ReadAt(uint64_t offset, char* bytes, size_t n) const override {
+    FUZZ_CHECK(offset + n <= bytes_.size());
+    std::memcpy(bytes, bytes_.data() + offset, n);
+  }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+// The reader fed blocks of 1 to 256 bytes (sizes from the input), spilling beyond two points,
+// gives the whole text's result: the same refusal, or the same points and columns.
+void CheckPieces(std::string_view text, const ColumnChoice& choice) {
+  const Outcome<ColumnData> whole = ReadColumnFile(text, choice, kDoubleRange);
+  ColumnFileReader reader(choice, kDoubleRange, 0, 2,
+                          [] { return std::make_unique<MemorySpill>(); });
+  for (size_t at = 0, i = 0; at < text.size(); ++i) {
+    const size_t size = 1 + static_cast<unsigned char>(text[(i * 7) % text.size()]);
+    if (!reader.Take(text.substr(at, size))) break;
+    at += size;
+  }
+  const Outcome<ColumnPoints> pieces = reader.Finish();
+  FUZZ_CHECK(bool(whole) == bool(pieces));
+  if (!whole) {
+    FUZZ_CHECK(whole.refusal() == pieces.refusal());
+    return;
+  }
+  FUZZ_CHECK(whole->x_column == pieces->facts.x_column &&
+             whole->y_column == pieces->facts.y_column);
+  FUZZ_CHECK(whole->SkippedLines() == pieces->facts.SkippedLines());
+  size_t row = 0;
+  pieces->points.ForEachBlock([&](const PointBlock& block) {
+    for (size_t i = 0; i < block.size; ++i, ++row) {
+      FUZZ_CHECK(row < whole->x.size() && block.Field(0)[i] == whole->x[row]);
+      if (!choice.x_only) FUZZ_CHECK(block.Field(1)[i] == whole->y[row]);
+    }
+    return true;
+  });
+  FUZZ_CHECK(row == whole->x.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,5 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A name taken from the input's first line, as a user would type a header name.
   std::string_view first = text.substr(0, text.find_first_of(",;\t \n"));
   Check(text, {"", std::string(first.substr(0, 40))}, kDoubleRange, 0);
+  CheckPieces(text, {});
+  CheckPieces(text, european);
   return 0;
 }
