@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/screen_rows.h"
@@ -69,6 +70,50 @@ void AppendSiLine(std::string& out, const ReportQuantity& q, const AtmosphereSta
   out += SiFigure(q, s);
   out += '\n';
 }
+
+// The longest key of a quantity ("ReynoldsPerMetre").
+constexpr size_t kMaxKeyLength = 16;
+
+constexpr bool KeysFit() {
+  for (const ReportQuantity& q : kQuantities) {
+    if (q.key.size() > kMaxKeyLength || q.si_key.size() > kMaxKeyLength) return false;
+  }
+  return true;
+}
+static_assert(KeysFit());
+
+// Writes at the end of a string through a pointer, in room made once: a table row's dozens of
+// numbers grow the string once instead of once each. The string is cut to what was written
+// when the writer ends; the caller makes room enough for all it writes.
+class RoomWriter {
+ public:
+  RoomWriter(std::string& out, size_t room) : out_(out) {
+    const size_t start = out.size();
+    out.resize(start + room);
+    at_ = out.data() + start;
+  }
+  ~RoomWriter() { out_.resize(static_cast<size_t>(at_ - out_.data())); }
+  RoomWriter(const RoomWriter&) = delete;
+  RoomWriter& operator=(const RoomWriter&) = delete;
+
+  void Char(char c) { *at_++ = c; }
+  void Text(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void Number(double value) { at_ = WriteShortest(at_, value); }
+  // A line end and `indent` blanks; nothing for a negative indent (one line).
+  void Indent(int indent) {
+    if (indent < 0) return;
+    Char('\n');
+    std::memset(at_, ' ', static_cast<size_t>(indent));
+    at_ += indent;
+  }
+
+ private:
+  std::string& out_;
+  char* at_;
+};
 
 void AppendIndent(std::string& out, int indent) {
   if (indent < 0) return;
@@ -296,11 +341,12 @@ void AppendCsvHeader(std::string& out, UnitSystem units) {
 }
 
 void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem units) {
+  RoomWriter w(out, 2 * kQuantities.size() * (kShortestMaxLength + 1));
   bool first = true;
   auto value = [&](Real v) {
-    if (!first) out += ',';
+    if (!first) w.Char(',');
     first = false;
-    AppendShortest(out, v);
+    w.Number(v);
   };
   if (units != UnitSystem::kSi) {
     for (const ReportQuantity& q : kQuantities) value(state.*q.field);
@@ -314,24 +360,27 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem 
 
 void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSystem units,
                        int indent) {
+  const size_t depth = indent < 0 ? 0 : static_cast<size_t>(indent) + 2;
+  RoomWriter w(out,
+               (2 * kQuantities.size() + 2) * (kMaxKeyLength + kShortestMaxLength + depth + 8));
   auto members = [&](bool si, int depth) {
     bool first = true;
     for (const ReportQuantity& q : kQuantities) {
-      if (!first) out += indent < 0 ? ", " : ",";
+      if (!first) w.Text(indent < 0 ? ", " : ",");
       first = false;
-      AppendIndent(out, depth);
-      out += '"';
-      out += si ? q.si_key : q.key;
-      out += "\": ";
-      AppendShortest(out, si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+      w.Indent(depth);
+      w.Char('"');
+      w.Text(si ? q.si_key : q.key);
+      w.Text("\": ");
+      w.Number(si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
     }
   };
   members(false, indent);
   if (units == UnitSystem::kImperial) return;
-  out += indent < 0 ? ", " : ",";
-  AppendIndent(out, indent);
-  out += "\"si\": {";
+  w.Text(indent < 0 ? ", " : ",");
+  w.Indent(indent);
+  w.Text("\"si\": {");
   members(true, indent < 0 ? -1 : indent + 2);
-  AppendIndent(out, indent);
-  out += '}';
+  w.Indent(indent);
+  w.Char('}');
 }

@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
+#include <atomic>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -28,8 +29,14 @@ namespace {
 constexpr size_t kFlushSize = 1 << 20;
 
 // Rows are computed in batches of this many: while one batch is read, the one before it is
-// computed in two halves on two threads when the machine has two cores.
+// computed on two threads when the machine has two cores, and the output of the one before
+// that is written.
 constexpr size_t kBatchRows = 8192;
+// The threads take a batch's rows in chunks of this many, each chunk written to a lane of its
+// own: a thread that got the slower rows (or less of a busy machine's time) leaves the rest to
+// the other, so both finish together.
+constexpr size_t kChunkRows = 512;
+constexpr size_t kChunks = kBatchRows / kChunkRows;
 
 // One record of the table: its cells (reused from batch to batch) and its row number.
 struct Row {
@@ -38,7 +45,7 @@ struct Row {
   long number = 0;
 };
 
-// What one thread writes for its rows, and its scratch space.
+// What one chunk of rows writes, and its scratch space.
 struct Lane {
   std::string out;
   long refused = 0;
@@ -149,6 +156,7 @@ class TableRun {
 
   void Finish() {
     FinishBatch();
+    TakeUnwritten();
     ComputeBatch();
     if (outcome_.problem.empty() && !have_header_) outcome_.problem = "no header line";
     // A list once opened is closed, also when the table broke after it: what was written
@@ -530,50 +538,67 @@ class TableRun {
     return static_cast<size_t>(std::count(header.begin(), header.end(), ','));
   }
 
-  // A full batch: its two halves computed on two threads while this one reads the next batch
-  // into the other buffer; the batch before it is finished first, so the order is kept.
+  // A full batch: computed on two threads while this one writes the output of the batch before
+  // it and reads the next batch into the other buffer; the batches are written in their order.
   void StartBatch() {
     FinishBatch();
     if (text_header_pending_) WriteTextHeader(batches_[filling_], batch_size_);
     if (!two_lanes_) {
+      TakeUnwritten();
       ComputeBatch();
       return;
     }
     const std::vector<Row>& batch = batches_[filling_];
     const size_t rows = batch_size_;
-    auto run = [this, &batch](size_t from, size_t to, Lane& lane) {
-      for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lane);
+    std::span<Lane> lanes = lanes_[filling_];
+    next_chunk_.store(0);
+    auto run = [this, &batch, rows, lanes]() {
+      for (;;) {
+        const size_t chunk = next_chunk_.fetch_add(1);
+        const size_t from = chunk * kChunkRows;
+        if (from >= rows) return;
+        const size_t to = std::min(rows, from + kChunkRows);
+        for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lanes[chunk]);
+      }
     };
-    workers_[0] = std::thread(run, 0, rows / 2, std::ref(lanes_[0]));
-    workers_[1] = std::thread(run, rows / 2, rows, std::ref(lanes_[1]));
-    running_ = true;
+    workers_[0] = std::thread(run);
+    workers_[1] = std::thread(run);
+    computing_ = filling_;
+    TakeUnwritten();
     filling_ = 1 - filling_;
     batch_size_ = 0;
   }
 
-  // The batch the threads compute, joined and written in its order.
+  // The batch the threads compute, joined: its output is written next.
   void FinishBatch() {
-    if (!running_) return;
+    if (computing_ < 0) return;
     workers_[0].join();
     workers_[1].join();
-    running_ = false;
-    Take(lanes_[0]);
-    Take(lanes_[1]);
+    unwritten_ = computing_;
+    computing_ = -1;
+  }
+
+  // The output of the batch computed last, in its order.
+  void TakeUnwritten() {
+    if (unwritten_ < 0) return;
+    for (Lane& lane : lanes_[unwritten_]) Take(lane);
+    unwritten_ = -1;
   }
 
   // The rows gathered so far, computed on this thread (the last, partial batch).
   void ComputeBatch() {
     const std::vector<Row>& batch = batches_[filling_];
     if (text_header_pending_) WriteTextHeader(batch, batch_size_);
-    for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lanes_[0]);
+    Lane& lane = lanes_[filling_][0];
+    for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lane);
     batch_size_ = 0;
-    Take(lanes_[0]);
+    Take(lane);
   }
 
-  // A lane's output and counts into the run's: the output written as it is (a batch's is
-  // megabytes: copied into the run's buffer it would be moved twice).
+  // A lane's output and counts into the run's: a chunk's output written as it is (copied into
+  // the run's buffer it would be moved twice).
   void Take(Lane& lane) {
-    if (lane.out.size() >= kFlushSize / 4) {
+    if (lane.out.size() >= kFlushSize / 16) {
       Flush();
       std::fwrite(lane.out.data(), 1, lane.out.size(), out_);
     } else {
@@ -603,9 +628,11 @@ class TableRun {
   std::vector<Row> batches_[2];  // one being read, one being computed
   int filling_ = 0;              // the batch being read
   size_t batch_size_ = 0;        // its rows so far
-  Lane lanes_[2];
+  Lane lanes_[2][kChunks];       // of each batch buffer's chunks
   std::thread workers_[2];
-  bool running_ = false;  // the other batch is being computed
+  std::atomic<size_t> next_chunk_ = 0;  // the next chunk a thread takes
+  int computing_ = -1;                  // the batch buffer the threads compute, or -1
+  int unwritten_ = -1;                  // the batch buffer whose lanes hold output, or -1
   bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
   std::vector<std::string> row_;  // reused from row to row: no allocation per cell
