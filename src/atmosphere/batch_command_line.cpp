@@ -57,6 +57,14 @@ UnitSystem UnitsOf(const std::string& name) {
                           : UnitSystem::kImperial;
 }
 
+// --steps replays the screen's commands, and each of them is written in the two-layer model's
+// own laws (its sea level, its inverse laws, the limits of the figures it shows); the 1976
+// model has no screen whose session could be replayed on it, and its conditions come whole
+// from the facts given, in any order.
+constexpr const char* kStepsOnClassicOnly =
+    "--steps: replays the screen's commands, which work in the two-layer model only; with "
+    "--model isa give the facts without --steps, in any order (try --help)";
+
 // The model named by --model (and --geometric).
 ModelChoice ModelOf(const Settings& settings) {
   return {settings.model == "isa" ? AirModel::kIsa : AirModel::kClassic, settings.geometric};
@@ -526,7 +534,7 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
   }
   if (table->count() > 0) {
     if (isa && settings.steps) {
-      Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
+      Message(err, kStepsOnClassicOnly);
       return kUsage;
     }
     if (any_quantity) {
@@ -538,7 +546,7 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     return RunTableFile(settings, in, out, err);
   }
   if (isa && settings.steps) {
-    Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
+    Message(err, kStepsOnClassicOnly);
     return kUsage;
   }
   if (!settings.steps) {

@@ -19,6 +19,7 @@
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/condition_options.h"
 #include "atmosphere/get_number.h"
+#include "atmosphere/humid_report.h"
 #include "atmosphere/isa_report.h"
 #include "atmosphere/qnh_option.h"
 #include "text/message_text.h"
@@ -56,6 +57,14 @@ struct Lane {
   std::string scratch;   // a cell with its header's unit
 };
 
+// A row's condition: the calculator's quantities, the 1976 properties (with isa) and the humid
+// air's figures (of a humid row).
+struct Computed {
+  AtmosphereState state;
+  Isa1976Point point;
+  std::optional<HumidAir> humid;
+};
+
 // The facts of a condition that are no screen command: the altimeter setting, the field
 // elevation and the humidity.
 enum class Extra { kNone, kQnh, kElevation, kDewpoint, kRh };
@@ -88,6 +97,9 @@ std::string Lower(std::string_view text) {
   }
   return lower;
 }
+
+// The humid air's figures of a row (e, Tv, Dewpoint, RH).
+constexpr size_t kHumidValues = 4;
 
 // The width of a text table's column of numbers.
 constexpr size_t kTextWidth = 12;
@@ -201,6 +213,7 @@ class TableRun {
       }
       column.option = FindCalculatorOption(Lower(name));
       column.extra = ExtraNamed(Lower(name));
+      humid_ |= column.extra == Extra::kDewpoint || column.extra == Extra::kRh;
       if (column.extra != Extra::kNone) {
         if (steps_) {
           outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
@@ -250,6 +263,7 @@ class TableRun {
       }
       if (chosen_.empty()) {
         AppendCsvHeader(buffer_, units_);
+        if (humid_) AppendHumidCsvHeader(buffer_);
         if (isa_) AppendIsaCsvHeader(buffer_, units_);
       } else {
         AppendCsvHeader(buffer_, chosen_);
@@ -381,7 +395,7 @@ class TableRun {
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
-  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
+  std::string Solve(const Row& row, Lane& lane, Computed& computed) const {
     lane.given.clear();
     lane.given_columns.clear();
     if (std::string error = GiveExtras(row, lane); !error.empty()) return error;
@@ -392,8 +406,9 @@ class TableRun {
     }
     const ConditionOutcome c = SolveGiven(lane.given, model_);
     if (c.solved) {
-      state = c.state;
-      point = c.point;
+      computed.state = c.state;
+      computed.point = c.point;
+      computed.humid = c.humid;
       return {};
     }
     std::string error;
@@ -412,17 +427,17 @@ class TableRun {
 
   // The row's cells applied left to right to the start-up state (--steps), or solved as one
   // condition; "" or why it was refused.
-  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
+  std::string Apply(const Row& row, Lane& lane, Computed& computed) const {
     if (row.count > columns_.size()) {
       return std::to_string(row.count) + " cells, the header names " +
              std::to_string(columns_.size());
     }
-    if (!steps_) return Solve(row, lane, state, point);
+    if (!steps_) return Solve(row, lane, computed);
     for (size_t i = 0; i < row.count; ++i) {
       const std::string& cell = row.cells[i];
       if (cell.empty() || columns_[i].option == nullptr) continue;
       const Column& column = columns_[i];
-      const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
+      const Outcome<> applied = ApplyOption(computed.state, *column.option, cell, column.unit);
       // A message about the input: a short excerpt of the cell, however long it is.
       if (!applied)
         return ShortSafeText(column.header, 40) + " " + Quoted(cell) + ": " +
@@ -438,29 +453,29 @@ class TableRun {
   // One row computed and written to its lane: touches nothing of the run but its lane, so that
   // two lanes run at once.
   void ComputeRow(const Row& row, Lane& lane) const {
-    AtmosphereState state = start_;
-    Isa1976Point point;
+    Computed computed{start_, {}, std::nullopt};
     // The error is a message about the input: whatever of a cell it quotes (the cell, a unit
     // read from it) is a short, safe excerpt.
-    std::string error = Apply(row, lane, state, point);
+    std::string error = Apply(row, lane, computed);
     if (!error.empty()) error = ShortSafeText(error, 300);
     if (!error.empty()) ++lane.refused;
-    if (error.empty() && !isa_ && state.Hc > 65617) lane.above_two_layers = true;
+    if (error.empty() && !isa_ && computed.state.Hc > 65617) lane.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
-        WriteCsvRow(row, lane.out, state, point, error);
+        WriteCsvRow(row, lane.out, computed, error);
         break;
       case OutputFormat::kJson:
-        WriteJsonRow(row, lane.out, state, point, error);
+        WriteJsonRow(row, lane.out, computed, error);
         break;
       case OutputFormat::kText:
-        WriteTextRow(row, lane.out, state, error);
+        WriteTextRow(row, lane.out, computed.state, error);
         break;
     }
   }
 
-  void WriteCsvRow(const Row& row, std::string& out, const AtmosphereState& state,
-                   const Isa1976Point& point, const std::string& error) const {
+  void WriteCsvRow(const Row& row, std::string& out, const Computed& computed,
+                   const std::string& error) const {
+    const AtmosphereState& state = computed.state;
     for (size_t i = 0; i < columns_.size(); ++i) {
       AppendCsvField(out, CsvText(Cell(row, i)));
       out += ',';
@@ -468,7 +483,9 @@ class TableRun {
     if (error.empty()) {
       if (chosen_.empty()) {
         AppendCsvValues(out, state, units_);
-        if (isa_) AppendIsaCsvValues(out, point, units_);
+        if (humid_ && computed.humid) AppendHumidCsvValues(out, *computed.humid);
+        if (humid_ && !computed.humid) AppendDryCsvValues(out, state.TAS);
+        if (isa_) AppendIsaCsvValues(out, computed.point, units_);
       } else {
         AppendCsvValues(out, state, chosen_, digits_);
       }
@@ -480,8 +497,9 @@ class TableRun {
     out += '\n';
   }
 
-  void WriteJsonRow(const Row& row, std::string& out, const AtmosphereState& state,
-                    const Isa1976Point& point, const std::string& error) const {
+  void WriteJsonRow(const Row& row, std::string& out, const Computed& computed,
+                    const std::string& error) const {
+    const AtmosphereState& state = computed.state;
     out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
     out += std::to_string(row.number);
     out += ", \"input\": {";
@@ -494,7 +512,9 @@ class TableRun {
     out += "}, ";
     if (error.empty() && chosen_.empty()) {
       AppendJsonMembers(out, state, units_, -1);
-      if (isa_) AppendIsaJsonMembers(out, point, units_, -1);
+      if (humid_ && computed.humid) AppendHumidJsonMembers(out, *computed.humid, -1);
+      if (humid_ && !computed.humid) AppendDryJsonMembers(out, state.TAS, -1);
+      if (isa_) AppendIsaJsonMembers(out, computed.point, units_, -1);
     } else if (error.empty()) {
       AppendJsonColumns(out, state, chosen_, digits_, -1);
     } else {
@@ -527,7 +547,7 @@ class TableRun {
       count +=
           (units_ != UnitSystem::kSi) + (units_ != UnitSystem::kImperial && SiColumn(q, units_));
     }
-    return count + IsaValueCount();
+    return count + (humid_ ? kHumidValues : 0) + IsaValueCount();
   }
 
   // The 1976 properties' columns of a row (each written with its leading comma).
@@ -623,6 +643,7 @@ class TableRun {
   std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
   ModelChoice model_;
   bool isa_;
+  bool humid_ = false;  // a dewpoint or rh column: the humid air's figures join the default set
   bool to_terminal_;
   AtmosphereState start_ = StartState();
   std::vector<Row> batches_[2];  // one being read, one being computed

@@ -538,7 +538,11 @@ TEST(BaromixCommandLine, IsaTablesAndEveryOption) {
     EXPECT_EQ(run.status, 0) << args[2] << ": " << run.message;
     EXPECT_NE(run.output.find("Mean Free Path"), std::string::npos) << args[2];
   }
-  EXPECT_EQ(CommandLine({"--model", "isa", "--steps", "--hc", "1"}).status, 2);
+  // The screen's commands are the two-layer model's: no replay on isa, and the message says
+  // what to give instead.
+  CommandLine steps({"--model", "isa", "--steps", "--hc", "1"});
+  EXPECT_EQ(steps.status, 2);
+  EXPECT_NE(steps.message.find("without --steps"), std::string::npos) << steps.message;
 }
 
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
@@ -620,6 +624,36 @@ TEST(BaromixCommandLine, HumidColumns) {
   EXPECT_NEAR(humid[3], 20, 1e-9);
   EXPECT_NEAR(humid[4], 100 * e / (6.1094 * std::exp(17.625 * 30 / (30 + 243.04))), 1e-9);
   EXPECT_TRUE(lines[2].ends_with(",0,303.15,,0,")) << lines[2];
+}
+
+// A table with a dewpoint or rh column writes the humid air's figures in its default rows, as
+// the options do for one condition (e = RH es(T) by the same formula); a dry row there is dry
+// air's (no vapour, Tv the static temperature, no dewpoint), and a dry table has none of them.
+TEST(BaromixCommandLine, HumidFiguresJoinTheDefaultRows) {
+  CommandLine options({"--hc", "2000", "--oat", "25", "--rh", "60", "--format", "csv"});
+  CommandLine table({"--table", "-"}, "hc,oat,rh\n2000,25,60\n2000,25,\n");
+  ASSERT_EQ(table.status, 0) << table.message;
+  const std::vector<std::string> lines = Lines(table.output);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "hc,oat,rh," + Lines(options.output)[0] + ",error");
+  EXPECT_EQ(lines[1], "2000,25,60," + Lines(options.output)[1] + ",");
+  EXPECT_TRUE(lines[0].ends_with(",ReynoldsPerFoot[1/ft],e[Pa],Tv[K],Dewpoint[K],RH[%],error"));
+  std::vector<std::string> cells;
+  std::stringstream row(lines[1]);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  ASSERT_GE(cells.size(), 4u);
+  const double e = 0.6 * 610.94 * std::exp(17.625 * 25 / (25 + 243.04));
+  EXPECT_NEAR(std::stod(cells[cells.size() - 4]), e, 1e-9 * e);
+  EXPECT_EQ(cells.back(), "60");
+  EXPECT_TRUE(lines[2].ends_with(",0,298.15,,0,")) << lines[2];
+  const nlohmann::json json = nlohmann::json::parse(
+      CommandLine({"--table", "-", "--format", "json"}, "hc,oat,rh\n2000,25,60\n2000,25,\n")
+          .output);
+  EXPECT_EQ(json[0]["humid"]["RH"], 60);
+  EXPECT_TRUE(json[1]["humid"]["Dewpoint"].is_null());
+  EXPECT_EQ(json[1]["humid"]["Tv"], 298.15);
+  CommandLine dry({"--table", "-"}, "hc,oat\n2000,25\n");
+  EXPECT_EQ(Lines(dry.output)[0].find("e[Pa]"), std::string::npos);
 }
 
 // A named table is a regular file, as the other programs' named inputs are; a pipe comes
