@@ -102,6 +102,11 @@ class RoomWriter {
     at_ += text.size();
   }
   void Number(double value) { at_ = WriteShortest(at_, value); }
+  // The separator of JSON members: ", " on one line (a negative indent), "," before a line end.
+  void Separator(int indent) {
+    Char(',');
+    if (indent < 0) Char(' ');
+  }
   // A line end and `indent` blanks; nothing for a negative indent (one line).
   void Indent(int indent) {
     if (indent < 0) return;
@@ -366,20 +371,20 @@ void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSyste
   auto members = [&](bool si, int depth) {
     bool first = true;
     for (const ReportQuantity& q : kQuantities) {
-      if (!first) w.Text(indent < 0 ? ", " : ",");
+      if (!first) w.Separator(indent);
       first = false;
       w.Indent(depth);
       w.Char('"');
       w.Text(si ? q.si_key : q.key);
-      w.Text("\": ");
+      w.Text(std::string_view("\": "));
       w.Number(si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
     }
   };
   members(false, indent);
   if (units == UnitSystem::kImperial) return;
-  w.Text(indent < 0 ? ", " : ",");
+  w.Separator(indent);
   w.Indent(indent);
-  w.Text("\"si\": {");
+  w.Text(std::string_view("\"si\": {"));
   members(true, indent < 0 ? -1 : indent + 2);
   w.Indent(indent);
   w.Char('}');

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <span>
 #include <thread>
 #include <vector>
@@ -256,6 +257,12 @@ class TableRun {
     if (format_ == OutputFormat::kJson) {
       buffer_ += '[';
       json_list_open_ = true;
+      for (size_t i = 0; i < columns_.size(); ++i) {
+        std::string key = i > 0 ? ", " : "";
+        AppendJsonString(key, columns_[i].header);
+        key += ": ";
+        json_keys_.push_back(std::move(key));
+      }
     } else if (format_ == OutputFormat::kCsv) {
       for (const Column& column : columns_) {
         AppendCsvField(buffer_, CsvText(column.header));
@@ -500,13 +507,12 @@ class TableRun {
   void WriteJsonRow(const Row& row, std::string& out, const Computed& computed,
                     const std::string& error) const {
     const AtmosphereState& state = computed.state;
-    out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
-    out += std::to_string(row.number);
-    out += ", \"input\": {";
+    out += std::string_view(row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ");
+    char number[24];
+    out.append(number, std::to_chars(number, number + sizeof number, row.number).ptr);
+    out += std::string_view(", \"input\": {");
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (i > 0) out += ", ";
-      AppendJsonString(out, columns_[i].header);
-      out += ": ";
+      out += json_keys_[i];
       AppendJsonString(out, Cell(row, i));
     }
     out += "}, ";
@@ -656,7 +662,8 @@ class TableRun {
   int unwritten_ = -1;                  // the batch buffer whose lanes hold output, or -1
   bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
-  std::vector<std::string> row_;  // reused from row to row: no allocation per cell
+  std::vector<std::string> json_keys_;  // "\"hc\": " of each column, written in every JSON row
+  std::vector<std::string> row_;        // reused from row to row: no allocation per cell
   size_t cells_ = 0;
   bool have_header_ = false;
   bool json_list_open_ = false;
