@@ -156,6 +156,13 @@ class TableRun {
       cells_ = 0;
       return;
     }
+    // A line of empty cells is a spreadsheet's blank row: skipped as a blank line is, not a
+    // condition at the start-up state.
+    if (std::all_of(row_.begin(), row_.begin() + static_cast<long>(cells_),
+                    [](const std::string& cell) { return cell.empty(); })) {
+      cells_ = 0;
+      return;
+    }
     if (!have_header_) {
       ReadHeader();
       have_header_ = true;
@@ -249,6 +256,12 @@ class TableRun {
       }
       column.unit = std::string(unit.empty() ? column.option->default_unit : unit);
       columns_.push_back(std::move(column));
+    }
+    // Every row would be the start-up state: most often a file whose separator is no comma.
+    if (std::all_of(columns_.begin(), columns_.end(), PassedThrough)) {
+      outcome_.problem =
+          "the header names no option (hc, vc, oat, ...): its names are separated by commas";
+      return;
     }
     WriteHeader();
   }

@@ -92,7 +92,8 @@ TEST(CalculatorTable, RowsStartFromTheStartUpStateAndKeepTheirPlace) {
                 "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
                 "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
                 "\"3,048\",,,," + blanks +
-                    ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m, km)\"",
+                    ",\"hc[ft] \"\"3,048\"\": a comma in a number (write 5000, or 120.5 with a "
+                    "point)\"",
                 ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
                 "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
                 ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
@@ -586,6 +587,28 @@ TEST(BaromixCommandLine, TestCardTable) {
   EXPECT_EQ(CommandLine({"--table", "-"}, "point[ft]\n1\n").status, 1);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "vc[furlong]"}, card).status, 2);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "speed"}, card).status, 2);
+}
+
+// A card saved by a spreadsheet: a byte order mark, CRLF, a quoted header, blank rows written as
+// empty cells (skipped as blank lines are), a number formatted with a thousands separator
+// (refused saying so), and a file whose separator is no comma (refused, not read as rows of
+// the start-up state).
+TEST(BaromixCommandLine, SpreadsheetExport) {
+  CommandLine run({"--table", "-", "--columns", "hc[ft],vt[kt]"},
+                  "\xEF\xBB\xBFpoint,\"HC [ft]\",vc\r\n1,8000,120\r\n,,\r\n2,\"5,000\",150\r\n"
+                  "3,,\r\n,,\r\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.output),
+            (std::vector<std::string>{
+                "point,HC [ft],vc,Hc[ft],Vt[kt],error", "1,8000,120,8000,135.1621366759497,",
+                "2,\"5,000\",150,,,\"HC [ft] \"\"5,000\"\": a comma in a number (write 5000, or "
+                "120.5 with a point)\"",
+                "3,,,0,0,"}));
+  EXPECT_NE(run.message.find("1 of 3 rows refused"), std::string::npos) << run.message;
+  CommandLine semicolons({"--table", "-"}, "hc;vc\n8000;120\n");
+  EXPECT_EQ(semicolons.status, 1);
+  EXPECT_EQ(semicolons.output, "");
+  EXPECT_NE(semicolons.message.find("the header names no option"), std::string::npos);
 }
 
 // A text table is one aligned block: a column passed through is as wide as its widest name or
