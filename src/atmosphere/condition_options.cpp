@@ -67,8 +67,8 @@ bool IsConditionFact(const CalculatorOption& option) {
 
 std::vector<std::string_view> GivenQuantities(const CalculatorOption& option) {
   static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
-      {"hc", "Hc"},       {"pa", "Pa"},        {"delta", "delta"}, {"std-temp", "TAS"},
-      {"oat", "TAS"},     {"dtemp", "Dtemp"},  {"theta", "theta"}, {"a", "At"},
+      {"hc", "Hc"},       {"pa", "Pa"},        {"delta", "delta"}, {"std-temp", "SAT"},
+      {"oat", "SAT"},     {"dtemp", "Dtemp"},  {"theta", "theta"}, {"a", "At"},
       {"sigma", "sigma"}, {"rho", "rho"},      {"vc", "Vc"},       {"vt", "Vt"},
       {"ve", "Ve"},       {"mach", "Mach"},    {"q", "Q"},         {"qc", "Qc"},
       {"ve-mach", "Ve"},  {"ve-mach", "Mach"}, {"tat", "TAT"},     {"trf", "TRF"},

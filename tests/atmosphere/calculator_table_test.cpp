@@ -402,7 +402,12 @@ TEST(BaromixCommandLine, OptionsAreFactsInAnyOrder) {
       {"--hc", "8000", "--oat", "30", "--vc", "120"},
       {"--vc", "120", "--oat", "30", "--hc", "8000"}};
   CommandLine first(orders[0]);
-  EXPECT_NE(first.output.find("KCAS *"), std::string::npos) << first.output;
+  // Exactly the three given lines are marked: Hc, the static temperature and Vc.
+  std::vector<std::string> marked;
+  for (const std::string& line : Lines(first.output)) {
+    if (line.ends_with(" *")) marked.push_back(line.substr(0, 2));
+  }
+  EXPECT_EQ(marked, (std::vector<std::string>{"A:", "B:", "I:"})) << first.output;
   for (const auto& order : orders) {
     EXPECT_EQ(CommandLine(order).output, first.output);
   }
