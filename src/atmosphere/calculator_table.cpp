@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -587,30 +586,33 @@ class TableRun {
       ComputeBatch();
       return;
     }
-    const std::vector<Row>& batch = batches_[filling_];
-    const size_t rows = batch_size_;
-    std::span<Lane> lanes = lanes_[filling_];
     next_chunk_.store(0);
-    auto run = [this, &batch, rows, lanes]() {
-      for (;;) {
-        const size_t chunk = next_chunk_.fetch_add(1);
-        const size_t from = chunk * kChunkRows;
-        if (from >= rows) return;
-        const size_t to = std::min(rows, from + kChunkRows);
-        for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lanes[chunk]);
-      }
-    };
-    workers_[0] = std::thread(run);
-    workers_[1] = std::thread(run);
     computing_ = filling_;
+    computing_rows_ = batch_size_;
+    workers_[0] = std::thread(&TableRun::ComputeChunks, this);
+    workers_[1] = std::thread(&TableRun::ComputeChunks, this);
     TakeUnwritten();
     filling_ = 1 - filling_;
     batch_size_ = 0;
   }
 
-  // The batch the threads compute, joined: its output is written next.
+  // The chunks of the batch being computed that no thread has taken yet, each into its lane.
+  void ComputeChunks() {
+    const std::vector<Row>& batch = batches_[computing_];
+    for (;;) {
+      const size_t chunk = next_chunk_.fetch_add(1);
+      const size_t from = chunk * kChunkRows;
+      if (from >= computing_rows_) return;
+      const size_t to = std::min(computing_rows_, from + kChunkRows);
+      for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lanes_[computing_][chunk]);
+    }
+  }
+
+  // The batch the threads compute, finished (this thread, done reading the next one, takes the
+  // chunks left) and joined: its output is written next.
   void FinishBatch() {
     if (computing_ < 0) return;
+    ComputeChunks();
     workers_[0].join();
     workers_[1].join();
     unwritten_ = computing_;
@@ -672,6 +674,7 @@ class TableRun {
   std::thread workers_[2];
   std::atomic<size_t> next_chunk_ = 0;  // the next chunk a thread takes
   int computing_ = -1;                  // the batch buffer the threads compute, or -1
+  size_t computing_rows_ = 0;           // its rows
   int unwritten_ = -1;                  // the batch buffer whose lanes hold output, or -1
   bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
