@@ -134,10 +134,15 @@ class TableRun {
   // The threads of a batch are never left running.
   ~TableRun() { FinishBatch(); }
 
-  // A host string (a header, a cell, an error naming a cell) as a CSV field: its bytes as data
-  // in a file or a pipe, safely rendered on a terminal, as ls shows names.
-  std::string CsvText(std::string_view text) const {
-    return to_terminal_ ? SafeText(text) : std::string(text);
+  // A host string (a header, a cell, an error naming a cell) appended as a CSV field: its bytes
+  // as data in a file or a pipe (without a copy: every row's every cell comes this way), safely
+  // rendered on a terminal, as ls shows names.
+  void AppendCsvText(std::string& out, std::string_view text) const {
+    if (to_terminal_) {
+      AppendCsvField(out, SafeText(text));
+    } else {
+      AppendCsvField(out, text);
+    }
   }
 
   void Field(std::string_view text) {
@@ -277,7 +282,7 @@ class TableRun {
       }
     } else if (format_ == OutputFormat::kCsv) {
       for (const Column& column : columns_) {
-        AppendCsvField(buffer_, CsvText(column.header));
+        AppendCsvText(buffer_, column.header);
         buffer_ += ',';
       }
       if (chosen_.empty()) {
@@ -496,7 +501,7 @@ class TableRun {
                    const std::string& error) const {
     const AtmosphereState& state = computed.state;
     for (size_t i = 0; i < columns_.size(); ++i) {
-      AppendCsvField(out, CsvText(Cell(row, i)));
+      AppendCsvText(out, Cell(row, i));
       out += ',';
     }
     if (error.empty()) {
@@ -512,7 +517,7 @@ class TableRun {
       out.append(ValueCount() - 1, ',');
     }
     out += ',';
-    AppendCsvField(out, CsvText(error));
+    AppendCsvText(out, error);
     out += '\n';
   }
 
