@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -101,7 +103,12 @@ class RoomWriter {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  void Number(double value) { at_ = WriteShortest(at_, value); }
+  // The number's text, as written (valid while the writer lives).
+  std::string_view Number(double value) {
+    char* const start = at_;
+    at_ = WriteShortest(at_, value);
+    return {start, static_cast<size_t>(at_ - start)};
+  }
   // The separator of JSON members: ", " on one line (a negative indent), "," before a line end.
   void Separator(int indent) {
     Char(',');
@@ -368,16 +375,24 @@ void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSyste
   const size_t depth = indent < 0 ? 0 : static_cast<size_t>(indent) + 2;
   RoomWriter w(out,
                (2 * kQuantities.size() + 2) * (kMaxKeyLength + kShortestMaxLength + depth + 8));
+  // Each model-unit value's text: an SI value that is the very same double (a ratio, a
+  // temperature in K) is written again from it instead of searching its digits twice.
+  std::array<std::string_view, kQuantities.size()> written;
   auto members = [&](bool si, int depth) {
-    bool first = true;
-    for (const ReportQuantity& q : kQuantities) {
-      if (!first) w.Separator(indent);
-      first = false;
+    for (size_t i = 0; i < kQuantities.size(); ++i) {
+      const ReportQuantity& q = kQuantities[i];
+      if (i > 0) w.Separator(indent);
       w.Indent(depth);
       w.Char('"');
       w.Text(si ? q.si_key : q.key);
       w.Text(std::string_view("\": "));
-      w.Number(si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+      const Real value = state.*q.field;
+      const Real shown = si ? ToSi(q.dimension, value) : value;
+      if (si && std::bit_cast<uint64_t>(shown) == std::bit_cast<uint64_t>(value)) {
+        w.Text(written[i]);
+      } else {
+        written[i] = w.Number(shown);
+      }
     }
   };
   members(false, indent);
