@@ -206,6 +206,11 @@ class TableRun {
   }
 
   void ReadHeader() {
+    // A spreadsheet's "Unicode text" is UTF-16: every other byte of it is zero.
+    if (cells_ > 0 && (row_[0].starts_with("\xFF\xFE") || row_[0].starts_with("\xFE\xFF"))) {
+      outcome_.problem = "UTF-16 text: save the table as CSV (UTF-8)";
+      return;
+    }
     for (size_t i = 0; i < cells_; ++i) {
       std::string_view cell = row_[i];
       // A spreadsheet's byte order mark is no part of the first name.
@@ -264,7 +269,7 @@ class TableRun {
     // Every row would be the start-up state: most often a file whose separator is no comma.
     if (std::all_of(columns_.begin(), columns_.end(), PassedThrough)) {
       outcome_.problem =
-          "the header names no option (hc, vc, oat, ...): its names are separated by commas";
+          "the header names no option (hc, vc, oat, ...; the names separated by commas)";
       return;
     }
     WriteHeader();

@@ -614,6 +614,10 @@ TEST(BaromixCommandLine, SpreadsheetExport) {
   EXPECT_EQ(semicolons.status, 1);
   EXPECT_EQ(semicolons.output, "");
   EXPECT_NE(semicolons.message.find("the header names no option"), std::string::npos);
+  const std::string utf16("\xFF\xFEh\0c\0,\0v\0c\0\n\0", 14);
+  CommandLine unicode({"--table", "-"}, utf16);
+  EXPECT_EQ(unicode.status, 1);
+  EXPECT_NE(unicode.message.find("UTF-16"), std::string::npos) << unicode.message;
 }
 
 // A text table is one aligned block: a column passed through is as wide as its widest name or
