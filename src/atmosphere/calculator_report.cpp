@@ -84,6 +84,32 @@ constexpr bool KeysFit() {
 }
 static_assert(KeysFit());
 
+// A short text in a block of fixed size, copied whole: a JSON member's name costs two moves
+// instead of a call to copy a few bytes. The writer's room covers the block past the text.
+constexpr size_t kBlockSize = 32;
+struct ShortText {
+  char text[kBlockSize] = {};
+  size_t size = 0;
+};
+static_assert(kMaxKeyLength + 4 <= kBlockSize && kShortestMaxLength <= kBlockSize);
+
+// "\"key\": ".
+constexpr ShortText MemberName(std::string_view key) {
+  ShortText name;
+  name.text[name.size++] = '"';
+  for (const char c : key) name.text[name.size++] = c;
+  for (const char c : std::string_view("\": ")) name.text[name.size++] = c;
+  return name;
+}
+
+// Each quantity's member name in the model's units and in SI.
+constexpr auto kMemberNames = [] {
+  std::array<std::array<ShortText, 2>, kQuantities.size()> names{};
+  for (size_t i = 0; i < kQuantities.size(); ++i)
+    names[i] = {MemberName(kQuantities[i].key), MemberName(kQuantities[i].si_key)};
+  return names;
+}();
+
 // Writes at the end of a string through a pointer, in room made once: a table row's dozens of
 // numbers grow the string once instead of once each. The string is cut to what was written
 // when the writer ends; the caller makes room enough for all it writes.
@@ -102,6 +128,16 @@ class RoomWriter {
   void Text(std::string_view text) {
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
+  }
+  // A short text, its block copied whole.
+  void Block(const ShortText& text) {
+    std::memcpy(at_, text.text, kBlockSize);
+    at_ += text.size;
+  }
+  // Text written before by this writer, at least a block before the end, copied as a block.
+  void Again(std::string_view earlier) {
+    std::memcpy(at_, earlier.data(), kBlockSize);
+    at_ += earlier.size();
   }
   // The number's text, as written (valid while the writer lives).
   std::string_view Number(double value) {
@@ -373,8 +409,9 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem 
 void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSystem units,
                        int indent) {
   const size_t depth = indent < 0 ? 0 : static_cast<size_t>(indent) + 2;
-  RoomWriter w(out,
-               (2 * kQuantities.size() + 2) * (kMaxKeyLength + kShortestMaxLength + depth + 8));
+  RoomWriter w(
+      out,
+      (2 * kQuantities.size() + 2) * (kMaxKeyLength + kShortestMaxLength + depth + 8) + kBlockSize);
   // Each model-unit value's text: an SI value that is the very same double (a ratio, a
   // temperature in K) is written again from it instead of searching its digits twice.
   std::array<std::string_view, kQuantities.size()> written;
@@ -383,13 +420,11 @@ void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSyste
       const ReportQuantity& q = kQuantities[i];
       if (i > 0) w.Separator(indent);
       w.Indent(depth);
-      w.Char('"');
-      w.Text(si ? q.si_key : q.key);
-      w.Text(std::string_view("\": "));
+      w.Block(kMemberNames[i][si]);
       const Real value = state.*q.field;
       const Real shown = si ? ToSi(q.dimension, value) : value;
       if (si && std::bit_cast<uint64_t>(shown) == std::bit_cast<uint64_t>(value)) {
-        w.Text(written[i]);
+        w.Again(written[i]);
       } else {
         written[i] = w.Number(shown);
       }
