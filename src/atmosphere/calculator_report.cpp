@@ -280,7 +280,17 @@ Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list) {
   return columns;
 }
 
-std::vector<OutputColumn> CardColumns() {
+std::vector<OutputColumn> CardColumns(UnitSystem units) {
+  switch (units) {
+    case UnitSystem::kSi:
+      return *ColumnsNamed("Hc[m],Hd[m],Vc[m/s],Vt[m/s],Ve[m/s],Mach,SAT[C],TAT[C]");
+    case UnitSystem::kBoth:
+      return *ColumnsNamed(
+          "Hc[ft],Hc[m],Hd[ft],Hd[m],Vc[kt],Vc[m/s],Vt[kt],Vt[m/s],Ve[kt],Ve[m/s],Mach,SAT[C],"
+          "TAT[C]");
+    case UnitSystem::kImperial:
+      break;
+  }
   return *ColumnsNamed("Hc[ft],Hd[ft],Vc[kt],Vt[kt],Ve[kt],Mach,SAT[C],TAT[C]");
 }
 

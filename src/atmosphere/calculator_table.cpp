@@ -128,7 +128,7 @@ class TableRun {
         model_(settings.model),
         isa_(settings.model.model == AirModel::kIsa),
         to_terminal_(isatty(fileno(out)) != 0) {
-    if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
+    if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns(units_);
   }
 
   // The threads of a batch are never left running.

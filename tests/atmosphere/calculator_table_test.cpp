@@ -566,6 +566,20 @@ TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
                                       "   0.000       0.00000        13.029        13.029"}));
 }
 
+// A text table's card follows --units: metres and m/s with si (8000 ft = 2438.4 m exactly,
+// 120 kt = 120 x 1852 / 3600 m/s), each altitude and speed in both with both.
+TEST(BaromixCommandLine, TextTableInTheUnitsAsked) {
+  CommandLine si({"--table", "-", "--format", "text", "--units", "si"}, "hc,vc\n8000,120\n");
+  ASSERT_EQ(si.status, 0) << si.message;
+  const std::vector<std::string> lines = Lines(si.output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("       Hc[m]         Hd[m]       Vc[m/s]")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("    2438.400      2438.400        61.733")) << lines[1];
+  CommandLine both({"--table", "-", "--format", "text", "--units", "both"}, "hc,vc\n8000,120\n");
+  EXPECT_TRUE(Lines(both.output)[0].starts_with("      Hc[ft]         Hc[m]        Hd[ft]"))
+      << both.output;
+}
+
 // A test card as an engineer writes it: comments, a point and a note passed through in their
 // place and named once on stderr, headers in any case with blanks around the unit, --columns.
 TEST(BaromixCommandLine, TestCardTable) {
