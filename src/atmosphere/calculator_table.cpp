@@ -227,6 +227,15 @@ class TableRun {
         }
         unit = Blankless(name.substr(open + 1, name.size() - open - 2));
         name = Blankless(name.substr(0, open));
+      } else if (const size_t paren = name.find('(');
+                 paren != std::string_view::npos && name.ends_with(')')) {
+        // Spreadsheets write "HC (ft)": a unit in parentheses after an option's name (any other
+        // name with parentheses, "note (pilot)", passes through as it is).
+        const std::string named = Lower(Blankless(name.substr(0, paren)));
+        if (FindCalculatorOption(named) != nullptr || ExtraNamed(named) != Extra::kNone) {
+          unit = Blankless(name.substr(paren + 1, name.size() - paren - 2));
+          name = Blankless(name.substr(0, paren));
+        }
       }
       column.option = FindCalculatorOption(Lower(name));
       column.extra = ExtraNamed(Lower(name));

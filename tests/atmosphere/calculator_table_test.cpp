@@ -624,6 +624,11 @@ TEST(BaromixCommandLine, SpreadsheetExport) {
                 "120.5 with a point)\"",
                 "3,,,0,0,"}));
   EXPECT_NE(run.message.find("1 of 3 rows refused"), std::string::npos) << run.message;
+  // A unit in parentheses after an option's name; other names with parentheses pass through.
+  CommandLine parentheses({"--table", "-", "--columns", "hc[m],vc[kt]"},
+                          "HC (ft),Vc (kts),note (pilot)\n8000,120,ok\n");
+  EXPECT_EQ(Lines(parentheses.output)[1], "8000,120,ok,2438.4,120,") << parentheses.output;
+  EXPECT_NE(parentheses.message.find("(no option): note (pilot)"), std::string::npos);
   CommandLine semicolons({"--table", "-"}, "hc;vc\n8000;120\n");
   EXPECT_EQ(semicolons.status, 1);
   EXPECT_EQ(semicolons.output, "");
