@@ -183,8 +183,6 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
   TableSettings table{FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {},
                       settings.digits,           ModelOf(settings)};
   if (!settings.columns.empty()) table.columns = *ColumnsNamed(settings.columns);
-  if (table.columns.empty() && settings.digits > 0 && table.format != OutputFormat::kText)
-    table.columns = DefaultColumns(table.units);
   const TableOutcome outcome = RunTable(*reader, out, table);
   if (!outcome.passed_through.empty()) {
     std::string names;
@@ -347,8 +345,14 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
   if (!settings.columns.empty()) {
     WriteColumns(text, c.state, format, *ColumnsNamed(settings.columns), settings.digits);
   } else if (settings.digits > 0 && format != OutputFormat::kText) {
-    // Significant digits for every quantity of the units chosen, each column naming its unit.
-    WriteColumns(text, c.state, format, DefaultColumns(UnitsOf(settings.units)), settings.digits);
+    // Significant digits for every quantity of the units chosen, each column naming its unit
+    // (and the humid air's, of humid air).
+    std::vector<OutputColumn> columns = DefaultColumns(UnitsOf(settings.units));
+    if (c.humid) {
+      const std::vector<OutputColumn> humid = HumidColumns();
+      columns.insert(columns.end(), humid.begin(), humid.end());
+    }
+    WriteColumns(text, c.state, format, columns, settings.digits);
   } else {
     WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
   }

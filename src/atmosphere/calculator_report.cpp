@@ -280,6 +280,10 @@ Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list) {
   return columns;
 }
 
+std::vector<OutputColumn> HumidColumns() {
+  return *ColumnsNamed("e[Pa],Tv[K],Dewpoint[K],RH");
+}
+
 std::vector<OutputColumn> CardColumns(UnitSystem units) {
   switch (units) {
     case UnitSystem::kSi:

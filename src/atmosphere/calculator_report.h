@@ -56,6 +56,8 @@ std::vector<OutputColumn> DefaultColumns(UnitSystem units);
 // brackets (blanks around it allowed), and the whole list. A refusal gives why.
 Outcome<OutputColumn> ColumnNamed(std::string_view written);
 Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list);
+// The humid air's columns in the units of its own figures: e[Pa], Tv[K], Dewpoint[K], RH.
+std::vector<OutputColumn> HumidColumns();
 // A card-sized set for text tables: Hc, Hd (ft), Vc, Vt, Ve (kt), Mach, SAT, TAT (C); with si
 // the altitudes in m and the speeds in m/s, with both each altitude and speed in both.
 std::vector<OutputColumn> CardColumns(UnitSystem units);

@@ -281,6 +281,15 @@ class TableRun {
           "the header names no option (hc, vc, oat, ...; the names separated by commas)";
       return;
     }
+    // Significant digits without --columns: every quantity of the units as a column, and the
+    // humid air's with a humidity column.
+    if (chosen_.empty() && digits_ > 0 && format_ != OutputFormat::kText) {
+      chosen_ = DefaultColumns(units_);
+      if (humid_) {
+        const std::vector<OutputColumn> humid = HumidColumns();
+        chosen_.insert(chosen_.end(), humid.begin(), humid.end());
+      }
+    }
     WriteHeader();
   }
 

@@ -705,6 +705,16 @@ TEST(BaromixCommandLine, HumidFiguresJoinTheDefaultRows) {
   EXPECT_EQ(json[1]["humid"]["Tv"], 298.15);
   CommandLine dry({"--table", "-"}, "hc,oat\n2000,25\n");
   EXPECT_EQ(Lines(dry.output)[0].find("e[Pa]"), std::string::npos);
+  // With --digits too, for a table and for one condition.
+  CommandLine digits({"--table", "-", "--digits", "4"}, "hc,oat,rh\n2000,25,60\n2000,25,\n");
+  const std::vector<std::string> short_lines = Lines(digits.output);
+  ASSERT_EQ(short_lines.size(), 3u) << digits.output;
+  EXPECT_TRUE(short_lines[0].ends_with(",e[Pa],Tv[K],Dewpoint[K],RH,error")) << short_lines[0];
+  EXPECT_TRUE(short_lines[1].ends_with(",60,")) << short_lines[1];
+  EXPECT_TRUE(short_lines[2].ends_with(",0,298.1,,0,")) << short_lines[2];
+  CommandLine one(
+      {"--hc", "2000", "--oat", "25", "--rh", "60", "--digits", "4", "--format", "csv"});
+  EXPECT_TRUE(Lines(one.output)[0].ends_with(",e[Pa],Tv[K],Dewpoint[K],RH")) << one.output;
 }
 
 // A named table is a regular file, as the other programs' named inputs are; a pipe comes
