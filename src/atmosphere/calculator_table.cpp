@@ -155,6 +155,10 @@ class TableRun {
       cells_ = 0;
       return;
     }
+    // A spreadsheet's byte order mark starts the file: no part of its first line's first cell,
+    // which may be a comment as well as the header.
+    if (first_record_ && cells_ > 0 && row_[0].starts_with("\xEF\xBB\xBF")) row_[0].erase(0, 3);
+    first_record_ = false;
     // A comment line, also before the header.
     if (cells_ > 0 && Blankless(row_[0]).starts_with('#')) {
       cells_ = 0;
@@ -212,9 +216,7 @@ class TableRun {
       return;
     }
     for (size_t i = 0; i < cells_; ++i) {
-      std::string_view cell = row_[i];
-      // A spreadsheet's byte order mark is no part of the first name.
-      if (i == 0 && cell.starts_with("\xEF\xBB\xBF")) cell.remove_prefix(3);
+      const std::string_view cell = row_[i];
       Column column;
       column.header = std::string(cell);
       std::string_view name = Blankless(cell);
@@ -709,6 +711,7 @@ class TableRun {
   std::vector<std::string> json_keys_;  // "\"hc\": " of each column, written in every JSON row
   std::vector<std::string> row_;        // reused from row to row: no allocation per cell
   size_t cells_ = 0;
+  bool first_record_ = true;
   bool have_header_ = false;
   bool json_list_open_ = false;
   bool text_header_pending_ = false;

@@ -624,6 +624,10 @@ TEST(BaromixCommandLine, SpreadsheetExport) {
                 "120.5 with a point)\"",
                 "3,,,0,0,"}));
   EXPECT_NE(run.message.find("1 of 3 rows refused"), std::string::npos) << run.message;
+  // The byte order mark before a comment line.
+  CommandLine comment({"--table", "-", "--columns", "hc"},
+                      "\xEF\xBB\xBF# card 7\r\nhc,vc\r\n1000,100\r\n");
+  EXPECT_EQ(comment.output, "hc,vc,Hc[ft],error\n1000,100,1000,\n") << comment.message;
   // A unit in parentheses after an option's name; other names with parentheses pass through.
   CommandLine parentheses({"--table", "-", "--columns", "hc[m],vc[kt]"},
                           "HC (ft),Vc (kts),note (pilot)\n8000,120,ok\n");
