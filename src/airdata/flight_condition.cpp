@@ -123,15 +123,22 @@ void ModelAtmosphere(AtmosphereState& s, const ModelChoice& m, Isa1976Point& poi
   }
 }
 
-// Hc, the temperature -> the atmosphere's quantities of `s`.
+// Hc, the temperature -> the atmosphere's quantities of `s` (and the 1976 properties in
+// `point`, on that model).
 void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t, const Humid& humidity,
-                   const ModelChoice& m) {
+                   const ModelChoice& m, Isa1976Point& point) {
   s.Hc = hc;
   s.StdAtmosphere = t.kind == Temperature::kStandard;
   s.Dtemp = DeviationAt(t, hc, m);
-  Isa1976Point point;
   ModelAtmosphere(s, m, point);
   ApplyHumidity(s, humidity, m);
+}
+
+// The same where only the atmosphere's quantities are wanted (a trial of a search).
+void SetAtmosphere(AtmosphereState& s, Real hc, const Temperature& t, const Humid& humidity,
+                   const ModelChoice& m) {
+  Isa1976Point point;
+  SetAtmosphere(s, hc, t, humidity, m, point);
 }
 
 // Mach, the atmosphere -> Vc, on the model.
@@ -143,12 +150,11 @@ void CalibratedFromMach(AtmosphereState& s, const ModelChoice& m) {
   }
 }
 
-// Recompute, with the humid air's density when humid; a 1976 density altitude outside the
-// model's range is NaN (refused once the condition is solved: a trial condition may have it).
-void RecomputeHumid(AtmosphereState& s, const Humid& humidity, const ModelChoice& m,
-                    Isa1976Point& point) {
-  ModelAtmosphere(s, m, point);
-  ApplyHumidity(s, humidity, m);
+// The rest of Recompute once the atmosphere (with the humid air's density when humid) is set:
+// the speeds go from Vc, which is all the speed facts change, so the atmosphere is not computed
+// again. A 1976 density altitude outside the model's range is NaN (refused once the condition
+// is solved: a trial condition may have it).
+void ComputeSpeeds(AtmosphereState& s, const ModelChoice& m) {
   if (!IsIsa(m)) {
     MachFromVc(s);
     ComputeAirData(s);
@@ -423,7 +429,8 @@ SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorte
       return Refused(involved, NoAltitude(m));
     hc = *found;
   }
-  SetAtmosphere(s, hc, t, k.humidity, m);
+  SolvedCondition c;
+  SetAtmosphere(s, hc, t, k.humidity, m, c.point);
   if (k.s) {
     const ConditionFact& f = facts[*k.s];
     if (f.value < 0) return Refused({*k.s}, "must be 0 or more");
@@ -436,8 +443,7 @@ SolvedCondition SolveSorted(const std::vector<ConditionFact>& facts, const Sorte
     s.Mach = std::sqrt(std::max<Real>(ratio, 0) / (g1 * s.TRF));
     CalibratedFromMach(s, m);
   }
-  SolvedCondition c;
-  RecomputeHumid(s, k.humidity, m, c.point);
+  ComputeSpeeds(s, m);
   c.solved = true;
   c.state = s;
   if (k.humidity) c.humid = HumidAirAt(s.TAS, s.Pa * kPascalsPerPsf, *k.humidity);

@@ -57,6 +57,14 @@ UnitSystem UnitsOf(const std::string& name) {
                           : UnitSystem::kImperial;
 }
 
+// --steps replays the screen's commands, and each of them is written in the two-layer model's
+// own laws (its sea level, its inverse laws, the limits of the figures it shows); the 1976
+// model has no screen whose session could be replayed on it, and its conditions come whole
+// from the facts given, in any order.
+constexpr const char* kStepsOnClassicOnly =
+    "--steps: replays the screen's commands, which work in the two-layer model only; with "
+    "--model isa give the facts without --steps, in any order (try --help)";
+
 // The model named by --model (and --geometric).
 ModelChoice ModelOf(const Settings& settings) {
   return {settings.model == "isa" ? AirModel::kIsa : AirModel::kClassic, settings.geometric};
@@ -175,8 +183,6 @@ int RunTableFile(const Settings& settings, std::FILE* in, std::FILE* out, std::F
   TableSettings table{FormatOf(settings.format), UnitsOf(settings.units), settings.steps, {},
                       settings.digits,           ModelOf(settings)};
   if (!settings.columns.empty()) table.columns = *ColumnsNamed(settings.columns);
-  if (table.columns.empty() && settings.digits > 0 && table.format != OutputFormat::kText)
-    table.columns = DefaultColumns(table.units);
   const TableOutcome outcome = RunTable(*reader, out, table);
   if (!outcome.passed_through.empty()) {
     std::string names;
@@ -339,8 +345,14 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
   if (!settings.columns.empty()) {
     WriteColumns(text, c.state, format, *ColumnsNamed(settings.columns), settings.digits);
   } else if (settings.digits > 0 && format != OutputFormat::kText) {
-    // Significant digits for every quantity of the units chosen, each column naming its unit.
-    WriteColumns(text, c.state, format, DefaultColumns(UnitsOf(settings.units)), settings.digits);
+    // Significant digits for every quantity of the units chosen, each column naming its unit
+    // (and the humid air's, of humid air).
+    std::vector<OutputColumn> columns = DefaultColumns(UnitsOf(settings.units));
+    if (c.humid) {
+      const std::vector<OutputColumn> humid = HumidColumns();
+      columns.insert(columns.end(), humid.begin(), humid.end());
+    }
+    WriteColumns(text, c.state, format, columns, settings.digits);
   } else {
     WriteState(text, c.state, FormatOf(settings.format), UnitsOf(settings.units), given);
   }
@@ -526,7 +538,7 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
   }
   if (table->count() > 0) {
     if (isa && settings.steps) {
-      Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
+      Message(err, kStepsOnClassicOnly);
       return kUsage;
     }
     if (any_quantity) {
@@ -538,7 +550,7 @@ std::optional<int> RunOptions(int argc, const char* const* argv, std::FILE* in, 
     return RunTableFile(settings, in, out, err);
   }
   if (isa && settings.steps) {
-    Message(err, "--steps: replays the screen's commands on --model classic only (try --help)");
+    Message(err, kStepsOnClassicOnly);
     return kUsage;
   }
   if (!settings.steps) {

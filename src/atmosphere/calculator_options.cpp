@@ -99,6 +99,9 @@ Outcome<Reading> ReadEntryValue(const CommandEntry& entry, Dimension dimension,
   const std::string_view symbol = spelled ? spelled->symbol : typed;
   const std::optional<Real> number = level ? level : ParseEntryNumber(text.number);
   if (!number) return Because(NumberProblem(text.number));
+  // A spreadsheet's "5,000" or "120,5" reads as 5 with the unit ",000": say what it is.
+  if (text.unit.size() > 1 && text.unit[0] == ',' && text.unit[1] >= '0' && text.unit[1] <= '9')
+    return Because("a comma in a number (write 5000, or 120.5 with a point)");
   // A unit of the screen: the very answer and number the screen would get.
   for (const EntryUnit& unit : entry.units) {
     if (unit.symbol == symbol) {

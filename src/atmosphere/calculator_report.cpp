@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "atmosphere/screen_rows.h"
@@ -69,6 +72,96 @@ void AppendSiLine(std::string& out, const ReportQuantity& q, const AtmosphereSta
   out += SiFigure(q, s);
   out += '\n';
 }
+
+// The longest key of a quantity ("ReynoldsPerMetre").
+constexpr size_t kMaxKeyLength = 16;
+
+constexpr bool KeysFit() {
+  for (const ReportQuantity& q : kQuantities) {
+    if (q.key.size() > kMaxKeyLength || q.si_key.size() > kMaxKeyLength) return false;
+  }
+  return true;
+}
+static_assert(KeysFit());
+
+// A short text in a block of fixed size, copied whole: a JSON member's name costs two moves
+// instead of a call to copy a few bytes. The writer's room covers the block past the text.
+constexpr size_t kBlockSize = 32;
+struct ShortText {
+  char text[kBlockSize] = {};
+  size_t size = 0;
+};
+static_assert(kMaxKeyLength + 4 <= kBlockSize && kShortestMaxLength <= kBlockSize);
+
+// "\"key\": ".
+constexpr ShortText MemberName(std::string_view key) {
+  ShortText name;
+  name.text[name.size++] = '"';
+  for (const char c : key) name.text[name.size++] = c;
+  for (const char c : std::string_view("\": ")) name.text[name.size++] = c;
+  return name;
+}
+
+// Each quantity's member name in the model's units and in SI.
+constexpr auto kMemberNames = [] {
+  std::array<std::array<ShortText, 2>, kQuantities.size()> names{};
+  for (size_t i = 0; i < kQuantities.size(); ++i)
+    names[i] = {MemberName(kQuantities[i].key), MemberName(kQuantities[i].si_key)};
+  return names;
+}();
+
+// Writes at the end of a string through a pointer, in room made once: a table row's dozens of
+// numbers grow the string once instead of once each. The string is cut to what was written
+// when the writer ends; the caller makes room enough for all it writes.
+class RoomWriter {
+ public:
+  RoomWriter(std::string& out, size_t room) : out_(out) {
+    const size_t start = out.size();
+    out.resize(start + room);
+    at_ = out.data() + start;
+  }
+  ~RoomWriter() { out_.resize(static_cast<size_t>(at_ - out_.data())); }
+  RoomWriter(const RoomWriter&) = delete;
+  RoomWriter& operator=(const RoomWriter&) = delete;
+
+  void Char(char c) { *at_++ = c; }
+  void Text(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  // A short text, its block copied whole.
+  void Block(const ShortText& text) {
+    std::memcpy(at_, text.text, kBlockSize);
+    at_ += text.size;
+  }
+  // Text written before by this writer, at least a block before the end, copied as a block.
+  void Again(std::string_view earlier) {
+    std::memcpy(at_, earlier.data(), kBlockSize);
+    at_ += earlier.size();
+  }
+  // The number's text, as written (valid while the writer lives).
+  std::string_view Number(double value) {
+    char* const start = at_;
+    at_ = WriteShortest(at_, value);
+    return {start, static_cast<size_t>(at_ - start)};
+  }
+  // The separator of JSON members: ", " on one line (a negative indent), "," before a line end.
+  void Separator(int indent) {
+    Char(',');
+    if (indent < 0) Char(' ');
+  }
+  // A line end and `indent` blanks; nothing for a negative indent (one line).
+  void Indent(int indent) {
+    if (indent < 0) return;
+    Char('\n');
+    std::memset(at_, ' ', static_cast<size_t>(indent));
+    at_ += indent;
+  }
+
+ private:
+  std::string& out_;
+  char* at_;
+};
 
 void AppendIndent(std::string& out, int indent) {
   if (indent < 0) return;
@@ -187,7 +280,21 @@ Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list) {
   return columns;
 }
 
-std::vector<OutputColumn> CardColumns() {
+std::vector<OutputColumn> HumidColumns() {
+  return *ColumnsNamed("e[Pa],Tv[K],Dewpoint[K],RH");
+}
+
+std::vector<OutputColumn> CardColumns(UnitSystem units) {
+  switch (units) {
+    case UnitSystem::kSi:
+      return *ColumnsNamed("Hc[m],Hd[m],Vc[m/s],Vt[m/s],Ve[m/s],Mach,SAT[C],TAT[C]");
+    case UnitSystem::kBoth:
+      return *ColumnsNamed(
+          "Hc[ft],Hc[m],Hd[ft],Hd[m],Vc[kt],Vc[m/s],Vt[kt],Vt[m/s],Ve[kt],Ve[m/s],Mach,SAT[C],"
+          "TAT[C]");
+    case UnitSystem::kImperial:
+      break;
+  }
   return *ColumnsNamed("Hc[ft],Hd[ft],Vc[kt],Vt[kt],Ve[kt],Mach,SAT[C],TAT[C]");
 }
 
@@ -296,11 +403,12 @@ void AppendCsvHeader(std::string& out, UnitSystem units) {
 }
 
 void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem units) {
+  RoomWriter w(out, 2 * kQuantities.size() * (kShortestMaxLength + 1));
   bool first = true;
   auto value = [&](Real v) {
-    if (!first) out += ',';
+    if (!first) w.Char(',');
     first = false;
-    AppendShortest(out, v);
+    w.Number(v);
   };
   if (units != UnitSystem::kSi) {
     for (const ReportQuantity& q : kQuantities) value(state.*q.field);
@@ -314,24 +422,34 @@ void AppendCsvValues(std::string& out, const AtmosphereState& state, UnitSystem 
 
 void AppendJsonMembers(std::string& out, const AtmosphereState& state, UnitSystem units,
                        int indent) {
+  const size_t depth = indent < 0 ? 0 : static_cast<size_t>(indent) + 2;
+  RoomWriter w(
+      out,
+      (2 * kQuantities.size() + 2) * (kMaxKeyLength + kShortestMaxLength + depth + 8) + kBlockSize);
+  // Each model-unit value's text: an SI value that is the very same double (a ratio, a
+  // temperature in K) is written again from it instead of searching its digits twice.
+  std::array<std::string_view, kQuantities.size()> written;
   auto members = [&](bool si, int depth) {
-    bool first = true;
-    for (const ReportQuantity& q : kQuantities) {
-      if (!first) out += indent < 0 ? ", " : ",";
-      first = false;
-      AppendIndent(out, depth);
-      out += '"';
-      out += si ? q.si_key : q.key;
-      out += "\": ";
-      AppendShortest(out, si ? ToSi(q.dimension, state.*q.field) : state.*q.field);
+    for (size_t i = 0; i < kQuantities.size(); ++i) {
+      const ReportQuantity& q = kQuantities[i];
+      if (i > 0) w.Separator(indent);
+      w.Indent(depth);
+      w.Block(kMemberNames[i][si]);
+      const Real value = state.*q.field;
+      const Real shown = si ? ToSi(q.dimension, value) : value;
+      if (si && std::bit_cast<uint64_t>(shown) == std::bit_cast<uint64_t>(value)) {
+        w.Again(written[i]);
+      } else {
+        written[i] = w.Number(shown);
+      }
     }
   };
   members(false, indent);
   if (units == UnitSystem::kImperial) return;
-  out += indent < 0 ? ", " : ",";
-  AppendIndent(out, indent);
-  out += "\"si\": {";
+  w.Separator(indent);
+  w.Indent(indent);
+  w.Text(std::string_view("\"si\": {"));
   members(true, indent < 0 ? -1 : indent + 2);
-  AppendIndent(out, indent);
-  out += '}';
+  w.Indent(indent);
+  w.Char('}');
 }

@@ -56,8 +56,11 @@ std::vector<OutputColumn> DefaultColumns(UnitSystem units);
 // brackets (blanks around it allowed), and the whole list. A refusal gives why.
 Outcome<OutputColumn> ColumnNamed(std::string_view written);
 Outcome<std::vector<OutputColumn>> ColumnsNamed(std::string_view list);
-// A card-sized set for text tables: Hc, Hd, Vc, Vt, Ve (kt), Mach, SAT, TAT (C).
-std::vector<OutputColumn> CardColumns();
+// The humid air's columns in the units of its own figures: e[Pa], Tv[K], Dewpoint[K], RH.
+std::vector<OutputColumn> HumidColumns();
+// A card-sized set for text tables: Hc, Hd (ft), Vc, Vt, Ve (kt), Mach, SAT, TAT (C); with si
+// the altitudes in m and the speeds in m/s, with both each altitude and speed in both.
+std::vector<OutputColumn> CardColumns(UnitSystem units);
 // A column's value in its unit (a dry condition's virtual temperature is its static one).
 Real ColumnValue(const OutputColumn& column, const AtmosphereState& state);
 // Whether the condition has the column's quantity: dry air has no dewpoint (its cell is empty

@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
+#include <atomic>
+#include <charconv>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "atmosphere/calculator_options.h"
 #include "atmosphere/condition_options.h"
 #include "atmosphere/get_number.h"
+#include "atmosphere/humid_report.h"
 #include "atmosphere/isa_report.h"
 #include "atmosphere/qnh_option.h"
 #include "text/message_text.h"
@@ -28,8 +30,14 @@ namespace {
 constexpr size_t kFlushSize = 1 << 20;
 
 // Rows are computed in batches of this many: while one batch is read, the one before it is
-// computed in two halves on two threads when the machine has two cores.
+// computed on two threads when the machine has two cores, and the output of the one before
+// that is written.
 constexpr size_t kBatchRows = 8192;
+// The threads take a batch's rows in chunks of this many, each chunk written to a lane of its
+// own: a thread that got the slower rows (or less of a busy machine's time) leaves the rest to
+// the other, so both finish together.
+constexpr size_t kChunkRows = 512;
+constexpr size_t kChunks = kBatchRows / kChunkRows;
 
 // One record of the table: its cells (reused from batch to batch) and its row number.
 struct Row {
@@ -38,7 +46,7 @@ struct Row {
   long number = 0;
 };
 
-// What one thread writes for its rows, and its scratch space.
+// What one chunk of rows writes, and its scratch space.
 struct Lane {
   std::string out;
   long refused = 0;
@@ -47,6 +55,14 @@ struct Lane {
   std::vector<size_t> given_columns;
   std::string pressure;  // the static pressure under a row's QNH, as a cell ("2110.3psf")
   std::string scratch;   // a cell with its header's unit
+};
+
+// A row's condition: the calculator's quantities, the 1976 properties (with isa) and the humid
+// air's figures (of a humid row).
+struct Computed {
+  AtmosphereState state;
+  Isa1976Point point;
+  std::optional<HumidAir> humid;
 };
 
 // The facts of a condition that are no screen command: the altimeter setting, the field
@@ -82,6 +98,9 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// The humid air's figures of a row (e, Tv, Dewpoint, RH).
+constexpr size_t kHumidValues = 4;
+
 // The width of a text table's column of numbers.
 constexpr size_t kTextWidth = 12;
 // A text table's column passed through is as wide as the widest of its name and its cells in
@@ -109,16 +128,21 @@ class TableRun {
         model_(settings.model),
         isa_(settings.model.model == AirModel::kIsa),
         to_terminal_(isatty(fileno(out)) != 0) {
-    if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns();
+    if (chosen_.empty() && format_ == OutputFormat::kText) chosen_ = CardColumns(units_);
   }
 
   // The threads of a batch are never left running.
   ~TableRun() { FinishBatch(); }
 
-  // A host string (a header, a cell, an error naming a cell) as a CSV field: its bytes as data
-  // in a file or a pipe, safely rendered on a terminal, as ls shows names.
-  std::string CsvText(std::string_view text) const {
-    return to_terminal_ ? SafeText(text) : std::string(text);
+  // A host string (a header, a cell, an error naming a cell) appended as a CSV field: its bytes
+  // as data in a file or a pipe (without a copy: every row's every cell comes this way), safely
+  // rendered on a terminal, as ls shows names.
+  void AppendCsvText(std::string& out, std::string_view text) const {
+    if (to_terminal_) {
+      AppendCsvField(out, SafeText(text));
+    } else {
+      AppendCsvField(out, text);
+    }
   }
 
   void Field(std::string_view text) {
@@ -131,8 +155,19 @@ class TableRun {
       cells_ = 0;
       return;
     }
+    // A spreadsheet's byte order mark starts the file: no part of its first line's first cell,
+    // which may be a comment as well as the header.
+    if (first_record_ && cells_ > 0 && row_[0].starts_with("\xEF\xBB\xBF")) row_[0].erase(0, 3);
+    first_record_ = false;
     // A comment line, also before the header.
     if (cells_ > 0 && Blankless(row_[0]).starts_with('#')) {
+      cells_ = 0;
+      return;
+    }
+    // A line of empty cells is a spreadsheet's blank row: skipped as a blank line is, not a
+    // condition at the start-up state.
+    if (std::all_of(row_.begin(), row_.begin() + static_cast<long>(cells_),
+                    [](const std::string& cell) { return cell.empty(); })) {
       cells_ = 0;
       return;
     }
@@ -149,6 +184,7 @@ class TableRun {
 
   void Finish() {
     FinishBatch();
+    TakeUnwritten();
     ComputeBatch();
     if (outcome_.problem.empty() && !have_header_) outcome_.problem = "no header line";
     // A list once opened is closed, also when the table broke after it: what was written
@@ -174,10 +210,13 @@ class TableRun {
   }
 
   void ReadHeader() {
+    // A spreadsheet's "Unicode text" is UTF-16: every other byte of it is zero.
+    if (cells_ > 0 && (row_[0].starts_with("\xFF\xFE") || row_[0].starts_with("\xFE\xFF"))) {
+      outcome_.problem = "UTF-16 text: save the table as CSV (UTF-8)";
+      return;
+    }
     for (size_t i = 0; i < cells_; ++i) {
-      std::string_view cell = row_[i];
-      // A spreadsheet's byte order mark is no part of the first name.
-      if (i == 0 && cell.starts_with("\xEF\xBB\xBF")) cell.remove_prefix(3);
+      const std::string_view cell = row_[i];
       Column column;
       column.header = std::string(cell);
       std::string_view name = Blankless(cell);
@@ -190,9 +229,19 @@ class TableRun {
         }
         unit = Blankless(name.substr(open + 1, name.size() - open - 2));
         name = Blankless(name.substr(0, open));
+      } else if (const size_t paren = name.find('(');
+                 paren != std::string_view::npos && name.ends_with(')')) {
+        // Spreadsheets write "HC (ft)": a unit in parentheses after an option's name (any other
+        // name with parentheses, "note (pilot)", passes through as it is).
+        const std::string named = Lower(Blankless(name.substr(0, paren)));
+        if (FindCalculatorOption(named) != nullptr || ExtraNamed(named) != Extra::kNone) {
+          unit = Blankless(name.substr(paren + 1, name.size() - paren - 2));
+          name = Blankless(name.substr(0, paren));
+        }
       }
       column.option = FindCalculatorOption(Lower(name));
       column.extra = ExtraNamed(Lower(name));
+      humid_ |= column.extra == Extra::kDewpoint || column.extra == Extra::kRh;
       if (column.extra != Extra::kNone) {
         if (steps_) {
           outcome_.problem = "column " + std::to_string(i + 1) + " " + Quoted(column.header) +
@@ -228,6 +277,21 @@ class TableRun {
       column.unit = std::string(unit.empty() ? column.option->default_unit : unit);
       columns_.push_back(std::move(column));
     }
+    // Every row would be the start-up state: most often a file whose separator is no comma.
+    if (std::all_of(columns_.begin(), columns_.end(), PassedThrough)) {
+      outcome_.problem =
+          "the header names no option (hc, vc, oat, ...; the names separated by commas)";
+      return;
+    }
+    // Significant digits without --columns: every quantity of the units as a column, and the
+    // humid air's with a humidity column.
+    if (chosen_.empty() && digits_ > 0 && format_ != OutputFormat::kText) {
+      chosen_ = DefaultColumns(units_);
+      if (humid_) {
+        const std::vector<OutputColumn> humid = HumidColumns();
+        chosen_.insert(chosen_.end(), humid.begin(), humid.end());
+      }
+    }
     WriteHeader();
   }
 
@@ -235,13 +299,20 @@ class TableRun {
     if (format_ == OutputFormat::kJson) {
       buffer_ += '[';
       json_list_open_ = true;
+      for (size_t i = 0; i < columns_.size(); ++i) {
+        std::string key = i > 0 ? ", " : "";
+        AppendJsonString(key, columns_[i].header);
+        key += ": ";
+        json_keys_.push_back(std::move(key));
+      }
     } else if (format_ == OutputFormat::kCsv) {
       for (const Column& column : columns_) {
-        AppendCsvField(buffer_, CsvText(column.header));
+        AppendCsvText(buffer_, column.header);
         buffer_ += ',';
       }
       if (chosen_.empty()) {
         AppendCsvHeader(buffer_, units_);
+        if (humid_) AppendHumidCsvHeader(buffer_);
         if (isa_) AppendIsaCsvHeader(buffer_, units_);
       } else {
         AppendCsvHeader(buffer_, chosen_);
@@ -373,7 +444,7 @@ class TableRun {
   }
 
   // The row's cells as facts of one condition; "" or why it was refused.
-  std::string Solve(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
+  std::string Solve(const Row& row, Lane& lane, Computed& computed) const {
     lane.given.clear();
     lane.given_columns.clear();
     if (std::string error = GiveExtras(row, lane); !error.empty()) return error;
@@ -384,8 +455,9 @@ class TableRun {
     }
     const ConditionOutcome c = SolveGiven(lane.given, model_);
     if (c.solved) {
-      state = c.state;
-      point = c.point;
+      computed.state = c.state;
+      computed.point = c.point;
+      computed.humid = c.humid;
       return {};
     }
     std::string error;
@@ -404,17 +476,17 @@ class TableRun {
 
   // The row's cells applied left to right to the start-up state (--steps), or solved as one
   // condition; "" or why it was refused.
-  std::string Apply(const Row& row, Lane& lane, AtmosphereState& state, Isa1976Point& point) const {
+  std::string Apply(const Row& row, Lane& lane, Computed& computed) const {
     if (row.count > columns_.size()) {
       return std::to_string(row.count) + " cells, the header names " +
              std::to_string(columns_.size());
     }
-    if (!steps_) return Solve(row, lane, state, point);
+    if (!steps_) return Solve(row, lane, computed);
     for (size_t i = 0; i < row.count; ++i) {
       const std::string& cell = row.cells[i];
       if (cell.empty() || columns_[i].option == nullptr) continue;
       const Column& column = columns_[i];
-      const Outcome<> applied = ApplyOption(state, *column.option, cell, column.unit);
+      const Outcome<> applied = ApplyOption(computed.state, *column.option, cell, column.unit);
       // A message about the input: a short excerpt of the cell, however long it is.
       if (!applied)
         return ShortSafeText(column.header, 40) + " " + Quoted(cell) + ": " +
@@ -430,37 +502,39 @@ class TableRun {
   // One row computed and written to its lane: touches nothing of the run but its lane, so that
   // two lanes run at once.
   void ComputeRow(const Row& row, Lane& lane) const {
-    AtmosphereState state = start_;
-    Isa1976Point point;
+    Computed computed{start_, {}, std::nullopt};
     // The error is a message about the input: whatever of a cell it quotes (the cell, a unit
     // read from it) is a short, safe excerpt.
-    std::string error = Apply(row, lane, state, point);
+    std::string error = Apply(row, lane, computed);
     if (!error.empty()) error = ShortSafeText(error, 300);
     if (!error.empty()) ++lane.refused;
-    if (error.empty() && !isa_ && state.Hc > 65617) lane.above_two_layers = true;
+    if (error.empty() && !isa_ && computed.state.Hc > 65617) lane.above_two_layers = true;
     switch (format_) {
       case OutputFormat::kCsv:
-        WriteCsvRow(row, lane.out, state, point, error);
+        WriteCsvRow(row, lane.out, computed, error);
         break;
       case OutputFormat::kJson:
-        WriteJsonRow(row, lane.out, state, point, error);
+        WriteJsonRow(row, lane.out, computed, error);
         break;
       case OutputFormat::kText:
-        WriteTextRow(row, lane.out, state, error);
+        WriteTextRow(row, lane.out, computed.state, error);
         break;
     }
   }
 
-  void WriteCsvRow(const Row& row, std::string& out, const AtmosphereState& state,
-                   const Isa1976Point& point, const std::string& error) const {
+  void WriteCsvRow(const Row& row, std::string& out, const Computed& computed,
+                   const std::string& error) const {
+    const AtmosphereState& state = computed.state;
     for (size_t i = 0; i < columns_.size(); ++i) {
-      AppendCsvField(out, CsvText(Cell(row, i)));
+      AppendCsvText(out, Cell(row, i));
       out += ',';
     }
     if (error.empty()) {
       if (chosen_.empty()) {
         AppendCsvValues(out, state, units_);
-        if (isa_) AppendIsaCsvValues(out, point, units_);
+        if (humid_ && computed.humid) AppendHumidCsvValues(out, *computed.humid);
+        if (humid_ && !computed.humid) AppendDryCsvValues(out, state.TAS);
+        if (isa_) AppendIsaCsvValues(out, computed.point, units_);
       } else {
         AppendCsvValues(out, state, chosen_, digits_);
       }
@@ -468,25 +542,27 @@ class TableRun {
       out.append(ValueCount() - 1, ',');
     }
     out += ',';
-    AppendCsvField(out, CsvText(error));
+    AppendCsvText(out, error);
     out += '\n';
   }
 
-  void WriteJsonRow(const Row& row, std::string& out, const AtmosphereState& state,
-                    const Isa1976Point& point, const std::string& error) const {
-    out += row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ";
-    out += std::to_string(row.number);
-    out += ", \"input\": {";
+  void WriteJsonRow(const Row& row, std::string& out, const Computed& computed,
+                    const std::string& error) const {
+    const AtmosphereState& state = computed.state;
+    out += std::string_view(row.number == 1 ? "\n  {\"row\": " : ",\n  {\"row\": ");
+    char number[24];
+    out.append(number, std::to_chars(number, number + sizeof number, row.number).ptr);
+    out += std::string_view(", \"input\": {");
     for (size_t i = 0; i < columns_.size(); ++i) {
-      if (i > 0) out += ", ";
-      AppendJsonString(out, columns_[i].header);
-      out += ": ";
+      out += json_keys_[i];
       AppendJsonString(out, Cell(row, i));
     }
     out += "}, ";
     if (error.empty() && chosen_.empty()) {
       AppendJsonMembers(out, state, units_, -1);
-      if (isa_) AppendIsaJsonMembers(out, point, units_, -1);
+      if (humid_ && computed.humid) AppendHumidJsonMembers(out, *computed.humid, -1);
+      if (humid_ && !computed.humid) AppendDryJsonMembers(out, state.TAS, -1);
+      if (isa_) AppendIsaJsonMembers(out, computed.point, units_, -1);
     } else if (error.empty()) {
       AppendJsonColumns(out, state, chosen_, digits_, -1);
     } else {
@@ -519,7 +595,7 @@ class TableRun {
       count +=
           (units_ != UnitSystem::kSi) + (units_ != UnitSystem::kImperial && SiColumn(q, units_));
     }
-    return count + IsaValueCount();
+    return count + (humid_ ? kHumidValues : 0) + IsaValueCount();
   }
 
   // The 1976 properties' columns of a row (each written with its leading comma).
@@ -530,50 +606,70 @@ class TableRun {
     return static_cast<size_t>(std::count(header.begin(), header.end(), ','));
   }
 
-  // A full batch: its two halves computed on two threads while this one reads the next batch
-  // into the other buffer; the batch before it is finished first, so the order is kept.
+  // A full batch: computed on two threads while this one writes the output of the batch before
+  // it and reads the next batch into the other buffer; the batches are written in their order.
   void StartBatch() {
     FinishBatch();
     if (text_header_pending_) WriteTextHeader(batches_[filling_], batch_size_);
     if (!two_lanes_) {
+      TakeUnwritten();
       ComputeBatch();
       return;
     }
-    const std::vector<Row>& batch = batches_[filling_];
-    const size_t rows = batch_size_;
-    auto run = [this, &batch](size_t from, size_t to, Lane& lane) {
-      for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lane);
-    };
-    workers_[0] = std::thread(run, 0, rows / 2, std::ref(lanes_[0]));
-    workers_[1] = std::thread(run, rows / 2, rows, std::ref(lanes_[1]));
-    running_ = true;
+    next_chunk_.store(0);
+    computing_ = filling_;
+    computing_rows_ = batch_size_;
+    workers_[0] = std::thread(&TableRun::ComputeChunks, this);
+    workers_[1] = std::thread(&TableRun::ComputeChunks, this);
+    TakeUnwritten();
     filling_ = 1 - filling_;
     batch_size_ = 0;
   }
 
-  // The batch the threads compute, joined and written in its order.
+  // The chunks of the batch being computed that no thread has taken yet, each into its lane.
+  void ComputeChunks() {
+    const std::vector<Row>& batch = batches_[computing_];
+    for (;;) {
+      const size_t chunk = next_chunk_.fetch_add(1);
+      const size_t from = chunk * kChunkRows;
+      if (from >= computing_rows_) return;
+      const size_t to = std::min(computing_rows_, from + kChunkRows);
+      for (size_t r = from; r < to; ++r) ComputeRow(batch[r], lanes_[computing_][chunk]);
+    }
+  }
+
+  // The batch the threads compute, finished (this thread, done reading the next one, takes the
+  // chunks left) and joined: its output is written next.
   void FinishBatch() {
-    if (!running_) return;
+    if (computing_ < 0) return;
+    ComputeChunks();
     workers_[0].join();
     workers_[1].join();
-    running_ = false;
-    Take(lanes_[0]);
-    Take(lanes_[1]);
+    unwritten_ = computing_;
+    computing_ = -1;
+  }
+
+  // The output of the batch computed last, in its order.
+  void TakeUnwritten() {
+    if (unwritten_ < 0) return;
+    for (Lane& lane : lanes_[unwritten_]) Take(lane);
+    unwritten_ = -1;
   }
 
   // The rows gathered so far, computed on this thread (the last, partial batch).
   void ComputeBatch() {
     const std::vector<Row>& batch = batches_[filling_];
     if (text_header_pending_) WriteTextHeader(batch, batch_size_);
-    for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lanes_[0]);
+    Lane& lane = lanes_[filling_][0];
+    for (size_t r = 0; r < batch_size_; ++r) ComputeRow(batch[r], lane);
     batch_size_ = 0;
-    Take(lanes_[0]);
+    Take(lane);
   }
 
-  // A lane's output and counts into the run's: the output written as it is (a batch's is
-  // megabytes: copied into the run's buffer it would be moved twice).
+  // A lane's output and counts into the run's: a chunk's output written as it is (copied into
+  // the run's buffer it would be moved twice).
   void Take(Lane& lane) {
-    if (lane.out.size() >= kFlushSize / 4) {
+    if (lane.out.size() >= kFlushSize / 16) {
       Flush();
       std::fwrite(lane.out.data(), 1, lane.out.size(), out_);
     } else {
@@ -598,18 +694,24 @@ class TableRun {
   std::vector<OutputColumn> chosen_;  // the quantities written (--columns, or the card's)
   ModelChoice model_;
   bool isa_;
+  bool humid_ = false;  // a dewpoint or rh column: the humid air's figures join the default set
   bool to_terminal_;
   AtmosphereState start_ = StartState();
   std::vector<Row> batches_[2];  // one being read, one being computed
   int filling_ = 0;              // the batch being read
   size_t batch_size_ = 0;        // its rows so far
-  Lane lanes_[2];
+  Lane lanes_[2][kChunks];       // of each batch buffer's chunks
   std::thread workers_[2];
-  bool running_ = false;  // the other batch is being computed
+  std::atomic<size_t> next_chunk_ = 0;  // the next chunk a thread takes
+  int computing_ = -1;                  // the batch buffer the threads compute, or -1
+  size_t computing_rows_ = 0;           // its rows
+  int unwritten_ = -1;                  // the batch buffer whose lanes hold output, or -1
   bool two_lanes_ = std::thread::hardware_concurrency() >= 2;
   std::vector<Column> columns_;
-  std::vector<std::string> row_;  // reused from row to row: no allocation per cell
+  std::vector<std::string> json_keys_;  // "\"hc\": " of each column, written in every JSON row
+  std::vector<std::string> row_;        // reused from row to row: no allocation per cell
   size_t cells_ = 0;
+  bool first_record_ = true;
   bool have_header_ = false;
   bool json_list_open_ = false;
   bool text_header_pending_ = false;

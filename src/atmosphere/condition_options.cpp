@@ -8,23 +8,48 @@
 
 namespace {
 
-std::optional<FactKind> KindOf(std::string_view name) {
-  static constexpr std::pair<std::string_view, FactKind> kKinds[] = {
-      {"hc", FactKind::kPressureAltitude},    {"pa", FactKind::kStaticPressure},
-      {"delta", FactKind::kPressureRatio},    {"std-temp", FactKind::kStandardTemperature},
-      {"oat", FactKind::kStaticTemperature},  {"dtemp", FactKind::kTemperatureDeviation},
-      {"theta", FactKind::kTemperatureRatio}, {"a", FactKind::kSoundSpeed},
-      {"sigma", FactKind::kDensityRatio},     {"rho", FactKind::kDensity},
-      {"vc", FactKind::kCalibratedAirspeed},  {"vt", FactKind::kTrueAirspeed},
-      {"ve", FactKind::kEquivalentAirspeed},  {"mach", FactKind::kMach},
-      {"q", FactKind::kDynamicPressure},      {"qc", FactKind::kImpactPressure},
-      {"ve-mach", FactKind::kVeAndMach},      {"tat", FactKind::kTotalTemperature},
-      {"trf", FactKind::kRecoveryFactor},
-  };
-  for (const auto& [option, kind] : kKinds) {
-    if (option == name) return kind;
+// The fact an option gives, by the command it runs (a switch: every cell of a table asks).
+std::optional<FactKind> KindOf(const CalculatorOption& option) {
+  switch (option.key) {
+    case 'A':
+      return FactKind::kPressureAltitude;
+    case 'B':
+      return FactKind::kCalibratedAirspeed;
+    case 'C':
+      return FactKind::kTrueAirspeed;
+    case 'D':
+      return FactKind::kEquivalentAirspeed;
+    case 'E':
+      return FactKind::kSoundSpeed;
+    case 'F':
+      return FactKind::kStaticPressure;
+    case 'G':
+      return FactKind::kDynamicPressure;
+    case 'H':
+      return FactKind::kImpactPressure;
+    case 'I':
+      return option.choice == 'S' ? FactKind::kStandardTemperature : FactKind::kStaticTemperature;
+    case 'J':
+      return FactKind::kTotalTemperature;
+    case 'K':
+      return FactKind::kPressureRatio;
+    case 'L':
+      return FactKind::kDensityRatio;
+    case 'M':
+      return FactKind::kTemperatureRatio;
+    case 'N':
+      return FactKind::kMach;
+    case 'O':
+      return FactKind::kDensity;
+    case 'P':
+      return FactKind::kRecoveryFactor;
+    case 'R':
+      return FactKind::kVeAndMach;
+    case 'S':
+      return FactKind::kTemperatureDeviation;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
 ConditionOutcome Refused(std::vector<size_t> involved, std::string why) {
@@ -37,13 +62,13 @@ ConditionOutcome Refused(std::vector<size_t> involved, std::string why) {
 }  // namespace
 
 bool IsConditionFact(const CalculatorOption& option) {
-  return KindOf(option.name).has_value();
+  return KindOf(option).has_value();
 }
 
 std::vector<std::string_view> GivenQuantities(const CalculatorOption& option) {
   static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
-      {"hc", "Hc"},       {"pa", "Pa"},        {"delta", "delta"}, {"std-temp", "TAS"},
-      {"oat", "TAS"},     {"dtemp", "Dtemp"},  {"theta", "theta"}, {"a", "At"},
+      {"hc", "Hc"},       {"pa", "Pa"},        {"delta", "delta"}, {"std-temp", "SAT"},
+      {"oat", "SAT"},     {"dtemp", "Dtemp"},  {"theta", "theta"}, {"a", "At"},
       {"sigma", "sigma"}, {"rho", "rho"},      {"vc", "Vc"},       {"vt", "Vt"},
       {"ve", "Ve"},       {"mach", "Mach"},    {"q", "Q"},         {"qc", "Qc"},
       {"ve-mach", "Ve"},  {"ve-mach", "Mach"}, {"tat", "TAT"},     {"trf", "TRF"},
@@ -65,7 +90,7 @@ ConditionOutcome SolveGiven(std::span<const GivenOption> given, ModelChoice mode
       facts.push_back(*g.fact);
       continue;
     }
-    const std::optional<FactKind> kind = KindOf(g.option->name);
+    const std::optional<FactKind> kind = KindOf(*g.option);
     if (!kind) return Refused({i}, "is no fact of a condition");
     const Outcome<std::array<Real, 2>> values =
         ReadOptionValues(*g.option, g.value, g.default_unit);

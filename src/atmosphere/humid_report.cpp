@@ -50,24 +50,56 @@ void AppendHumidCsvHeader(std::string& out) {
   }
 }
 
-void AppendHumidCsvValues(std::string& out, const HumidAir& air) {
+namespace {
+
+// The four values, each after its separator; no dewpoint (dry air) an empty cell or null.
+void AppendValues(std::string& out, const HumidAir& air, bool has_dewpoint,
+                  std::string_view separator, std::string_view missing, bool keys) {
   for (const HumidQuantity& q : kHumid) {
-    out += ',';
-    out += ShortestText(air.*q.field);
+    out += separator;
+    if (keys) {
+      out += '"';
+      out += q.key;
+      out += "\": ";
+    }
+    if (has_dewpoint || q.field != &HumidAir::dewpoint) {
+      AppendShortest(out, air.*q.field);
+    } else {
+      out += missing;
+    }
   }
 }
 
-void AppendHumidJsonMembers(std::string& out, const HumidAir& air, int indent) {
+// Dry air as humid air's figures: no vapour, the virtual temperature the static one.
+HumidAir DryAir(double kelvin) {
+  HumidAir air;
+  air.virtual_temperature = kelvin;
+  return air;
+}
+
+void AppendJson(std::string& out, const HumidAir& air, bool has_dewpoint, int indent) {
   out += indent < 0 ? ", " : ",\n" + std::string(static_cast<size_t>(indent), ' ');
   out += "\"humid\": {";
-  bool first = true;
-  for (const HumidQuantity& q : kHumid) {
-    if (!first) out += ", ";
-    first = false;
-    out += '"';
-    out += q.key;
-    out += "\": ";
-    out += ShortestText(air.*q.field);
-  }
+  const size_t first = out.size();
+  AppendValues(out, air, has_dewpoint, ", ", "null", true);
+  out.erase(first, 2);
   out += '}';
+}
+
+}  // namespace
+
+void AppendHumidCsvValues(std::string& out, const HumidAir& air) {
+  AppendValues(out, air, true, ",", "", false);
+}
+
+void AppendDryCsvValues(std::string& out, double kelvin) {
+  AppendValues(out, DryAir(kelvin), false, ",", "", false);
+}
+
+void AppendHumidJsonMembers(std::string& out, const HumidAir& air, int indent) {
+  AppendJson(out, air, true, indent);
+}
+
+void AppendDryJsonMembers(std::string& out, double kelvin, int indent) {
+  AppendJson(out, DryAir(kelvin), false, indent);
 }

@@ -14,3 +14,7 @@ void AppendHumidCsvHeader(std::string& out);
 void AppendHumidCsvValues(std::string& out, const HumidAir& air);
 // ",\n  \"humid\": {...}" (one line when indent < 0).
 void AppendHumidJsonMembers(std::string& out, const HumidAir& air, int indent);
+// The same of dry air at static temperature `kelvin` (a dry row of a table with humid ones):
+// e and RH 0, Tv the static temperature, no dewpoint (an empty cell, null in JSON).
+void AppendDryCsvValues(std::string& out, double kelvin);
+void AppendDryJsonMembers(std::string& out, double kelvin, int indent);

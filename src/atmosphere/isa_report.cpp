@@ -89,14 +89,14 @@ void AppendIsaCsvValues(std::string& out, const Isa1976Point& point, UnitSystem 
   if (units != UnitSystem::kSi) {
     for (const IsaQuantity& q : kIsaQuantities) {
       out += ',';
-      out += ShortestText(point.*q.field * q.imperial_per_si);
+      AppendShortest(out, point.*q.field * q.imperial_per_si);
     }
   }
   if (units != UnitSystem::kImperial) {
     for (const IsaQuantity& q : kIsaQuantities) {
       if (units != UnitSystem::kSi && q.imperial_per_si == 1) continue;
       out += ',';
-      out += ShortestText(point.*q.field);
+      AppendShortest(out, point.*q.field);
     }
   }
 }
@@ -117,7 +117,7 @@ void AppendIsaJsonMembers(std::string& out, const Isa1976Point& point, UnitSyste
       out += '"';
       out += q.key;
       out += "\": ";
-      out += ShortestText(si ? point.*q.field : point.*q.field * q.imperial_per_si);
+      AppendShortest(out, si ? point.*q.field : point.*q.field * q.imperial_per_si);
     }
     if (indent >= 0) out += "\n" + std::string(static_cast<size_t>(indent), ' ');
     out += '}';

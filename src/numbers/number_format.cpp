@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -203,18 +204,17 @@ char* AppendWhole(char* out, double value) {
 
 }  // namespace
 
+char* WriteShortest(char* out, double value) {
+  if (char* whole = AppendWhole(out, value)) return whole;
+  const auto [end, ec] = std::to_chars(out, out + kShortestMaxLength, value);
+  if (ec == std::errc()) return end;
+  std::memcpy(out, "n/a", 3);
+  return out + 3;
+}
+
 void AppendShortest(std::string& out, double value) {
-  char buffer[32];
-  if (const char* whole = AppendWhole(buffer, value)) {
-    out.append(buffer, static_cast<size_t>(whole - buffer));
-    return;
-  }
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec == std::errc()) {
-    out.append(buffer, end);
-  } else {
-    out += "n/a";
-  }
+  char buffer[kShortestMaxLength];
+  out.append(buffer, WriteShortest(buffer, value));
 }
 
 std::string SignificantText(double value, int digits, bool scientific) {

@@ -3,6 +3,7 @@
 // field with "*" so that no NaN or infinity ever reaches a user.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ std::string HexWord(unsigned value);
 std::string ShortestText(double value);
 // The same appended to `out`, without a string of its own: the batch tables' millions of numbers.
 void AppendShortest(std::string& out, double value);
+// The most characters of the shortest form ("-2.2250738585072014e-308").
+inline constexpr size_t kShortestMaxLength = 24;
+// The same written at `out`, which has room for kShortestMaxLength characters; the end of what
+// was written. A table's writer reserves a row's room once instead of growing a string per number.
+char* WriteShortest(char* out, double value);
 // A finite double by printf's %g rule at `digits` significant digits (1 to 17): trailing zeros
 // dropped, in exponent form only when the exponent is below -4 or at least `digits`. With
 // `scientific`, always in the scientific form %g takes for very large and small numbers (no

@@ -92,7 +92,8 @@ TEST(CalculatorTable, RowsStartFromTheStartUpStateAndKeepTheirPlace) {
                 "hc[ft],vc[kt],oat[C],ve-mach[kt]," + header + ",error",
                 "10000,250,,," + CsvValuesOf({{"hc", "10000"}, {"vc", "250kt"}}) + ",",
                 "\"3,048\",,,," + blanks +
-                    ",\"hc[ft] \"\"3,048\"\": unknown unit \"\",048\"\" (ft, m, km)\"",
+                    ",\"hc[ft] \"\"3,048\"\": a comma in a number (write 5000, or 120.5 with a "
+                    "point)\"",
                 ",250,,," + CsvValuesOf({{"vc", "250kt"}}) + ",",
                 "3048m,-1,,," + blanks + ",\"vc[kt] \"\"-1\"\": must be 0 or more\"",
                 ",,20,," + CsvValuesOf({{"oat", "20C"}}) + ",",
@@ -401,7 +402,12 @@ TEST(BaromixCommandLine, OptionsAreFactsInAnyOrder) {
       {"--hc", "8000", "--oat", "30", "--vc", "120"},
       {"--vc", "120", "--oat", "30", "--hc", "8000"}};
   CommandLine first(orders[0]);
-  EXPECT_NE(first.output.find("KCAS *"), std::string::npos) << first.output;
+  // Exactly the three given lines are marked: Hc, the static temperature and Vc.
+  std::vector<std::string> marked;
+  for (const std::string& line : Lines(first.output)) {
+    if (line.ends_with(" *")) marked.push_back(line.substr(0, 2));
+  }
+  EXPECT_EQ(marked, (std::vector<std::string>{"A:", "B:", "I:"})) << first.output;
   for (const auto& order : orders) {
     EXPECT_EQ(CommandLine(order).output, first.output);
   }
@@ -538,7 +544,11 @@ TEST(BaromixCommandLine, IsaTablesAndEveryOption) {
     EXPECT_EQ(run.status, 0) << args[2] << ": " << run.message;
     EXPECT_NE(run.output.find("Mean Free Path"), std::string::npos) << args[2];
   }
-  EXPECT_EQ(CommandLine({"--model", "isa", "--steps", "--hc", "1"}).status, 2);
+  // The screen's commands are the two-layer model's: no replay on isa, and the message says
+  // what to give instead.
+  CommandLine steps({"--model", "isa", "--steps", "--hc", "1"});
+  EXPECT_EQ(steps.status, 2);
+  EXPECT_NE(steps.message.find("without --steps"), std::string::npos) << steps.message;
 }
 
 TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
@@ -554,6 +564,20 @@ TEST(BaromixCommandLine, TableFromStandardInputDefaultsToCsv) {
                                       "  Ve[kt]          Mach        SAT[C]        TAT[C]  error",
                                       "    1000.000      1000.000         0.000         0.000      "
                                       "   0.000       0.00000        13.029        13.029"}));
+}
+
+// A text table's card follows --units: metres and m/s with si (8000 ft = 2438.4 m exactly,
+// 120 kt = 120 x 1852 / 3600 m/s), each altitude and speed in both with both.
+TEST(BaromixCommandLine, TextTableInTheUnitsAsked) {
+  CommandLine si({"--table", "-", "--format", "text", "--units", "si"}, "hc,vc\n8000,120\n");
+  ASSERT_EQ(si.status, 0) << si.message;
+  const std::vector<std::string> lines = Lines(si.output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("       Hc[m]         Hd[m]       Vc[m/s]")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("    2438.400      2438.400        61.733")) << lines[1];
+  CommandLine both({"--table", "-", "--format", "text", "--units", "both"}, "hc,vc\n8000,120\n");
+  EXPECT_TRUE(Lines(both.output)[0].starts_with("      Hc[ft]         Hc[m]        Hd[ft]"))
+      << both.output;
 }
 
 // A test card as an engineer writes it: comments, a point and a note passed through in their
@@ -582,6 +606,41 @@ TEST(BaromixCommandLine, TestCardTable) {
   EXPECT_EQ(CommandLine({"--table", "-"}, "point[ft]\n1\n").status, 1);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "vc[furlong]"}, card).status, 2);
   EXPECT_EQ(CommandLine({"--table", "-", "--columns", "speed"}, card).status, 2);
+}
+
+// A card saved by a spreadsheet: a byte order mark, CRLF, a quoted header, blank rows written as
+// empty cells (skipped as blank lines are), a number formatted with a thousands separator
+// (refused saying so), and a file whose separator is no comma (refused, not read as rows of
+// the start-up state).
+TEST(BaromixCommandLine, SpreadsheetExport) {
+  CommandLine run({"--table", "-", "--columns", "hc[ft],vt[kt]"},
+                  "\xEF\xBB\xBFpoint,\"HC [ft]\",vc\r\n1,8000,120\r\n,,\r\n2,\"5,000\",150\r\n"
+                  "3,,\r\n,,\r\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.output),
+            (std::vector<std::string>{
+                "point,HC [ft],vc,Hc[ft],Vt[kt],error", "1,8000,120,8000,135.1621366759497,",
+                "2,\"5,000\",150,,,\"HC [ft] \"\"5,000\"\": a comma in a number (write 5000, or "
+                "120.5 with a point)\"",
+                "3,,,0,0,"}));
+  EXPECT_NE(run.message.find("1 of 3 rows refused"), std::string::npos) << run.message;
+  // The byte order mark before a comment line.
+  CommandLine comment({"--table", "-", "--columns", "hc"},
+                      "\xEF\xBB\xBF# card 7\r\nhc,vc\r\n1000,100\r\n");
+  EXPECT_EQ(comment.output, "hc,vc,Hc[ft],error\n1000,100,1000,\n") << comment.message;
+  // A unit in parentheses after an option's name; other names with parentheses pass through.
+  CommandLine parentheses({"--table", "-", "--columns", "hc[m],vc[kt]"},
+                          "HC (ft),Vc (kts),note (pilot)\n8000,120,ok\n");
+  EXPECT_EQ(Lines(parentheses.output)[1], "8000,120,ok,2438.4,120,") << parentheses.output;
+  EXPECT_NE(parentheses.message.find("(no option): note (pilot)"), std::string::npos);
+  CommandLine semicolons({"--table", "-"}, "hc;vc\n8000;120\n");
+  EXPECT_EQ(semicolons.status, 1);
+  EXPECT_EQ(semicolons.output, "");
+  EXPECT_NE(semicolons.message.find("the header names no option"), std::string::npos);
+  const std::string utf16("\xFF\xFEh\0c\0,\0v\0c\0\n\0", 14);
+  CommandLine unicode({"--table", "-"}, utf16);
+  EXPECT_EQ(unicode.status, 1);
+  EXPECT_NE(unicode.message.find("UTF-16"), std::string::npos) << unicode.message;
 }
 
 // A text table is one aligned block: a column passed through is as wide as its widest name or
@@ -620,6 +679,46 @@ TEST(BaromixCommandLine, HumidColumns) {
   EXPECT_NEAR(humid[3], 20, 1e-9);
   EXPECT_NEAR(humid[4], 100 * e / (6.1094 * std::exp(17.625 * 30 / (30 + 243.04))), 1e-9);
   EXPECT_TRUE(lines[2].ends_with(",0,303.15,,0,")) << lines[2];
+}
+
+// A table with a dewpoint or rh column writes the humid air's figures in its default rows, as
+// the options do for one condition (e = RH es(T) by the same formula); a dry row there is dry
+// air's (no vapour, Tv the static temperature, no dewpoint), and a dry table has none of them.
+TEST(BaromixCommandLine, HumidFiguresJoinTheDefaultRows) {
+  CommandLine options({"--hc", "2000", "--oat", "25", "--rh", "60", "--format", "csv"});
+  CommandLine table({"--table", "-"}, "hc,oat,rh\n2000,25,60\n2000,25,\n");
+  ASSERT_EQ(table.status, 0) << table.message;
+  const std::vector<std::string> lines = Lines(table.output);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "hc,oat,rh," + Lines(options.output)[0] + ",error");
+  EXPECT_EQ(lines[1], "2000,25,60," + Lines(options.output)[1] + ",");
+  EXPECT_TRUE(lines[0].ends_with(",ReynoldsPerFoot[1/ft],e[Pa],Tv[K],Dewpoint[K],RH[%],error"));
+  std::vector<std::string> cells;
+  std::stringstream row(lines[1]);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  ASSERT_GE(cells.size(), 4u);
+  const double e = 0.6 * 610.94 * std::exp(17.625 * 25 / (25 + 243.04));
+  EXPECT_NEAR(std::stod(cells[cells.size() - 4]), e, 1e-9 * e);
+  EXPECT_EQ(cells.back(), "60");
+  EXPECT_TRUE(lines[2].ends_with(",0,298.15,,0,")) << lines[2];
+  const nlohmann::json json = nlohmann::json::parse(
+      CommandLine({"--table", "-", "--format", "json"}, "hc,oat,rh\n2000,25,60\n2000,25,\n")
+          .output);
+  EXPECT_EQ(json[0]["humid"]["RH"], 60);
+  EXPECT_TRUE(json[1]["humid"]["Dewpoint"].is_null());
+  EXPECT_EQ(json[1]["humid"]["Tv"], 298.15);
+  CommandLine dry({"--table", "-"}, "hc,oat\n2000,25\n");
+  EXPECT_EQ(Lines(dry.output)[0].find("e[Pa]"), std::string::npos);
+  // With --digits too, for a table and for one condition.
+  CommandLine digits({"--table", "-", "--digits", "4"}, "hc,oat,rh\n2000,25,60\n2000,25,\n");
+  const std::vector<std::string> short_lines = Lines(digits.output);
+  ASSERT_EQ(short_lines.size(), 3u) << digits.output;
+  EXPECT_TRUE(short_lines[0].ends_with(",e[Pa],Tv[K],Dewpoint[K],RH,error")) << short_lines[0];
+  EXPECT_TRUE(short_lines[1].ends_with(",60,")) << short_lines[1];
+  EXPECT_TRUE(short_lines[2].ends_with(",0,298.1,,0,")) << short_lines[2];
+  CommandLine one(
+      {"--hc", "2000", "--oat", "25", "--rh", "60", "--digits", "4", "--format", "csv"});
+  EXPECT_TRUE(Lines(one.output)[0].ends_with(",e[Pa],Tv[K],Dewpoint[K],RH")) << one.output;
 }
 
 // A named table is a regular file, as the other programs' named inputs are; a pipe comes

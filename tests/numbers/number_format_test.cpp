@@ -203,6 +203,29 @@ TEST(AppendShortest, WholeNumbersAsToChars) {
   }
 }
 
+// The longest shortest forms fit the room a writer is told to leave, and come out as
+// std::to_chars writes them.
+TEST(WriteShortest, LongestFormsFitTheRoom) {
+  const double values[] = {-DBL_MIN,
+                           -DBL_MAX,
+                           -std::numeric_limits<double>::denorm_min(),
+                           -2.2250738585072009e-308,
+                           -1.2345678901234567e-100,
+                           -0.00012345678901234567,
+                           -123456789012345680000.0,
+                           std::nan(""),
+                           -INFINITY};
+  for (const double v : values) {
+    char expected[64];
+    char* end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+    char room[kShortestMaxLength + 1];
+    room[kShortestMaxLength] = '#';
+    char* written = WriteShortest(room, v);
+    EXPECT_EQ(std::string(room, written), std::string(expected, end)) << v;
+    EXPECT_EQ(room[kShortestMaxLength], '#') << v;
+  }
+}
+
 TEST(OutputFormatNamed, TheThreeFormsAndNoOther) {
   EXPECT_EQ(OutputFormatNamed("text"), OutputFormat::kText);
   EXPECT_EQ(OutputFormatNamed("csv"), OutputFormat::kCsv);
