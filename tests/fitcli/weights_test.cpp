@@ -226,7 +226,8 @@ TEST_F(Weights, TheCovarianceIsTheTextbookMatrixInEveryFormat) {
   EXPECT_NE(out.find("Correlation of the coefficients:\npower"), std::string::npos) << out;
   // With no degree of freedom left the covariance is undefined: null.
   ASSERT_EQ(Run({"--order", "2", "--format", "json", File("t.csv", "1,1\n2,5\n4,2\n")}), 0);
-  for (const auto& row : nlohmann::json::parse(out)["covariance"])
+  const nlohmann::json undefined = nlohmann::json::parse(out);
+  for (const auto& row : undefined["covariance"])
     for (const auto& e : row) EXPECT_TRUE(e.is_null());
 }
 
