@@ -1,6 +1,7 @@
 // curvada-fit as a whole: exit statuses and one-line messages, the keys of JSON, the blocks of
 // CSV, the text report, data files and standard input.
 #include "fitcli/curvada_fit.h"
+#include "fitcli/fit_run_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,31 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CurvadaFit : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("curvada-fit-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string File(const std::string& name, const std::string& text) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.clear();
-    err.clear();
-    return RunCurvadaFit(args, out, err);
-  }
-
-  fs::path dir_;
-  std::string out, err;
-};
+using CurvadaFit = FitRunFixture;
 
 std::string Repeated(const std::string& text, int times) {
   std::string all;

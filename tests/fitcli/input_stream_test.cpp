@@ -21,6 +21,7 @@
 #include "dataset/column_file.h"
 #include "dataset/point_store.h"
 #include "fitcli/curvada_fit.h"
+#include "fitcli/fit_run_fixture.h"
 #include "fitcli/progress_line.h"
 
 namespace {
@@ -157,23 +158,15 @@ TEST(ColumnFileReader, BytesInAnyPiecesReadAsTheWholeText) {
       }
 }
 
-class SpooledFit : public ::testing::Test {
+class SpooledFit : public FitRunFixture {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("curvada-spool-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FitRunFixture::SetUp();
     fs::create_directories(dir_ / "tmp");
   }
   void TearDown() override {
     unsetenv("CURVADA_FIT_MEMORY_POINTS");
-    fs::remove_all(dir_);
-  }
-
-  std::string File(const std::string& name, const std::string& text) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    FitRunFixture::TearDown();
   }
 
   // The run's standard output and error, its points held in memory or spooled beyond
@@ -199,8 +192,6 @@ class SpooledFit : public ::testing::Test {
   }
 
   bool SpoolFolderEmpty() const { return fs::is_empty(dir_ / "tmp"); }
-
-  fs::path dir_;
 };
 
 // Points on a curve of order 5 with a deterministic wobble, as a CSV with a point-number column

@@ -16,36 +16,13 @@
 #include <vector>
 
 #include "fitcli/curvada_fit.h"
+#include "fitcli/fit_run_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Weights : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("curvada-fit-weights-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string File(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.clear();
-    err.clear();
-    return RunCurvadaFit(args, out, err);
-  }
-
-  fs::path dir_;
-  std::string out, err;
-};
+using Weights = FitRunFixture;
 
 // A straight line through points of known uncertainty, the uncertainty column first.
 const char kLine[] = "sigma,x,y,w\n0.1,1,2.1,100\n0.2,2,3.9,25\n0.1,3,6.2,100\n0.25,4,7.8,16\n";
