@@ -344,9 +344,10 @@ int RunCondition(const Settings& settings, const std::vector<CLI::Option*>& orde
   const OutputFormat format = FormatOf(settings.format);
   if (!settings.columns.empty()) {
     WriteColumns(text, c.state, format, *ColumnsNamed(settings.columns), settings.digits);
-  } else if (settings.digits > 0 && format != OutputFormat::kText) {
+  } else if (settings.digits > 0) {
     // Significant digits for every quantity of the units chosen, each column naming its unit
-    // (and the humid air's, of humid air).
+    // (and the humid air's, of humid air); text too, one line a column, since the screen's
+    // layout has fixed decimals and --digits would otherwise be dropped without a word.
     std::vector<OutputColumn> columns = DefaultColumns(UnitsOf(settings.units));
     if (c.humid) {
       const std::vector<OutputColumn> humid = HumidColumns();

@@ -509,6 +509,13 @@ TEST(BaromixCommandLine, ColumnsAndDigitsOfOneCondition) {
   EXPECT_TRUE(Lines(isa.output)[1].starts_with("-56.5")) << isa.output;
   CommandLine digits({"--hc", "8000", "--format", "csv", "--digits", "3"});
   EXPECT_TRUE(Lines(digits.output)[1].starts_with("8e+03,")) << digits.output;
+  // Text without --columns takes the digits too: the default quantities, one line each.
+  CommandLine text({"--hc", "8000", "--oat", "30", "--vc", "120", "--digits", "5"});
+  const std::vector<std::string> lines = Lines(text.output);
+  ASSERT_GT(lines.size(), 3u) << text.output;
+  EXPECT_EQ(lines[0], "Hc[ft] = 8000");
+  EXPECT_EQ(lines[1], "Hd[ft] = 11421");
+  EXPECT_EQ(lines[2], "Vc[ft/s] = 202.54");
 }
 
 // --model isa takes what classic takes: a table row gives the figures the same options give,
