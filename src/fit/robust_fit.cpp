@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "numbers/number_format.h"
+
 namespace {
 
 const char kWhat[] = "the robust fit";
@@ -94,12 +96,10 @@ Outcome<> Iterate(std::span<const double> x, std::span<const double> y, int orde
     ++steps;
     if (change <= kRobustTolerance) return Accepted();
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2g", change);
   return Refusal{kWhat, "",
                  std::string("the ") + MethodName(method) + " iteration did not converge in " +
                      std::to_string(kRobustMostSteps) + " steps (a weight still changes by " +
-                     text + ")"};
+                     SignificantText(change, 2) + ")"};
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ std::string JsonReport(const BatchReport& report) {
   out["robust"] = nullptr;
   if (report.robust) {
     const bool bisquare = *report.robust == RobustMethod::kBisquare;
-    out["robust"] = {{"method", bisquare ? "bisquare" : "huber"},
+    out["robust"] = {{"method", WeightingName(report)},
                      {"tuning", bisquare ? kBisquareTuning : kHuberTuning},
                      {"scale", report.robust_scale},
                      {"steps", report.robust_steps},

@@ -8,9 +8,11 @@
 #include <cstdio>
 
 #include "dataset/fit_report_text.h"
+#include "fit/robust_fit.h"
 #include "fitcli/batch_report.h"
 #include "fitcli/point_figures.h"
 #include "fitcli/report_numbers.h"
+#include "numbers/number_format.h"
 
 namespace {
 
@@ -78,8 +80,9 @@ std::string RobustLines(const BatchReport& report, int digits) {
   if (!report.robust) return "";
   const bool bisquare = *report.robust == RobustMethod::kBisquare;
   return std::string("Robust: ") +
-         (bisquare ? "Tukey's bisquare (c = 4.685), from the converged Huber fit"
-                   : "Huber (c = 1.345), from least squares") +
+         (bisquare ? "Tukey's bisquare (c = " + ShortestText(kBisquareTuning) +
+                         "), from the converged Huber fit"
+                   : "Huber (c = " + ShortestText(kHuberTuning) + "), from least squares") +
          ", " + std::to_string(report.robust_steps) + " reweighting steps;\n" +
          "  scale s = median |residual| / 0.6745 = " + GeneralText(report.robust_scale, digits) +
          ", standard errors by Huber's H1\n";
@@ -354,7 +357,8 @@ std::string PointsText(const BatchReport& report, int digits) {
   }
   std::string out = TableText(columns, marks);
   if (std::find(marks.begin(), marks.end(), "  outlier") != marks.end())
-    out += "outlier: weighed 0 by the bisquare (|residual| >= 4.685 s)\n";
+    out += "outlier: weighed 0 by the bisquare (|residual| >= " + ShortestText(kBisquareTuning) +
+           " s)\n";
   for (const std::string& note : NonFiniteNotes(report, OutputFormat::kText))
     out += "Note: " + note + "\n";
   if (report.fit.weighting != WeightKind::kNone)
